@@ -1,0 +1,100 @@
+#pragma once
+// A compiled class model and the registry of compiled models.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "addin/ea_interfaces.hpp"
+#include "model/diagnostic.hpp"
+#include "model/records.hpp"
+#include "panel/panel_interfaces.hpp"
+
+namespace orvex::space {
+class EspacioObjetos;
+}
+
+namespace orvex::model {
+
+enum TEstadosModelo : std::int32_t { Creado = 0, Compilandose, PendienteEjecucion, Ejecutandose, EnError };
+
+// The message callback: (severity number, text, location text, message number, model id, origin, code).
+using MensajeLevantado = std::function<void(std::int32_t tipo, const std::string& mensaje,
+                                            const std::string& ubicacion, std::int32_t idMensaje,
+                                            std::int32_t idModelo, std::int32_t origen, const std::string& codigo)>;
+
+class ModeloDeClases {
+public:
+    ModeloDeClases();
+    ~ModeloDeClases();
+
+    // Registry (class-level).
+    static ModeloDeClases* BuscarporRaiz(std::int32_t Id);
+    static ModeloDeClases* BuscarPorNombre(const std::string& Nombre);
+    static ModeloDeClases* Crear(const std::string& Nombre_Paquete_Raiz, std::int32_t Id_Paquete_Raiz,
+                                 const std::string& Nombre, ea::RepositoryPtr Repositorio);
+    static void Eliminar(std::int32_t Id);
+    static void iniciaclase();
+
+    // Building.
+    void AgregarPaquete(std::unique_ptr<Paquete> paquete);
+    Paquete* agregarPaqueteRaiz(std::int32_t idPAquete, const std::string& Nombre);
+    void reemplazarClase(Clase* clase, ClaseAsociativa* claseAsociativa);
+    std::vector<Clase*> BuscarClases(const Asociacion* LaAsociacion, const Clase* LAClase, const std::string& rol) const;
+
+    // Compilation.
+    void Compilar(const panel::ComunicadorPtr& Fserver);
+    void _iniciar_compilacion();
+    void _terminar_compilacion(const panel::ComunicadorPtr& Fserver);
+    void RecorrerNodos(Paquete* root);
+    void CompletarNodos(Paquete* Root);
+    void AgregarPropiedadesBasicas(Clase* clase, ea::IDualElement& Elemento);
+    void AgregarValores(Enumerador* Enum, ea::IDualElement& Elemento);
+    void RecorrerClasesAsociaciones(Paquete* Root);
+    void RecorrerAsociaciones(Paquete* Root);
+    void RecorrerHerencias();
+    void MostrarNodos(const panel::ModeloPtr& ModeloPanel, Paquete* Raiz);
+
+    // Reports one diagnostic: filters, completes, counts, forwards and keeps it.
+    void levantarMensaje(std::unique_ptr<TError> Mensajeerror, Nodo* ubicacion, std::int32_t idClase1 = 0,
+                         std::int32_t IdCLase2 = 0);
+
+    // Clearing and destruction.
+    void Borrartodo();
+    void destruir();
+
+    // Object spaces, model side.
+    space::EspacioObjetos* agregarEspacio(const std::string& NombreEspacio, std::int32_t idPaqueteRaizEspacio,
+                                          const std::string& nombrepaqueteraizespacio, std::int32_t DiagramID,
+                                          const std::string& DiagramaNombre);
+    void ActivarESpacio(space::EspacioObjetos* Espacio);
+    space::EspacioObjetos* BuscarEspacioNombre(const std::string& Nombre) const;
+    void EliminarEspacio(const std::string& Nombre);
+    void DestruirEspacios();
+    void _detener();
+
+    bool abortar = false;
+    space::EspacioObjetos* EspacioPredeterminado = nullptr;
+    std::string Nombre;
+    Paquete* PaqueteRaiz = nullptr;
+    ea::RepositoryPtr Repositorio;
+    TEstadosModelo EstadoModelo = Creado;
+    bool Validado = false;
+    std::int32_t rigurosidadValidacion = 0;
+    std::int32_t versioncompilacion = 0;
+    MensajeLevantado mensajelevantado;
+    std::vector<std::unique_ptr<Herencia>> herencias;
+    std::vector<std::unique_ptr<Clase>> Clases;
+    std::vector<std::unique_ptr<Asociacion>> Asociaciones;
+    std::vector<std::unique_ptr<Paquete>> Paquetes;
+    std::vector<std::unique_ptr<Enumerador>> Enumeradores;
+    std::vector<std::unique_ptr<space::EspacioObjetos>> Espacios;
+    space::EspacioObjetos* EspacioActivo = nullptr;
+    std::vector<std::unique_ptr<TError>> errores;
+    std::vector<std::unique_ptr<ObjetoIgnorado>> ObjetosIgnorados;
+    std::int32_t nroErrores = 0;
+    std::int32_t nroavisos = 0;
+};
+
+} // namespace orvex::model
