@@ -1,0 +1,219 @@
+#pragma once
+// Object spaces: the objects, links, attribute slots, sessions and snapshot records of one execution of a
+// compiled class model. Pure in-memory bookkeeping; the host mirror and the panel are driven by the
+// execution commands, which call the display operations here with a panel IEspacio.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/records.hpp"
+#include "panel/panel_interfaces.hpp"
+
+namespace orvex::model {
+class ModeloDeClases;
+}
+
+namespace orvex::space {
+
+class EspacioObjetos;
+class TObjeto;
+class TinstanciaRelacion;
+class TAccion;
+class Tactividad;
+
+enum TEstadoObjetos : std::int32_t { ObjetoCreado = 0, ObjetoEliminado = 1 };
+enum TEstadoAtributos : std::int32_t { Consistente = 0, NoConsistente = 1 };
+enum TestadoMultiplicidad : std::int32_t { COMPLETO = 0, SOBRECOMPLETO = 1, INCOMPLETO = 2 };
+enum testadoRelacion : std::int32_t { EnlaceCreado = 0, EnlaceEliminado = 1 };
+
+// One attribute value of an object, kept as text.
+class TInstanciaPropiedad {
+public:
+    std::string valor;
+    model::Propiedad* miPropiedad = nullptr; // not owned
+};
+
+// The back reference from the link of an association-class instance to that instance.
+class Parche {
+public:
+    TObjeto* objetoAsociativo = nullptr; // not owned
+    std::int32_t idConector2 = 0;        // host id of the connector from the instance to the link
+};
+
+class TObjeto : public model::Nodo {
+public:
+    // A new object of LaClase with its attribute slots; not yet registered in a space (number 0, no name).
+    static std::unique_ptr<TObjeto> Crear(model::Clase* LaClase);
+    ~TObjeto() override;
+
+    void AgregarRelacion(TinstanciaRelacion* Enlace);
+    void eliminarConexion(TinstanciaRelacion* COnexion);
+    // State changes; a wrong current state shows a modal message and changes nothing.
+    void eliminar();
+    void Revivir();
+    void Destruir();
+    // Associations of the class and, depth first, of its ancestors; each once, the class's own first.
+    std::vector<model::Asociacion*> ObtenerRelaciones() const;
+
+    // Attribute slots and consistency.
+    void agregarPropiedades(model::Clase* Laclase);
+    TInstanciaPropiedad* AgregarPropiedad(const std::string& Valor, model::Propiedad* Propiedad);
+    TInstanciaPropiedad* buscarPropiedades(const model::Propiedad* Mipropiedad) const;
+    bool ComprobarPropiedad(const TInstanciaPropiedad* Propiedad) const;
+    TestadoMultiplicidad ComprobarMultiplicidad(const std::string& Rol, const model::Asociacion* Relacion) const;
+    std::int32_t NumeroConexiones(const model::Asociacion* Relacion, const std::string& rol) const;
+    bool esConsistente();
+    // Whether linking this object as the part and objeto as the whole through asociacion closes a
+    // composition cycle. Callers pass no visited list.
+    bool Comprobarautocontencion(TObjeto* objeto, const model::Asociacion* asociacion,
+                                 std::vector<TObjeto*>* objetosprobados = nullptr);
+
+    // IdNodo (inherited) is the object number.
+    model::Clase* MiClase = nullptr;
+    std::int32_t IdEA = 0;
+    std::string Nombre; // the object's own name (the inherited one is unused)
+    bool EsInstanciaAsociativa = false;
+    bool Eseliminado = false;
+    std::vector<std::unique_ptr<TInstanciaPropiedad>> Propiedades;
+    TEstadoObjetos Estado = ObjetoCreado;
+    TEstadoAtributos EstADOaTRIBUTOS = Consistente;
+    TestadoMultiplicidad EstadoMutiplicidad = COMPLETO;
+    TinstanciaRelacion* RelacionAsociativa = nullptr; // owned by the space's asociaciones
+    std::vector<TinstanciaRelacion*> relaciones;       // not owned; a self-link is listed once
+};
+
+class TinstanciaRelacion : public model::Conector {
+public:
+    // Adds itself to the relaciones of both ends (once when they are the same object).
+    static std::unique_ptr<TinstanciaRelacion> Crear(TObjeto* Origen, const std::string& RolOrigen,
+                                                     const std::string& RolDestino, TObjeto* Destino,
+                                                     model::Asociacion* LaAsociacion);
+    ~TinstanciaRelacion() override;
+
+    void Eliminar() { estado = EnlaceEliminado; }
+    void Revivir() { estado = EnlaceCreado; }
+    void Destruir();
+    // Whether Origen plays the association's Origen end.
+    bool estaenorden() const;
+
+    model::Asociacion* MiRelacion = nullptr;
+    std::unique_ptr<Parche> ParcheAsociativo;
+    TObjeto* Origen = nullptr;
+    std::string Rolorigen;
+    TObjeto* Destino = nullptr;
+    std::string roldestino;
+    testadoRelacion estado = EnlaceCreado;
+    std::int32_t IdEA = 0;
+    std::int32_t IdOrvex = 0;
+};
+
+// One execution session: the committed actions in commit order. The session keeps the actions that an
+// activity committed into it alive until it is closed.
+class Tsesion {
+public:
+    Tsesion();
+    ~Tsesion();
+    Tsesion(const Tsesion&) = delete;
+    Tsesion& operator=(const Tsesion&) = delete;
+
+    // Appends a committed action and takes it over.
+    void agregarAccion(std::unique_ptr<TAccion> accion);
+    // Empties the action list (and frees the actions taken over).
+    void vaciarAcciones();
+
+    std::vector<TAccion*> acciones;
+    std::int32_t iddiagrama = 0;
+    std::int32_t idobjetoactor = 0;
+
+private:
+    std::vector<std::unique_ptr<TAccion>> accionesPropias_;
+};
+
+class TinfoFoto {
+public:
+    std::int32_t iddiagrama = 0;
+    std::vector<std::int32_t> enlacesvisibles;
+};
+
+class EspacioObjetos {
+public:
+    static std::unique_ptr<EspacioObjetos> crear(model::ModeloDeClases* Modelo, const std::string& Nombre,
+                                                 std::int32_t idPAquete, const std::string& NombrePaquete,
+                                                 const std::string& Descripcion);
+    ~EspacioObjetos();
+    EspacioObjetos(const EspacioObjetos&) = delete;
+    EspacioObjetos& operator=(const EspacioObjetos&) = delete;
+
+    void IniciarEjecucion(std::int32_t DiagramaID, const std::string& NombreDiagrama);
+    void cambiardiagramaObjetos(std::unique_ptr<model::Nodo> diagrama);
+
+    // Registration and numbering (the name argument is not used; names are generated).
+    void AgregarObjeto(const std::string& nombre, std::unique_ptr<TObjeto> Origen);
+    void AgregarObjetoAsociativo(const std::string& nombre, std::unique_ptr<TObjeto> Origen);
+    void AgregarEnlace(std::unique_ptr<TinstanciaRelacion> Enlace);
+    bool SepuedeAgregarIdEnlace(std::int32_t Id) const;
+
+    // Lookups: none when absent; the last match wins unless said otherwise.
+    TObjeto* BuscarObjeto(std::int32_t idObjeto) const;
+    TObjeto* BuscarObjetoporIdEA(std::int32_t idEA) const;
+    std::vector<TObjeto*> BuscarObjetosPorClase(const model::Clase* LaClase) const;
+    TinstanciaRelacion* estanrelacionados(const TObjeto* objeto1, const TObjeto* Objeto2, std::int32_t idconexion,
+                                          const std::string& rolDestino) const;
+    TinstanciaRelacion* estanrelacionadosporEA(const TObjeto* objeto1, const TObjeto* Objeto2,
+                                               std::int32_t idconexion) const;
+    TinstanciaRelacion* BuscarRelacion(std::int32_t id) const; // the first match
+
+    // Physical removal; nothing happens for an element not in the space.
+    void DestruirObjeto(TObjeto* Objeto);
+    void DestruirRelacion(TinstanciaRelacion* Relacion);
+
+    // Panel views.
+    void MostrarObjetos(panel::IEspacio& Representacion) const;
+    void Mostrarroles(panel::IEspacio& Representacion, const TObjeto& Objeto) const;
+    void mostrarroles(panel::IEspacio& Representacion) const;
+    void MostrarAsociaciones(panel::IEspacio& Representacion) const;
+
+    // Lifecycle.
+    void borrarsesion();
+    void borrarTodo();
+    // Releases everything the space owns; the owner then frees the space itself. Idempotent.
+    void destruir();
+
+    // A new activity on this space; the caller owns it.
+    std::unique_ptr<Tactividad> AgregarActividad();
+
+    std::int32_t contadorobjetos = 0;
+    std::int32_t contadorEnlaces = 0;
+    std::int32_t contadorsecuencia = 1;
+    std::unique_ptr<model::Nodo> Analista;
+    std::vector<std::unique_ptr<Tsesion>> historialsesiones;
+    std::vector<std::unique_ptr<TinfoFoto>> historialfotos;
+    std::unique_ptr<Tsesion> sesionactiva;
+    model::ModeloDeClases* Modelo = nullptr;
+    bool Validado = false;
+    std::int32_t rigurosidadValidacion = 0;
+    std::string Nombre;
+    std::string Descripcion;
+    std::unique_ptr<model::Paquete> PaqueteRaiz;
+    std::unique_ptr<model::Paquete> PaqueteSecuencias;
+    std::vector<std::unique_ptr<model::Nodo>> historialDiagramas;
+    std::unique_ptr<model::Nodo> Diagramaactivo;
+    bool EstaEjecutandose = false;
+    std::vector<std::unique_ptr<TObjeto>> Objetos;
+    std::vector<std::unique_ptr<TinstanciaRelacion>> asociaciones;
+
+private:
+    EspacioObjetos() = default;
+    void indexarObjeto(TObjeto* objeto);
+    void desindexarObjeto(TObjeto* objeto);
+    void indexarEnlace(TinstanciaRelacion* enlace);
+    void desindexarEnlace(TinstanciaRelacion* enlace);
+
+    // Lookups by number, each bucket in list order (so the last/first match rules hold).
+    std::unordered_map<std::int32_t, std::vector<TObjeto*>> objetosPorNumero_;
+    std::unordered_map<std::int32_t, std::vector<TinstanciaRelacion*>> enlacesPorNumero_;
+};
+
+} // namespace orvex::space
