@@ -26,13 +26,14 @@ public:
 class ConnectionPoint : public IConnectionPoint {
 public:
     explicit ConnectionPoint(Guid eventsIid) : iid_(eventsIid) {}
+    HRESULT QueryInterface(const Guid& iid, std::shared_ptr<IUnknown>& out) override;
     HRESULT GetConnectionInterface(Guid& iid) override;
     HRESULT Advise(const std::shared_ptr<IUnknown>& sink, std::uint32_t& cookie) override;
     HRESULT Unadvise(std::uint32_t cookie) override;
 
     std::size_t sinkCount() const { return sinks_.size(); }
     // Raises one event on every advised sink, in advise order. Returns the last sink's result (S_OK with
-    // no sinks).
+    // no sinks). A sink may unadvise while it handles the event; the others still receive it.
     HRESULT raise(DispId id, const DispParams& params, Variant* result = nullptr);
 
 private:

@@ -2,6 +2,7 @@
 // IDispatch: late-bound calls by DISPID with a DISPPARAMS block.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "unknown.hpp"
@@ -20,6 +21,17 @@ struct DispParams {
 
     // Builds a block from arguments given in declaration order (the natural order of a call).
     static DispParams positional(std::vector<Variant> inDeclarationOrder);
+    // Builds a block with named arguments first (each with its parameter position) followed by the positional
+    // ones, given in declaration order, reversed as COM lays them out.
+    static DispParams withNamed(std::vector<Variant> positionalInDeclarationOrder,
+                                std::vector<std::pair<DispId, Variant>> named);
+
+    // The argument for parameter `position` (0-based, declaration order) as COM resolves it: a named
+    // argument for that position, else the positional one; null when the block has neither.
+    const Variant* argument(DispId position) const;
+    std::size_t positionalCount() const {
+        return args.size() > namedArgs.size() ? args.size() - namedArgs.size() : 0;
+    }
 };
 
 struct ExcepInfo {

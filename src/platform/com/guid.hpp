@@ -31,5 +31,6 @@ struct Guid {
 inline const Guid IID_IUnknown = Guid::of("{00000000-0000-0000-C000-000000000046}");
 inline const Guid IID_IDispatch = Guid::of("{00020400-0000-0000-C000-000000000046}");
 inline const Guid IID_IConnectionPointContainer = Guid::of("{B196B284-BAB4-101A-B69C-00AA00341D07}");
+inline const Guid IID_IConnectionPoint = Guid::of("{B196B286-BAB4-101A-B69C-00AA00341D07}");
 
 } // namespace orvex::com

@@ -1,6 +1,7 @@
 #pragma once
 // COM result codes, as the host and the panel expect them.
 #include <cstdint>
+#include <string>
 
 namespace orvex::com {
 
@@ -26,5 +27,8 @@ constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
 
 constexpr bool Succeeded(HRESULT hr) { return hr >= 0; }
 constexpr bool Failed(HRESULT hr) { return hr < 0; }
+
+// "0x80004005" (eight hex digits, capitals), as error reports show a result code.
+std::string hresultToString(HRESULT hr);
 
 } // namespace orvex::com

@@ -33,6 +33,7 @@ enum class VarType : std::uint16_t {
 struct StringArray {
     std::int32_t lowerBound = 0;
     std::vector<WideString> items;
+    friend bool operator==(const StringArray&, const StringArray&) = default;
 };
 
 class Variant {
