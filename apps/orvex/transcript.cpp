@@ -1,0 +1,265 @@
+#include "transcript.hpp"
+
+#include <sstream>
+
+namespace orvex::app {
+
+std::string messageKindName(int kind) {
+    switch (kind) {
+    case 0:
+        return "error";
+    case 1:
+        return "info";
+    case 2:
+        return "warning";
+    case 3:
+        return "other";
+    case 4:
+        return "all";
+    case 5:
+        return "step";
+    default:
+        return "kind " + std::to_string(kind);
+    }
+}
+
+namespace {
+
+std::string quote(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string str(const Json& j, const char* key) {
+    if (!j.contains(key) || j[key].is_null())
+        return "";
+    if (j[key].is_string())
+        return j[key].get<std::string>();
+    return j[key].dump();
+}
+
+void renderMessageLine(std::ostringstream& os, const Json& m, const std::string& indent) {
+    os << indent << "[" << str(m, "id") << "] " << messageKindName(m.value("kind", 0));
+    if (!str(m, "code").empty())
+        os << " " << str(m, "code");
+    if (!str(m, "location").empty())
+        os << " at " << str(m, "location");
+    os << ": " << str(m, "text");
+}
+
+void renderTree(std::ostringstream& os, const Json& nodes, int depth) {
+    if (!nodes.is_array())
+        return;
+    for (const auto& n : nodes) {
+        os << "\n" << std::string(static_cast<std::size_t>(4 + depth * 2), ' ') << str(n, "text");
+        if (n.contains("detail") && !str(n, "detail").empty())
+            os << "  (" << str(n, "detail") << ")";
+        if (n.contains("children"))
+            renderTree(os, n["children"], depth + 1);
+    }
+}
+
+void renderControls(std::ostringstream& os, const Json& controls) {
+    for (const auto& c : controls) {
+        os << "\n    " << str(c, "kind") << " " << str(c, "name");
+        if (!str(c, "caption").empty())
+            os << " " << quote(str(c, "caption"));
+        if (c.contains("value") && !c["value"].is_null())
+            os << " = " << quote(str(c, "value"));
+        if (c.contains("checked") && c["checked"].is_boolean())
+            os << (c["checked"].get<bool>() ? " [x]" : " [ ]");
+        if (c.contains("enabled") && c["enabled"].is_boolean() && !c["enabled"].get<bool>())
+            os << " (disabled)";
+        if (c.contains("items") && c["items"].is_array() && !c["items"].empty()) {
+            os << " items:";
+            int i = 1;
+            for (const auto& it : c["items"])
+                os << " " << i++ << "." << quote(it.is_string() ? it.get<std::string>() : it.dump());
+        }
+        if (c.contains("rows") && c["rows"].is_array()) {
+            int i = 1;
+            for (const auto& r : c["rows"]) {
+                os << "\n      " << i++ << ".";
+                if (r.contains("checked") && r["checked"].is_boolean())
+                    os << (r["checked"].get<bool>() ? " [x]" : " [ ]");
+                if (r.value("selected", false))
+                    os << " >";
+                if (r.contains("cells"))
+                    for (const auto& cell : r["cells"])
+                        os << " " << quote(cell.is_string() ? cell.get<std::string>() : cell.dump());
+                else if (r.contains("text"))
+                    os << " " << quote(str(r, "text"));
+                if (r.contains("children"))
+                    renderTree(os, r["children"], 2);
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::string renderText(const Json& ev) {
+    const std::string e = str(ev, "event");
+    std::ostringstream os;
+    if (e == "gesture") {
+        os << str(ev, "line") << "> " << str(ev, "text");
+    } else if (e == "message") {
+        os << "  message ";
+        renderMessageLine(os, ev, "");
+    } else if (e == "msgbox") {
+        os << "  msgbox " << quote(str(ev, "text")) << " -> " << str(ev, "answer");
+    } else if (e == "dialog") {
+        os << "  dialog " << str(ev, "state") << " " << quote(str(ev, "caption")) << " (" << str(ev, "form") << ")";
+        if (ev.contains("result"))
+            os << " -> " << str(ev, "result");
+    } else if (e == "key") {
+        os << "  key " << str(ev, "key") << " pressed "
+           << (ev["pressed"].is_null() ? std::string("nothing") : quote(str(ev, "pressed")));
+    } else if (e == "drop") {
+        os << "  drop " << (ev.value("allowed", false) ? "allowed" : "refused");
+    } else if (e == "expect") {
+        if (ev.value("ok", false))
+            os << "  expect " << str(ev, "control") << ": ok";
+        else
+            os << "  expect " << str(ev, "control") << ": FAILED, actual " << quote(str(ev, "actual"));
+    } else if (e == "popup") {
+        os << "  popup:";
+        for (const auto& it : ev["items"]) {
+            os << " " << quote(str(it, "caption"));
+            if (it.value("default", false))
+                os << " (default)";
+            if (!it.value("enabled", true))
+                os << " (disabled)";
+            os << ";";
+        }
+    } else if (e == "menu") {
+        os << "  menu " << str(ev, "location");
+        for (const auto& p : ev["path"])
+            os << " / " << p.get<std::string>();
+        for (const auto& it : ev["items"])
+            os << "\n    " << quote(str(it, "caption")) << (it.value("enabled", false) ? " enabled" : " disabled");
+    } else if (e == "refused") {
+        os << "  refused: " << str(ev, "text");
+    } else if (e == "help") {
+        os << "  help " << str(ev, "file") << "::/" << str(ev, "topic");
+    } else if (e == "error") {
+        os << "  error: " << str(ev, "text");
+    } else if (e == "show") {
+        const std::string what = str(ev, "what");
+        os << "  show " << what;
+        if (what == "messages") {
+            if (ev.contains("messages"))
+                for (const auto& m : ev["messages"]) {
+                    os << "\n    ";
+                    renderMessageLine(os, m, "");
+                }
+        } else if (what == "dialog") {
+            if (ev.contains("caption") && !ev["caption"].is_null())
+                os << " " << quote(str(ev, "caption")) << " (" << str(ev, "form") << ")";
+            else
+                os << ": no dialog is open";
+            if (ev.contains("controls"))
+                renderControls(os, ev["controls"]);
+        } else if (ev.contains("lines")) {
+            for (const auto& l : ev["lines"])
+                os << "\n    " << l.get<std::string>();
+        } else if (ev.contains("tree")) {
+            renderTree(os, ev["tree"], 0);
+        } else {
+            Json rest = ev;
+            rest.erase("event");
+            rest.erase("what");
+            os << "\n    " << rest.dump();
+        }
+    } else {
+        os << "  " << ev.dump();
+    }
+    return os.str();
+}
+
+void Transcript::emit(const Json& ev) {
+    if (format_ == TranscriptFormat::Json)
+        out_ << ev.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+    else
+        out_ << renderText(ev) << "\n";
+    out_.flush();
+    if (observer)
+        observer(ev);
+}
+
+void Transcript::gesture(int line, const std::string& text) {
+    emit(Json{{"event", "gesture"}, {"line", line}, {"text", text}});
+}
+
+void Transcript::message(int kind, const std::string& text, const std::string& location, int id, int model,
+                         int origin, const std::string& code) {
+    emit(Json{{"event", "message"}, {"kind", kind},     {"text", text}, {"location", location},
+              {"id", id},           {"model", model},   {"origin", origin}, {"code", code}});
+}
+
+void Transcript::msgbox(const std::string& text, const std::string& answer) {
+    emit(Json{{"event", "msgbox"}, {"text", text}, {"answer", answer}});
+}
+
+void Transcript::dialogOpened(const std::string& caption, const std::string& form) {
+    emit(Json{{"event", "dialog"}, {"caption", caption}, {"form", form}, {"state", "opened"}});
+}
+
+void Transcript::dialogClosed(const std::string& caption, const std::string& form, const std::string& result) {
+    emit(Json{{"event", "dialog"}, {"caption", caption}, {"form", form}, {"state", "closed"}, {"result", result}});
+}
+
+void Transcript::key(const std::string& k, const std::optional<std::string>& pressed) {
+    emit(Json{{"event", "key"}, {"key", k}, {"pressed", pressed ? Json(*pressed) : Json(nullptr)}});
+}
+
+void Transcript::drop(bool allowed) { emit(Json{{"event", "drop"}, {"allowed", allowed}}); }
+
+void Transcript::expect(const std::string& control, bool ok, const std::string& actual) {
+    if (!ok)
+        ++failedExpectCount;
+    emit(Json{{"event", "expect"}, {"control", control}, {"ok", ok}, {"actual", actual}});
+}
+
+void Transcript::show(const std::string& what, Json state) {
+    Json ev{{"event", "show"}, {"what", what}};
+    for (auto& [k, v] : state.items())
+        ev[k] = v;
+    emit(ev);
+}
+
+void Transcript::popup(const std::vector<PopupItem>& items) {
+    Json list = Json::array();
+    for (const auto& it : items)
+        list.push_back(Json{{"caption", it.caption}, {"enabled", it.enabled}, {"default", it.isDefault}});
+    emit(Json{{"event", "popup"}, {"items", list}});
+}
+
+void Transcript::menu(const std::string& location, const std::vector<std::string>& path,
+                      const std::vector<MenuItem>& items) {
+    Json list = Json::array();
+    for (const auto& it : items)
+        list.push_back(Json{{"caption", it.caption}, {"enabled", it.enabled}});
+    emit(Json{{"event", "menu"}, {"location", location}, {"path", path}, {"items", list}});
+}
+
+void Transcript::refused(const std::string& text) {
+    ++refusedCount;
+    emit(Json{{"event", "refused"}, {"text", text}});
+}
+
+void Transcript::help(const std::string& file, const std::string& topic) {
+    emit(Json{{"event", "help"}, {"file", file}, {"topic", topic}});
+}
+
+void Transcript::error(const std::string& text) {
+    ++errorCount;
+    emit(Json{{"event", "error"}, {"text", text}});
+}
+
+} // namespace orvex::app

@@ -1,0 +1,73 @@
+#pragma once
+// The transcript of a session: every gesture echoed, then what it caused, in order. Plain text for people,
+// or JSON Lines (one object per event, fields in a fixed order) for tools.
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace orvex::app {
+
+using Json = nlohmann::ordered_json;
+
+enum class TranscriptFormat { Text, Json };
+
+class Transcript {
+public:
+    Transcript(std::ostream& out, TranscriptFormat format) : out_(out), format_(format) {}
+
+    TranscriptFormat format() const { return format_; }
+
+    // Writes one event; ev["event"] names it.
+    void emit(const Json& ev);
+
+    // The events of the fixed vocabulary.
+    void gesture(int line, const std::string& text);
+    void message(int kind, const std::string& text, const std::string& location, int id, int model, int origin,
+                 const std::string& code);
+    void msgbox(const std::string& text, const std::string& answer);
+    void dialogOpened(const std::string& caption, const std::string& form);
+    void dialogClosed(const std::string& caption, const std::string& form, const std::string& result);
+    void key(const std::string& key, const std::optional<std::string>& pressed);
+    void drop(bool allowed);
+    void expect(const std::string& control, bool ok, const std::string& actual);
+    void show(const std::string& what, Json state);
+    struct PopupItem {
+        std::string caption;
+        bool enabled = true;
+        bool isDefault = false;
+    };
+    void popup(const std::vector<PopupItem>& items);
+    struct MenuItem {
+        std::string caption;
+        bool enabled = false;
+    };
+    void menu(const std::string& location, const std::vector<std::string>& path, const std::vector<MenuItem>& items);
+    void refused(const std::string& text);
+    void help(const std::string& file, const std::string& topic);
+    void error(const std::string& text);
+
+    // Every event also goes to this observer (the shell redraws dialogs, tests count events).
+    std::function<void(const Json&)> observer;
+
+    // Counts of what decides the exit code.
+    int refusedCount = 0;
+    int errorCount = 0;
+    int failedExpectCount = 0;
+
+private:
+    void writeText(const Json& ev);
+    std::ostream& out_;
+    TranscriptFormat format_;
+};
+
+// The plain-text form of one event (several lines for `show`), without the final newline.
+std::string renderText(const Json& ev);
+
+// Names of the message kinds as the plain transcript prints them (0 error, 1 info, 2 warning, 5 step).
+std::string messageKindName(int kind);
+
+} // namespace orvex::app
