@@ -1,0 +1,158 @@
+#pragma once
+// TOrvex: the add-in object the host creates. It answers the host's add-in events (IOrvex, by DISPID
+// through Invoke or directly through the C++ methods below), owns the global state, talks to the panel's
+// communicator and runs the commands of the menus, the panel and the dialogs.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "addin/controller/comandos_espacio.hpp"
+#include "addin/controller/estado_global.hpp"
+#include "addin/ea_interfaces.hpp"
+#include "panel/panel_interfaces.hpp"
+#include "platform/com/dispatch.hpp"
+#include "platform/com/variant.hpp"
+
+namespace orvex::model {
+class ModeloDeClases;
+}
+namespace orvex::space {
+class EspacioObjetos;
+}
+
+namespace orvex::addin {
+
+using com::HRESULT;
+
+inline const com::Guid LIBID_Orvex_Addin = com::Guid::of("{CD8B8C09-CF9F-4C38-BB9D-ED2F4A7B69C6}");
+inline const com::Guid IID_IOrvex = com::Guid::of("{B5264ADF-80C1-44AC-82D1-184B12F82164}");
+inline const com::Guid CLSID_Orvex = com::Guid::of("{ABD3AD8D-E76D-4C21-96B1-67709F69F0BF}");
+inline constexpr const char* kOrvexProgId = "Orvex_Addin.Orvex";
+
+// DISPIDs of IOrvex.
+enum DispIdOrvex : com::DispId {
+    kDispEA_GetMenuState = 3,
+    kDispEA_Connect = 5,
+    kDispEA_Disconnect = 2,
+    kDispEA_GetMenuItems = 7,
+    kDispEA_MenuClick = 9,
+    kDispEA_ShowHelp = 6,
+    kDispEA_FileOpen = 8,
+    kDispEA_FileClose = 201,
+    kDispEA_OnPreNewElement = 202,
+};
+
+class TOrvex : public com::IDispatch {
+public:
+    TOrvex();
+    ~TOrvex() override;
+
+    // IOrvex. Every method catches every error and answers a failing HRESULT with error info
+    // (description = the error's text, source = "Orvex_Addin.Orvex"); output arguments are cleared first.
+    HRESULT EA_Connect(const ea::DispatchPtr& Repository, std::string& Value);
+    HRESULT EA_Disconnect();
+    HRESULT EA_GetMenuItems(const ea::DispatchPtr& Repository, const std::string& Location,
+                            const std::string& MenuName, com::Variant& Result);
+    HRESULT EA_GetMenuState(const ea::DispatchPtr& Repository, const std::string& Location,
+                            const std::string& MenuName, const std::string& ItemName, com::VariantBool& IsEnabled,
+                            com::VariantBool& IsChecked);
+    HRESULT EA_MenuClick(const ea::DispatchPtr& Repository, const std::string& Location, const std::string& MenuName,
+                         const std::string& ItemName);
+    HRESULT EA_ShowHelp(const ea::DispatchPtr& Repository, const std::string& Location, const std::string& MenuName,
+                        const std::string& ItemName);
+    HRESULT EA_FileOpen(const ea::DispatchPtr& Repository);
+    HRESULT EA_FileClose(const ea::DispatchPtr& Repository);
+    HRESULT EA_OnPreNewElement(const ea::DispatchPtr& Repository, const ea::DispatchPtr& Info,
+                               com::VariantBool& Result);
+
+    // IDispatch: IOrvex by DISPID (arguments in reverse order, named arguments honoured, IsEnabled and
+    // IsChecked by reference).
+    HRESULT QueryInterface(const com::Guid& iid, std::shared_ptr<com::IUnknown>& out) override;
+    HRESULT GetIDsOfNames(const std::string& name, com::DispId& id) override;
+    HRESULT Invoke(com::DispId id, const com::DispParams& params, com::Variant* result,
+                   com::ExcepInfo* excep) override;
+
+    // The global state of this controller, and its activation for code that runs outside an entry point
+    // (panel events, tests).
+    EstadoGlobal& global() { return global_; }
+    [[nodiscard]] ScopedEstado activar() { return ScopedEstado(global_); }
+
+    // Message relay: a model's message event, forwarded unchanged to the panel's message list.
+    void levantarmensaje(std::int32_t Tipo, const std::string& strMensaje, const std::string& strUbicacion,
+                         std::int32_t intIdMensaje, std::int32_t intIdModelo, std::int32_t origen,
+                         const std::string& codigo);
+
+    // Panel tab.
+    void IniciarPanel();
+    void TerminarPAnel();
+    void Activartab();
+    void MostrarEspacios(const std::string& strIdModelo, const std::string& strNombreModelo);
+    void ubicarenelarbol(const ea::DispatchPtr& objetoaubicar);
+    void ubicarEnelArbol(std::int32_t idmodelo, std::int32_t idmensaje);
+
+    // Panel popups (each sets the context, builds its popup, sets its items and shows it at (x, y)).
+    void MenuClase(std::int32_t intId, const std::string& strnombre, std::int32_t intX, std::int32_t intY,
+                   std::int32_t idmodelo);
+    void MenuModelo(std::int32_t intIdModelo, const std::string& dtrNombreModelo, std::int32_t intX,
+                    std::int32_t intY);
+    void MenuEspacio(const std::string& strNombre, std::int32_t intX, std::int32_t intY, std::int32_t intIdModelo);
+    void MenuObjeto(std::int32_t intIdObjeto, const std::string& strnombreobjeto, std::int32_t intx,
+                    std::int32_t inty, const std::string& strNombreEspacio);
+    void MenuEnlace(std::int32_t intIdObjeto1, std::int32_t intIdObjeto2, std::int32_t intIdconector,
+                    std::int32_t intx, std::int32_t intY, const std::string& strNombreEspacio,
+                    std::int32_t intIdModelo, const std::string& rol);
+
+    // Model commands.
+    void CompilarDialogo(bool bolexistente);
+    void IniciarCompilacion(const std::string& strNombrepaquete, const std::string& strNombreModelo,
+                            std::int32_t intIdPaquete);
+    void ReCompilar(const std::string& strNombrePaquete, const std::string& strNombreModelo,
+                    std::int32_t intIdPaquete);
+    void ReCompilar();
+    void abortarcompilacion();
+    void EliminarModelo();
+    void BorrarModelos();
+    void MostrarDetallesModelo();
+    void MostrarDetallesClase();
+    void opcionescompilacion();
+    void mostrarVersionDiagramas(model::ModeloDeClases* modelo);
+    void mostrarVersionDiagramas(space::EspacioObjetos* Espacio);
+    void invalidarEspacios(model::ModeloDeClases* Modelo);
+
+    // Help and about box.
+    void MostrarAyuda(const std::string& pagina = "");
+    void MostrarAcercade();
+
+    // The object-space commands the model commands use (emptying and deleting spaces). The execution
+    // commands install theirs; the default does the in-memory part only.
+    void setComandosEspacio(std::shared_ptr<IComandosEspacio> comandos);
+    IComandosEspacio& comandosEspacio() { return *comandosEspacio_; }
+
+    // The fields of the controller.
+    std::shared_ptr<com::IDispatch> objSincronizadorEventos;
+    std::uint32_t intEstaConectado = 0;
+    panel::ComunicadorPtr IobjComunicadorPanel;
+
+private:
+    void fileOpen(const ea::DispatchPtr& Repository);
+    void fileClose();
+    void disconnect();
+    void menuClick(const std::string& MenuName, const std::string& ItemName);
+    void menuState(const std::string& MenuName, const std::string& ItemName, com::VariantBool& IsEnabled);
+    void leerContexto();
+    void cerrarDialogoCompilar();
+    // Applies the language module for locale 1033 (ENU, else EN) beside the add-in, if there is one.
+    void cargarModuloIdioma();
+    void conectarComunicador();
+    void desconectarComunicador();
+    void liberarPopups();
+    void liberarDialogos();
+    void estamparDiagramasPaquete(ea::IDualPackage& paquete, const std::string& sello, bool recursivo);
+    std::string tituloPanel() const;
+    HRESULT fallo(const std::exception* e);
+
+    EstadoGlobal global_;
+    std::shared_ptr<IComandosEspacio> comandosEspacio_;
+};
+
+} // namespace orvex::addin
