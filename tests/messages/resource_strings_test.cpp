@@ -54,6 +54,9 @@ TEST_F(ResourceStringsTest, TextsOfTheAddinAreTheSpanishDefaults) {
              {Recurso::Topciones_Compilador_chkElementosInternos, "Notificar Elementos Internos de Clases "},
              {Recurso::TDetallesClase_colCaracteristica, "Caracterísiticas Especiales:"},
              {Recurso::TDetallesEnum_colCaracteristica, "Características Especiales:"},
+             {Recurso::TDialogoAcciones_Caption, "Dialogo de  Acciones"},
+             {Recurso::Secuencia_vincular, "vincular("},
+             {Recurso::txtSecuencias, "Secuencias"},
          }) {
         EXPECT_EQ(resourceString(f.key), f.texto) << resourceName(f.key);
     }

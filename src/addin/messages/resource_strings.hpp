@@ -338,7 +338,220 @@ namespace orvex::addin {
     X(TDetallesEnum_grpValores, "Valores")                                                                            \
     X(TDetallesEnum_colNombre, "Nombre")                                                                              \
     X(TDetallesEnum_Cerrar, "Cerrar")                                                                                 \
-    X(TDetallesEnum_Ayuda, "Ayuda")
+    X(TDetallesEnum_Ayuda, "Ayuda")                                                                                  \
+    /* Panel state and host package names */                                                                        \
+    X(txtEstadoEnEjecucion, "ENEJECUCION")                                                                           \
+    X(txtSecuencias, "Secuencias")                                                                                   \
+    /* Sequence diagram words */                                                                                     \
+    X(Secuencia_vincular, "vincular(")                                                                               \
+    X(Secuencia_crear, "crear")                                                                                      \
+    X(Secuencia_modificar, "modificar(")                                                                             \
+    X(Secuencia_nombre, "nombre")                                                                                    \
+    X(Secuencia_desvincular, "desvincular(")                                                                         \
+    X(Secuencia_eliminar, "eliminar")                                                                                \
+    X(Secuencia_Diagrama, "Diagrama:")                                                                               \
+    /* About box */                                                                                                  \
+    X(TAcercade_Caption, "Acerca de Orvexia")                                                                        \
+    X(TAcercade_Subtitulo, "for Enterprise Architect")                                                               \
+    X(TAcercade_lblFecha, "Fecha:")                                                                                  \
+    X(TAcercade_lblCompilacion, "Compilación:")                                                                      \
+    X(TAcercade_Cerrar, "Cerrar")                                                                                    \
+    /* Execution dialog */                                                                                           \
+    X(TEjecutar_Caption, "Iniciar Ejecución de Modelo de Clases")                                                    \
+    X(TEjecutar_grpModelo, "Modelo De Clases")                                                                       \
+    X(TEjecutar_lblNombreModelo, "Nombre :")                                                                         \
+    X(TEjecutar_lblPaqueteRaiz, "Paquete Raíz:")                                                                     \
+    X(TEjecutar_grpEspacio, "Espacio De Objetos")                                                                    \
+    X(TEjecutar_lblEspacio, "Nombre:")                                                                               \
+    X(TEjecutar_Nuevo, "Nuevo...")                                                                                   \
+    X(TEjecutar_chkPredeterminado, "Guardar Como Espacio de Objetos Predeterminado")                                 \
+    X(TEjecutar_Ejecutar, "Ejecutar")                                                                                \
+    X(TEjecutar_Cancelar, "Cancelar")                                                                                \
+    X(TEjecutar_Ayuda, "Ayuda")                                                                                      \
+    X(TEjecutar_ErrorCrearPaquete, "Error al tratar de crear el Paquete para el Espacio de Objetos")                 \
+    /* Space creation dialog */                                                                                      \
+    X(TcrearEspacio_Caption, "Crear Nuevo Espacio")                                                                  \
+    X(TcrearEspacio_lblNombre, "Nombre :")                                                                           \
+    X(TcrearEspacio_lblPaquete, "Paquete:")                                                                          \
+    X(TcrearEspacio_Examinar, "...")                                                                                 \
+    X(TcrearEspacio_lblDiagrama, "Diagrama :")                                                                       \
+    X(TcrearEspacio_Nuevo, "Nuevo...")                                                                               \
+    X(TcrearEspacio_Aceptar, "Aceptar")                                                                              \
+    X(TcrearEspacio_Cancelar, "Cancelar")                                                                            \
+    X(TcrearEspacio_Ayuda, "Ayuda")                                                                                  \
+    X(TcrearEspacio_ErrorPaquetes, "Error al trabajar con Paquetes dentro de EA")                                    \
+    /* Package chooser */                                                                                            \
+    X(TfrmPackageExplorer_Caption, "Seleccionar Paquete")                                                            \
+    X(TfrmPackageExplorer_OK, "OK")                                                                                  \
+    X(TfrmPackageExplorer_Cancel, "Cancel")                                                                          \
+    X(TfrmPackageExplorer_Nuevo, "Nuevo")                                                                            \
+    /* New diagram dialog */                                                                                         \
+    X(TForm6_Caption, "Nuevo Diagrama")                                                                              \
+    X(TForm6_lblNombre, "Nombre:")                                                                                   \
+    X(TForm6_Aceptar, "Aceptar")                                                                                     \
+    X(TForm6_Cancelar, "Cancelar")                                                                                   \
+    /* Object space properties dialog */                                                                             \
+    X(TpropiedadesEspacio_Caption, "Propiedades Espacio Objetos")                                                    \
+    X(TpropiedadesEspacio_lblNombre, "Nombre:")                                                                      \
+    X(TpropiedadesEspacio_lblEstado, "Estado:")                                                                      \
+    X(TpropiedadesEspacio_lblValidado, "Validado:")                                                                  \
+    X(TpropiedadesEspacio_lblPaqueteRaiz, "Paquete Raíz:")                                                           \
+    X(TpropiedadesEspacio_grpDiagrama, "Diagrama Actual")                                                            \
+    X(TpropiedadesEspacio_lblDiagrama, "Nombre:")                                                                    \
+    X(TpropiedadesEspacio_Nuevo, "Nuevo...")                                                                         \
+    X(TpropiedadesEspacio_Abrir, "Abrir")                                                                            \
+    X(TpropiedadesEspacio_Guardar, "Guardar")                                                                        \
+    X(TpropiedadesEspacio_Cancelar, "Cancelar")                                                                      \
+    X(TpropiedadesEspacio_Ayuda, "Ayuda")                                                                            \
+    X(TpropiedadesEspacio_EstadoEjecutandose, "EJECUTANDOSE")                                                        \
+    X(TpropiedadesEspacio_EstadoDetenido, "DETENIDO")                                                                \
+    /* Execution options dialog */                                                                                   \
+    X(TopcionesEjecucion_Caption, "Opciones Ejecución")                                                              \
+    X(TopcionesEjecucion_grpEspacio, "Espacio Objetos")                                                              \
+    X(TopcionesEjecucion_chkVaciar, "Vaciar el espacio al re-ejecutar")                                              \
+    X(TopcionesEjecucion_grpClaseAsociativa, "Instanciación Clase Asociativa")                                       \
+    X(TopcionesEjecucion_lblColor, "Color de Borde y Enlaces:")                                                      \
+    X(TopcionesEjecucion_Guardar, "Guardar")                                                                         \
+    X(TopcionesEjecucion_Cancelar, "Cancelar")                                                                       \
+    X(TopcionesEjecucion_Ayuda, "Ayuda")                                                                             \
+    /* Object attribute editor and date picker */                                                                    \
+    X(TDatosClase_Caption, "Modificar Atributo(s)")                                                                  \
+    X(TDatosClase_lblNombreObjeto, "Nombre Objeto:")                                                                 \
+    X(TDatosClase_colAtributo, "Atributo (Tipo):")                                                                   \
+    X(TDatosClase_colValor, "Valor:")                                                                                \
+    X(TDatosClase_Guardar, "Guardar")                                                                                \
+    X(TDatosClase_Cancelar, "Cancelar")                                                                              \
+    X(TDatosClase_Ayuda, "Ayuda")                                                                                    \
+    X(TTomadorCalendario_Caption, "Seleccionar Fecha")                                                               \
+    X(TTomadorCalendario_Aceptar, "Aceptar")                                                                         \
+    X(TTomadorCalendario_Cancelar, "Cancelar")                                                                       \
+    /* Problem diagnosis dialog */                                                                                   \
+    X(TresolverProblema_Caption, "Diagnóstico de Inconsistencias")                                                   \
+    X(TresolverProblema_lblObjeto, "Objeto :")                                                                       \
+    X(TresolverProblema_grpInconsistencias, "Inconsistencias")                                                       \
+    X(TresolverProblema_colTipo, "Tipo")                                                                             \
+    X(TresolverProblema_lblDescripcionInconsistencia, "Descripción de la Inconsistencia:")                           \
+    X(TresolverProblema_grpSolucion, "Solución")                                                                     \
+    X(TresolverProblema_lblSeleccionar, "Seleccionar:")                                                              \
+    X(TresolverProblema_Solucionar, "Solucionar...")                                                                 \
+    X(TresolverProblema_lblDescripcionSolucion, "Descripción de la Solución:")                                       \
+    X(TresolverProblema_Cerrar, "Cerrar")                                                                            \
+    X(TresolverProblema_Ayuda, "Ayuda")                                                                              \
+    X(TresolverProblema_Eliminado, "Eliminado")                                                                      \
+    X(TresolverProblema_EnlaceSobrante, "Enlace Sobrante")                                                           \
+    X(TresolverProblema_EnlaceFaltante, "Enlace Faltante")                                                           \
+    /* Resolution dialogs: the layout they share */                                                                  \
+    X(Resolucion_grpInconsistencia, "Inconsistencia")                                                                \
+    X(Resolucion_lblObjeto, "Objeto:")                                                                               \
+    X(Resolucion_lblTipoInconsistencia, "Tipo:")                                                                     \
+    X(Resolucion_grpResolucion, "Resolución:")                                                                       \
+    X(Resolucion_lblTipoSolucion, "Tipo:")                                                                           \
+    X(Resolucion_lblDescripcion, "Descripción de la Solución:")                                                      \
+    X(Resolucion_Resolver, "Resolver")                                                                               \
+    X(Resolucion_Cancelar, "Cancelar")                                                                               \
+    X(Resolucion_Ayuda, "Ayuda")                                                                                     \
+    /* Resolution dialogs */                                                                                         \
+    X(Ttresenlacesobr_Caption, "Eliminar Enlaces Sobrantes")                                                         \
+    X(Ttresenlacesobr_lblAsociacion, "Asociación:")                                                                  \
+    X(Ttresenlacesobr_lblEnlaces, "Seleccionar Enlaces a Eliminar")                                                  \
+    X(Ttresenlacesobr_colObjetoClase, "Objeto:Clase")                                                                \
+    X(TEliminarObjetoDia_Caption, "Eliminar Objeto Inconsistente")                                                   \
+    X(TCrearEnlaceDia_Caption, "Crear Enlace Faltante")                                                              \
+    X(TCrearEnlaceDia_lblAsociacion, "Asociación:")                                                                  \
+    X(TCrearEnlaceDia_lblEnlaces, "Seleccionar Enlaces a Crear:")                                                    \
+    X(TCrearEnlaceDia_colObjetoClase, "Objeto:Clase")                                                                \
+    X(TCrearEnlaceDia_CrearObjeto, "Crear Objeto")                                                                   \
+    X(TModificarAtributo_Caption, "Modificar Atributos Inconsistentes")                                              \
+    X(TModificarAtributo_lblAtributos, "Modificar Atributos (Editar la Columna Valor):")                             \
+    X(TModificarAtributo_colValor, "Valor")                                                                          \
+    X(TModificarAtributo_colNombre, "Nombre")                                                                        \
+    X(TModificarAtributo_colTipo, "Tipo")                                                                            \
+    X(TCrearClaseDia_Caption, "Seleccionar Clase")                                                                   \
+    X(TCrearClaseDia_lblNombre, "Nombre:")                                                                           \
+    X(TCrearClaseDia_Aceptar, "Aceptar")                                                                             \
+    X(TCrearClaseDia_Cancelar, "Cancelar")                                                                           \
+    X(TEscogerObjetos_Caption, "Escoger Objetos")                                                                    \
+    X(TEscogerObjetos_lblClaseAsociativa, "Clase Asociativa:")                                                       \
+    X(TEscogerObjetos_lblOrigen, "Origen")                                                                           \
+    X(TEscogerObjetos_lblDestino, "Destino")                                                                         \
+    X(TEscogerObjetos_colId, "Id")                                                                                   \
+    X(TEscogerObjetos_colObjetoClase, "Objeto:Clase")                                                                \
+    X(TEscogerObjetos_Aceptar, "Aceptar")                                                                            \
+    X(TEscogerObjetos_Cancelar, "Cancelar")                                                                          \
+    X(TEscogerObjetos_Ayuda, "Ayuda")                                                                                \
+    /* Activity log dialog */                                                                                        \
+    X(TDialogoAcciones_Caption, "Dialogo de  Acciones")                                                              \
+    X(TDialogoAcciones_lblAcciones, "Acciones:")                                                                     \
+    X(TDialogoAcciones_lblObjetosAfectados, "Objetos Afectados:")                                                    \
+    X(TDialogoAcciones_colId, "Id")                                                                                  \
+    X(TDialogoAcciones_colObjetoClase, "Objeto:Clase")                                                               \
+    X(TDialogoAcciones_DeshacerUltima, "Deshacer Última")                                                            \
+    X(TDialogoAcciones_Diagnosticar, "Diagnosticar...")                                                              \
+    X(TDialogoAcciones_grpDetalles, "Detalles Acción")                                                               \
+    X(TDialogoAcciones_lblTipo, "Tipo:")                                                                             \
+    X(TDialogoAcciones_lblEstado, "Estado:")                                                                         \
+    X(TDialogoAcciones_lblParametros, "Parámetros:")                                                                 \
+    X(TDialogoAcciones_colParamId, "Id")                                                                             \
+    X(TDialogoAcciones_colParamTipo, "Tipo")                                                                         \
+    X(TDialogoAcciones_colParamNombre, "Nombre")                                                                     \
+    X(TDialogoAcciones_Actualizar, "Actualizar")                                                                     \
+    X(TDialogoAcciones_Cancelar, "Cancelar")                                                                         \
+    X(TDialogoAcciones_Ayuda, "Ayuda")                                                                               \
+    X(TDialogoAcciones_RaizActividad, "Actividad en Ejecución")                                                      \
+    X(TDialogoAcciones_Consistente, "Consistente")                                                                   \
+    X(TDialogoAcciones_Inconsistente, "Inconsistente")                                                               \
+    X(TDialogoAcciones_ParamObjeto, "Objeto")                                                                        \
+    X(TDialogoAcciones_ParamAsociacion, "Asociacion")                                                                \
+    X(TDialogoAcciones_ParamEnlace, "Enlace")                                                                        \
+    X(TDialogoAcciones_ParamClase, "Clase")                                                                          \
+    X(TDialogoAcciones_ParamClaseAsociativa, "Clase Asociativa")                                                     \
+    X(TDialogoAcciones_ParamInstanciaAsociativa, "Inst. Clase Asoc.")                                                \
+    X(TDialogoAcciones_ParamAtributo, "Atributo")                                                                    \
+    /* Snapshot dialog */                                                                                            \
+    X(Tdatosfoto_Caption, "Sacar Foto de Ejecución")                                                                 \
+    X(Tdatosfoto_Linea1, "Presione Ok. para generar y guardar una copia del diagrama de objetos")                    \
+    X(Tdatosfoto_Linea2, "actual. Este diagrama será referenciado desde el diagrama de secuencia")                   \
+    X(Tdatosfoto_Linea3, "de esta sesión de ejecución.")                                                             \
+    X(Tdatosfoto_grpDatos, "Datos Diagrama Objetos")                                                                 \
+    X(Tdatosfoto_lblNombre, "Nombre:")                                                                               \
+    X(Tdatosfoto_lblDescripcion, "Descripción:")                                                                     \
+    X(Tdatosfoto_Aceptar, "Aceptar")                                                                                 \
+    X(Tdatosfoto_Cancelar, "Cancelar")                                                                               \
+    X(Tdatosfoto_Ayuda, "Ayuda")                                                                                     \
+    /* Sequence diagram dialogs */                                                                                   \
+    X(TconfirmarSecuencia_Caption, "Generación Diagrama Secuencia")                                                  \
+    X(TconfirmarSecuencia_Pregunta, "Desea Generar un Diagrama de Secuencia para esta Sesión?")                      \
+    X(TconfirmarSecuencia_Si, "Si")                                                                                  \
+    X(TconfirmarSecuencia_No, "No")                                                                                  \
+    X(TconfirmarSecuencia_Cancelar, "Cancelar")                                                                      \
+    X(TconfirmarSecuencia_Ayuda, "Ayuda")                                                                            \
+    X(TGenerarDiagramaSecuencia_Caption, "Generación Diagrama Secuencia")                                            \
+    X(TGenerarDiagramaSecuencia_grpDatos, "Datos de sesión de ejecución")                                            \
+    X(TGenerarDiagramaSecuencia_lblNombre, "Nombre:")                                                                \
+    X(TGenerarDiagramaSecuencia_lblDescripcion, "Descripción:")                                                      \
+    X(TGenerarDiagramaSecuencia_Aceptar, "Aceptar")                                                                  \
+    X(TGenerarDiagramaSecuencia_Cancelar, "Cancelar")                                                                \
+    X(TGenerarDiagramaSecuencia_Ayuda, "Ayuda")                                                                      \
+    /* Documentation validation window */                                                                            \
+    X(TfrmValidarDoc_Caption, "Validar Documentación")                                                               \
+    X(TfrmValidarDoc_grpModelo, "Modelo de Clases")                                                                  \
+    X(TfrmValidarDoc_lblNombre, "Nombre :")                                                                          \
+    X(TfrmValidarDoc_lblPaqueteRaiz, "Paquete Raíz:")                                                                \
+    X(TfrmValidarDoc_lblEspacios, "Espacios de Objetos:")                                                            \
+    X(TfrmValidarDoc_colNombre, "Nombre")                                                                            \
+    X(TfrmValidarDoc_grpValidacion, "Validación de Documentación")                                                   \
+    X(TfrmValidarDoc_lblRigurosidad, "Rigurosidad:")                                                                 \
+    X(TfrmValidarDoc_Baja, "Baja")                                                                                   \
+    X(TfrmValidarDoc_Mediana, "Mediana")                                                                             \
+    X(TfrmValidarDoc_Alta, "Alta")                                                                                   \
+    X(TfrmValidarDoc_lblFaltantes, "Especificaciones Faltantes:")                                                    \
+    X(TfrmValidarDoc_colElemento, "Elemento")                                                                        \
+    X(TfrmValidarDoc_colTipo, "Tipo")                                                                                \
+    X(TfrmValidarDoc_colUbicacion, "Ubicación")                                                                      \
+    X(TfrmValidarDoc_Ubicar, "Ubicar")                                                                               \
+    X(TfrmValidarDoc_Validar, "Validar")                                                                             \
+    X(TfrmValidarDoc_Cerrar, "Cerrar")                                                                               \
+    X(TfrmValidarDoc_Ayuda, "Ayuda")
 
 enum class Recurso : std::int32_t {
 #define ORVEX_RESOURCE_ENUM(key, text) key,
