@@ -151,7 +151,9 @@ public:
 
     // Registration and numbering (the name argument is not used; names are generated).
     void AgregarObjeto(const std::string& nombre, std::unique_ptr<TObjeto> Origen);
-    void AgregarObjetoAsociativo(const std::string& nombre, std::unique_ptr<TObjeto> Origen);
+    // Registers an association-class instance together with its link (the object's RelacionAsociativa).
+    void AgregarObjetoAsociativo(const std::string& nombre, std::unique_ptr<TObjeto> Origen,
+                                 std::unique_ptr<TinstanciaRelacion> RelacionAsociativa);
     void AgregarEnlace(std::unique_ptr<TinstanciaRelacion> Enlace);
     bool SepuedeAgregarIdEnlace(std::int32_t Id) const;
 
@@ -214,6 +216,7 @@ private:
     // Lookups by number, each bucket in list order (so the last/first match rules hold).
     std::unordered_map<std::int32_t, std::vector<TObjeto*>> objetosPorNumero_;
     std::unordered_map<std::int32_t, std::vector<TinstanciaRelacion*>> enlacesPorNumero_;
+    bool destruido_ = false;
 };
 
 } // namespace orvex::space

@@ -1,0 +1,189 @@
+#pragma once
+// Activities of undoable actions on an object space. An action applies its change when it is recorded;
+// the activity is verified, undone from the newest root action, aborted, or committed into the running
+// session, which reports every action on the model's message list.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/diagnostic.hpp"
+#include "space/espacio_objetos.hpp"
+
+namespace orvex::space {
+
+enum TestadoActividad : std::int32_t { ActividadAbierta = 0, ActividadActualizable = 1 };
+enum TestadoAccion : std::int32_t { AccionCreada = 0, acccionNoActualizable = 1, accionActualizable = 2 };
+
+class TCreacionObjeto;
+class TcreacionEnlace;
+class TeliminarObjeto;
+class TeliminacionEnlace;
+class TinstanciacionClaseAsociativa;
+class TeliminacionInstanciaAsociativa;
+class TModificacionPropiedad;
+
+class Tactividad {
+public:
+    static std::unique_ptr<Tactividad> crear(EspacioObjetos* Espacio);
+    ~Tactividad();
+    Tactividad(const Tactividad&) = delete;
+    Tactividad& operator=(const Tactividad&) = delete;
+
+    // Recording. The parent is none for a root action; the engine passes the cause for consequences.
+    TCreacionObjeto* AgregarCreacionObjeto(model::Clase* LAClase, TAccion* PAdre = nullptr);
+    TcreacionEnlace* AgregarCreacionEnlace(TObjeto* Origen, const std::string& rolorigen, TObjeto* Destino,
+                                           const std::string& roldestino, model::Asociacion* LaAsociacion,
+                                           TAccion* Padre = nullptr);
+    TeliminarObjeto* AgregarEliminacionObjeto(TObjeto* Objeto, TAccion* Padre = nullptr);
+    TeliminacionEnlace* AgregarEliminacionEnlace(TinstanciaRelacion* Enlace, TAccion* Padre = nullptr);
+    TinstanciacionClaseAsociativa* AgregarCreacionObjetoAsociativo(model::ClaseAsociativa* LaClase, TObjeto* Origen,
+                                                                   const std::string& RolOrigen, TObjeto* Destino,
+                                                                   const std::string& RolDestino,
+                                                                   TAccion* PAdre = nullptr);
+    TeliminacionInstanciaAsociativa* AgregarEliminacionObjetoAsociativo(TObjeto* Objeto, TAccion* PAdre = nullptr);
+    // A Propiedad of none changes the object's name.
+    TModificacionPropiedad* AgregarModificacionPropiedad(TObjeto* Objeto, TInstanciaPropiedad* Propiedad,
+                                                         const std::string& Valor, TAccion* PAdre = nullptr);
+
+    // Sets Estado and answers whether the activity can be committed.
+    bool Verificar();
+    // Reports every action in order and hands it to the running session, which keeps it from then on
+    // (acciones is left empty). Refused with a modal message unless the last Verificar succeeded.
+    void Actualizar();
+    void DeshacerUltimaAccion();
+    void Abortar();
+    // Frees every action still held and forgets the space. Idempotent; the destructor runs it.
+    void destruir();
+
+    std::vector<std::unique_ptr<TAccion>> acciones;
+    EspacioObjetos* EjecutadaEn = nullptr;
+    TAccion* Actual = nullptr;
+    TAccion* Ultima = nullptr;
+    TestadoActividad Estado = ActividadAbierta;
+
+private:
+    Tactividad() = default;
+    void marcarRaiz(TAccion* accion);
+    std::size_t reservar();
+    template <class T>
+    T* colocar(std::size_t posicion, std::unique_ptr<T> accion);
+    template <class T>
+    T* anexar(std::unique_ptr<T> accion);
+};
+
+class TAccion {
+public:
+    virtual ~TAccion();
+    TAccion(const TAccion&) = delete;
+    TAccion& operator=(const TAccion&) = delete;
+
+    virtual void Deshacer() = 0;
+    virtual void Actualizar() = 0;
+    virtual void Ejecutar() = 0;
+
+    void DeshacerHijos();
+    // A value change answers whether the new value is well formed (always for a name); any other action
+    // answers whether every affected object is consistent (all are re-evaluated).
+    bool Verificar();
+    bool estaobjetoAfectado(const TObjeto* Objeto) const;
+    void destruir() {}
+
+    Tactividad* Actividad = nullptr;
+    bool esdeshacible = false;
+    std::vector<TAccion*> Consecuencias;
+    TAccion* Causa = nullptr;
+    std::int32_t idDiagramaFoto = 0;
+    std::int32_t pozizqfoto = 0;
+    std::vector<TObjeto*> ObjetosAfectados;
+    std::vector<TinstanciaRelacion*> EnlacesAfectados;
+    TestadoAccion Estado = AccionCreada;
+
+protected:
+    // Crear: stores the activity and the cause and appends itself to the cause's consequences.
+    TAccion(Tactividad* actividad, TAccion* causa);
+    void afectar(TObjeto* objeto);
+    // Raises one execution message on the space's model.
+    void informar(model::tipotextomensaje tipo, const std::string& codigo, const std::string& texto) const;
+};
+
+class TCreacionObjeto : public TAccion {
+public:
+    TCreacionObjeto(Tactividad* actividad, TAccion* causa, TObjeto* objeto);
+    void Deshacer() override;
+    void Actualizar() override;
+    void Ejecutar() override {}
+
+    TObjeto* ObjetoCreado = nullptr;
+    std::string nombreOriginal;
+};
+
+class TcreacionEnlace : public TAccion {
+public:
+    TcreacionEnlace(Tactividad* actividad, TAccion* causa, TinstanciaRelacion* enlace);
+    void Deshacer() override;
+    void Actualizar() override;
+    void Ejecutar() override {}
+
+    TinstanciaRelacion* EnLace = nullptr;
+};
+
+class TeliminarObjeto : public TAccion {
+public:
+    // Records its consequences (links, composition parts) before deleting the object.
+    TeliminarObjeto(Tactividad* actividad, TAccion* causa, TObjeto* objeto);
+    void Deshacer() override;
+    void Actualizar() override;
+    void Ejecutar() override {}
+
+    TObjeto* ObjetoEliminado = nullptr;
+};
+
+class TeliminacionEnlace : public TAccion {
+public:
+    TeliminacionEnlace(Tactividad* actividad, TAccion* causa, TinstanciaRelacion* enlace);
+    void Deshacer() override;
+    void Actualizar() override;
+    void Ejecutar() override {}
+
+    TinstanciaRelacion* Enlace = nullptr;
+};
+
+class TinstanciacionClaseAsociativa : public TAccion {
+public:
+    TinstanciacionClaseAsociativa(Tactividad* actividad, TAccion* causa, TObjeto* objeto, TObjeto* origen,
+                                  TObjeto* destino);
+    void Deshacer() override;
+    void Actualizar() override;
+    void Ejecutar() override {}
+
+    TObjeto* Objeto = nullptr;
+    TObjeto* Origen = nullptr;
+    TObjeto* Destino = nullptr;
+};
+
+class TeliminacionInstanciaAsociativa : public TAccion {
+public:
+    TeliminacionInstanciaAsociativa(Tactividad* actividad, TAccion* causa, TObjeto* objeto);
+    void Deshacer() override;
+    void Actualizar() override;
+    void Ejecutar() override {}
+
+    TObjeto* Objeto = nullptr;
+};
+
+class TModificacionPropiedad : public TAccion {
+public:
+    TModificacionPropiedad(Tactividad* actividad, TAccion* causa, TObjeto* objeto, TInstanciaPropiedad* propiedad,
+                           const std::string& valor);
+    void Deshacer() override;
+    void Actualizar() override;
+    void Ejecutar() override {}
+
+    std::string ValorOriginal;
+    std::string ValorModificado;
+    TObjeto* Objeto = nullptr;
+    TInstanciaPropiedad* Propiedad = nullptr;
+};
+
+} // namespace orvex::space

@@ -1,0 +1,124 @@
+// Objects and links of an object space: creation, state changes, the associations an object can take
+// part in, and which end of its association each object of a link plays.
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/toolkit/application.hpp"
+#include "space/espacio_objetos.hpp"
+
+namespace orvex::space {
+
+namespace {
+
+// Removes one entry, searching from the end: links are entered once and are usually removed newest
+// first, which keeps undoing many links of one object linear.
+void quitarUna(std::vector<TinstanciaRelacion*>& lista, const TinstanciaRelacion* enlace) {
+    auto it = std::find(lista.rbegin(), lista.rend(), enlace);
+    if (it != lista.rend()) lista.erase(std::next(it).base());
+}
+
+void recogerRelaciones(const model::Clase* clase, std::vector<model::Asociacion*>& lista,
+                       std::unordered_set<const model::Clase*>& vistas) {
+    if (clase == nullptr || !vistas.insert(clase).second) return; // a cyclic hierarchy is walked once
+    for (model::Asociacion* a : clase->Conexiones)
+        if (std::find(lista.begin(), lista.end(), a) == lista.end()) lista.push_back(a);
+    for (const model::Herencia* h : clase->Ancestros)
+        if (h != nullptr) recogerRelaciones(h->ClasePadre, lista, vistas);
+}
+
+} // namespace
+
+std::unique_ptr<TObjeto> TObjeto::Crear(model::Clase* LaClase) {
+    auto objeto = std::make_unique<TObjeto>();
+    objeto->Estado = ObjetoCreado;
+    objeto->Eseliminado = false;
+    objeto->IdNodo = 0;
+    objeto->MiClase = LaClase;
+    objeto->EsInstanciaAsociativa = LaClase != nullptr && LaClase->esasociativa();
+    objeto->EstADOaTRIBUTOS = Consistente;
+    objeto->EstadoMutiplicidad = COMPLETO;
+    if (LaClase != nullptr) objeto->agregarPropiedades(LaClase);
+    return objeto;
+}
+
+TObjeto::~TObjeto() { Destruir(); }
+
+void TObjeto::AgregarRelacion(TinstanciaRelacion* Enlace) { relaciones.push_back(Enlace); }
+
+void TObjeto::eliminarConexion(TinstanciaRelacion* COnexion) { quitarUna(relaciones, COnexion); }
+
+void TObjeto::eliminar() {
+    if (Estado != ObjetoCreado) {
+        toolkit::ShowMessage("error al cambiar de estado");
+        return;
+    }
+    Estado = ObjetoEliminado;
+    if (RelacionAsociativa != nullptr) RelacionAsociativa->Eliminar();
+}
+
+void TObjeto::Revivir() {
+    if (Estado != ObjetoEliminado) {
+        toolkit::ShowMessage("error al cambiar del estado");
+        return;
+    }
+    Estado = ObjetoCreado;
+    if (RelacionAsociativa != nullptr) RelacionAsociativa->Revivir();
+}
+
+void TObjeto::Destruir() {
+    Propiedades.clear();
+    MiClase = nullptr;
+    // Links that outlive this object must not keep pointing at it.
+    for (TinstanciaRelacion* enlace : relaciones) {
+        if (enlace == nullptr) continue;
+        if (enlace->Origen == this) enlace->Origen = nullptr;
+        if (enlace->Destino == this) enlace->Destino = nullptr;
+    }
+    relaciones.clear();
+    if (RelacionAsociativa != nullptr && RelacionAsociativa->ParcheAsociativo &&
+        RelacionAsociativa->ParcheAsociativo->objetoAsociativo == this)
+        RelacionAsociativa->ParcheAsociativo->objetoAsociativo = nullptr;
+    RelacionAsociativa = nullptr;
+}
+
+std::vector<model::Asociacion*> TObjeto::ObtenerRelaciones() const {
+    std::vector<model::Asociacion*> lista;
+    std::unordered_set<const model::Clase*> vistas;
+    recogerRelaciones(MiClase, lista, vistas);
+    return lista;
+}
+
+std::unique_ptr<TinstanciaRelacion> TinstanciaRelacion::Crear(TObjeto* Origen, const std::string& RolOrigen,
+                                                              const std::string& RolDestino, TObjeto* Destino,
+                                                              model::Asociacion* LaAsociacion) {
+    auto enlace = std::make_unique<TinstanciaRelacion>();
+    enlace->estado = EnlaceCreado;
+    enlace->MiRelacion = LaAsociacion;
+    enlace->Origen = Origen;
+    enlace->Destino = Destino;
+    enlace->Rolorigen = RolOrigen;
+    enlace->roldestino = RolDestino;
+    if (Origen != nullptr) Origen->AgregarRelacion(enlace.get());
+    if (Destino != nullptr && Destino != Origen) Destino->AgregarRelacion(enlace.get());
+    return enlace;
+}
+
+TinstanciaRelacion::~TinstanciaRelacion() { Destruir(); }
+
+void TinstanciaRelacion::Destruir() {
+    MiRelacion = nullptr;
+    ParcheAsociativo.reset();
+    if (Origen != nullptr) Origen->eliminarConexion(this);
+    if (Destino != nullptr && Destino != Origen) Destino->eliminarConexion(this);
+    Origen = nullptr;
+    Destino = nullptr;
+}
+
+bool TinstanciaRelacion::estaenorden() const {
+    if (MiRelacion == nullptr || !MiRelacion->tieneTerminos()) return true;
+    if (Rolorigen != roldestino) return Rolorigen == MiRelacion->Origen->Rol;
+    if (Origen == nullptr || Origen->MiClase == nullptr) return true;
+    return model::Asociacion::Buscaridclaseorigen(MiRelacion->Origen->clase, Origen->MiClase);
+}
+
+} // namespace orvex::space
