@@ -6,7 +6,10 @@
 
 namespace orvex::toolkit {
 
-enum class ModalResult { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7, Close = 8 };
+enum class ModalResult {
+    None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7, Close = 8,
+    All = 9, NoToAll = 10, YesToAll = 11
+};
 
 enum class MsgDlgType { Warning, Error, Information, Confirmation, Custom };
 enum class MsgDlgBtn { Yes, No, Ok, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help };
@@ -18,5 +21,8 @@ void ProcessMessages();
 ModalResult MessageDlg(const std::string& text, MsgDlgType type, const std::vector<MsgDlgBtn>& buttons);
 // A modal message box with one OK button (ShowMessage of the toolkit).
 void ShowMessage(const std::string& text);
+
+// Short name of a modal result ("Ok", "Cancel", ...), as transcripts print it.
+const char* modalResultName(ModalResult result);
 
 } // namespace orvex::toolkit
