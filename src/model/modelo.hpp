@@ -8,6 +8,7 @@
 
 #include "addin/ea_interfaces.hpp"
 #include "model/diagnostic.hpp"
+#include "model/indice_por_id.hpp"
 #include "model/records.hpp"
 #include "panel/panel_interfaces.hpp"
 
@@ -24,10 +25,19 @@ using MensajeLevantado = std::function<void(std::int32_t tipo, const std::string
                                             const std::string& ubicacion, std::int32_t idMensaje,
                                             std::int32_t idModelo, std::int32_t origen, const std::string& codigo)>;
 
+struct IdDeNodo {
+    std::int32_t operator()(const Nodo& n) const { return n.IdNodo; }
+};
+struct IdDeConector {
+    std::int32_t operator()(const Conector& c) const { return c.Id_Conector; }
+};
+
 class ModeloDeClases {
 public:
     ModeloDeClases();
     ~ModeloDeClases();
+    ModeloDeClases(const ModeloDeClases&) = delete;
+    ModeloDeClases& operator=(const ModeloDeClases&) = delete;
 
     // Registry (class-level).
     static ModeloDeClases* BuscarporRaiz(std::int32_t Id);
@@ -36,10 +46,21 @@ public:
                                  const std::string& Nombre, ea::RepositoryPtr Repositorio);
     static void Eliminar(std::int32_t Id);
     static void iniciaclase();
+    // Destroys every registered model, then releases the registry (until the next iniciaclase there is none).
+    static void BorrarModelos();
+
+    // Lookups in this model's flat lists by host id; the last match wins; null when absent.
+    Clase* buscarClase(std::int32_t id) const;
+    Enumerador* buscarEnumerador(std::int32_t id) const;
+    Paquete* buscarPaquete(std::int32_t id) const;
+    ObjetoIgnorado* buscarObjetoIgnorado(std::int32_t id) const;
+    Asociacion* buscarAsociacion(std::int32_t id) const;
+    Herencia* buscarHerencia(std::int32_t id) const;
 
     // Building.
     void AgregarPaquete(std::unique_ptr<Paquete> paquete);
     Paquete* agregarPaqueteRaiz(std::int32_t idPAquete, const std::string& Nombre);
+    // Puts claseAsociativa in clase's place in every list and reference of the model and frees clase.
     void reemplazarClase(Clase* clase, ClaseAsociativa* claseAsociativa);
     std::vector<Clase*> BuscarClases(const Asociacion* LaAsociacion, const Clase* LAClase, const std::string& rol) const;
 
@@ -56,9 +77,14 @@ public:
     void RecorrerHerencias();
     void MostrarNodos(const panel::ModeloPtr& ModeloPanel, Paquete* Raiz);
 
-    // Reports one diagnostic: filters, completes, counts, forwards and keeps it.
-    void levantarMensaje(std::unique_ptr<TError> Mensajeerror, Nodo* ubicacion, std::int32_t idClase1 = 0,
-                         std::int32_t IdCLase2 = 0);
+    // Reports one diagnostic: filters, completes, counts, forwards and keeps it. Returns the kept record, or
+    // null when the compiler options dropped it.
+    TError* levantarMensaje(std::unique_ptr<TError> Mensajeerror, Nodo* ubicacion, std::int32_t idClase1 = 0,
+                            std::int32_t IdCLase2 = 0);
+    // Reports the diagnostics a record built (pendientes, referred to by referencias), in order, with the
+    // location node given; the references then hold only the diagnostics that were kept.
+    void reportarErrores(std::vector<TError*>& referencias, std::vector<std::unique_ptr<TError>>& pendientes,
+                         Nodo* ubicacion);
 
     // Clearing and destruction.
     void Borrartodo();
@@ -95,6 +121,19 @@ public:
     std::vector<std::unique_ptr<ObjetoIgnorado>> ObjetosIgnorados;
     std::int32_t nroErrores = 0;
     std::int32_t nroavisos = 0;
+
+private:
+    void procesarEntrada();
+    void reiniciarIndices();
+    void pasoGeneralizacion(ea::IDualConnector& conector, std::int32_t idClase, bool& reiniciar);
+    std::string nombreElementoHost(std::int32_t id) const;
+
+    IndicePorId<Clase, IdDeNodo> indiceClases_;
+    IndicePorId<Enumerador, IdDeNodo> indiceEnumeradores_;
+    IndicePorId<Paquete, IdDeNodo> indicePaquetes_;
+    IndicePorId<ObjetoIgnorado, IdDeNodo> indiceIgnorados_;
+    IndicePorId<Asociacion, IdDeConector> indiceAsociaciones_;
+    IndicePorId<Herencia, IdDeConector> indiceHerencias_;
 };
 
 } // namespace orvex::model

@@ -52,6 +52,8 @@ public:
 class Paquete : public Nodo {
 public:
     static std::unique_ptr<Paquete> Crear(Paquete* Padre, const std::string& Nombre, std::int32_t IdOrigen);
+    Paquete();
+    ~Paquete() override;
 
     // Child package appended to Hijos; the caller appends it to the model's Paquetes.
     std::unique_ptr<Paquete> AgregarPaquete(std::int32_t IdOrigen, const std::string& Nombre);
@@ -68,7 +70,9 @@ public:
                                   bool EsNavegableDestino, const std::string& RolDestino,
                                   const std::string& RolOrigen, std::int32_t IdClaseOrigen,
                                   std::int32_t IdClaseDestino, std::int32_t IdOrigen, const std::string& Nombre);
+    // The model id: the IdNodo of the root package above this package (its own for the root).
     std::int32_t BuscarRaiz() const;
+    // Exact, case-sensitive; Clases first, then ClasesAsociativas; the last match wins.
     Clase* buscarclase(const std::string& nombre) const;
     Enumerador* buscarenum(const std::string& nombre) const;
     static Paquete* BuscarPorId(std::int32_t id, std::int32_t Modelo);
@@ -84,17 +88,34 @@ public:
 
 class Clase : public Nodo {
 public:
+    // EsAbstracta 1 makes the class abstract; an empty name puts CM0024 into Errores.
     static std::unique_ptr<Clase> Crear(std::int32_t EsAbstracta, const std::string& Nombre, std::int32_t IdOrigen,
                                         Paquete* Padre);
+    Clase();
+    ~Clase() override;
 
+    // Adds a basic-typed attribute; an empty or unknown type puts CM0003 / CM0004 into Errores instead.
     void AgregarPropiedadBasica(const std::string& Nombre, const std::string& Tipo);
     void AgregarEnum(Enumerador* Enum, const std::string& nombre);
+    // The class or any of its ancestors was made an association class.
     bool esasociativa() const;
+    // LaAsociacion is among the Conexiones of the class or of any of its ancestors.
     bool perteneceAsociacion(const Asociacion* LaAsociacion) const;
+    // The ElementIDs (decimal text) of the descendants, depth first in model order; a class reachable along
+    // two paths is listed twice. A generalization cycle is not followed round again.
     std::vector<std::string> BuscarHijos(std::int32_t intIdModelo) const;
-    std::int32_t estaRolAsociado(const std::string& rolAsociado, std::int32_t Modelo) const;
+    // The Id_Conector of the last attached association in which the other end has role rolAsociado; 0 if none.
+    std::int32_t estaRolAsociado(const std::string& rolAsociado, std::int32_t Modelo = 0) const;
+    // The cycle check of pass 4: false when a chain of generalizations leads back to a class named
+    // NombreCLase. Appends every class visited (ids as text, names) in depth-first order; a class already
+    // visited is not walked again, so loops that do not return to the start end.
     bool verificarHerencias(const std::string& NombreCLase, std::vector<std::string>& idsprobados,
                             std::vector<std::string>& nombresprobados) const;
+    // The association an association class reached through this class belongs to: the class's own when it
+    // is a bound association class, otherwise that of the nearest bound association class among its
+    // ancestors (depth first, in Ancestros order); null when there is none.
+    Asociacion* asociacionHeredada() const;
+    // Shows "id no encontrado" when no model has the id Modelo.
     static Clase* BuscarPorId(std::int32_t id, std::int32_t Modelo);
 
     bool creadacomoAsociativa = false;
@@ -115,6 +136,8 @@ public:
 class Enumerador : public Nodo {
 public:
     static std::unique_ptr<Enumerador> crear(const std::string& Nombre, std::int32_t IdOrigen, Paquete* PaquetePadre);
+    Enumerador();
+    ~Enumerador() override;
     void AgregarValor(const std::string& Valor) { valores.push_back(Valor); }
     std::vector<std::string> nombres() const { return valores; }
     static Enumerador* BuscarPorId(std::int32_t id, std::int32_t Modelo);
@@ -127,6 +150,7 @@ public:
 
 class ObjetoIgnorado : public Nodo {
 public:
+    static std::unique_ptr<ObjetoIgnorado> crear(std::int32_t IdOrigen);
     static ObjetoIgnorado* BuscarPorId(std::int32_t id, std::int32_t Modelo);
 };
 
@@ -156,6 +180,19 @@ public:
 
 class Asociacion : public Conector {
 public:
+    // Builds an association read from the host (see Paquete::AgregarAsociacion); the result is carried in
+    // Id_Conector: the connector id when built, -1 when nothing is to be recorded, -2 when an end is neither
+    // a class nor an enumeration of the model. Modelo is the model id.
+    static std::unique_ptr<Asociacion> crear(bool EsComposicionDestino, bool EsAgregacionDestino,
+                                             bool EsComposicionOrigen, bool EsAgregacionOrigen,
+                                             const std::string& MultiplicidadDestino,
+                                             const std::string& MultiplicidadOrigen, bool EsNavegableOrigen,
+                                             bool EsNavegableDestino, const std::string& RolDestino,
+                                             const std::string& RolOrigen, std::int32_t IdClaseOrigen,
+                                             std::int32_t IdClaseDestino, std::int32_t IdOrigen,
+                                             const std::string& Nombre, std::int32_t Modelo);
+    Asociacion();
+    ~Asociacion() override;
     static bool Buscaridclaseorigen(const Clase* claseOrigen, const Clase* Claseabuscar);
     static Asociacion* BuscarPorId(std::int32_t id, std::int32_t Modelo);
     bool tieneTerminos() const { return Origen && Destino; }
@@ -170,6 +207,9 @@ public:
 
 class Herencia : public Conector {
 public:
+    // Records a generalization in the model of ClaseHijo: null when one with IdConector exists already.
+    // A child of an associative parent is converted into an association class first (cambioClase).
+    static std::unique_ptr<Herencia> Crear(std::int32_t IdConector, Clase* ClaseHijo, Clase* ClasePAdre);
     static Herencia* BuscarPorId(std::int32_t id, std::int32_t Modelo);
     Clase* ClaseHijo = nullptr;
     Clase* ClasePadre = nullptr;

@@ -1,0 +1,255 @@
+// Associations with their ends and checks, generalizations, and the conversion of a class into an
+// association class.
+#include <algorithm>
+
+#include "model/diagnosticos.hpp"
+#include "model/modelo.hpp"
+#include "model/unit.hpp"
+
+namespace orvex::model {
+
+namespace {
+
+const Opciones_compilador& opciones() {
+    static const Opciones_compilador porDefecto;
+    const auto& u = unidad();
+    return u.opcionesCompilacion ? *u.opcionesCompilacion : porDefecto;
+}
+
+struct Constructor {
+    Asociacion& registro;
+    bool adjuntar = true;
+
+    void agregar(std::unique_ptr<TError> e) {
+        registro.errores.push_back(e.get());
+        registro.erroresPendientes.push_back(std::move(e));
+    }
+};
+
+std::unique_ptr<Asociacion> crearEn(const ModeloDeClases& m, bool EsComposicionDestino, bool EsAgregacionDestino,
+                                    bool EsComposicionOrigen, bool EsAgregacionOrigen,
+                                    const std::string& MultiplicidadDestino, const std::string& MultiplicidadOrigen,
+                                    bool EsNavegableOrigen, bool EsNavegableDestino, const std::string& RolDestino,
+                                    const std::string& RolOrigen, std::int32_t IdClaseOrigen,
+                                    std::int32_t IdClaseDestino, std::int32_t IdOrigen, const std::string& Nombre) {
+    auto r = std::make_unique<Asociacion>();
+    Constructor k{*r};
+    Clase* co = m.buscarClase(IdClaseOrigen);
+    Clase* cd = m.buscarClase(IdClaseDestino);
+    Enumerador* eo = co ? nullptr : m.buscarEnumerador(IdClaseOrigen);
+    Enumerador* ed = cd ? nullptr : m.buscarEnumerador(IdClaseDestino);
+
+    // 1. Met before.
+    if (m.buscarAsociacion(IdOrigen)) {
+        r->Id_Conector = -1;
+        return r;
+    }
+    // 2-3. One end is an enumeration: an attribute of the class at the other end. With no class there (two
+    // enumerations, or an enumeration and an element outside the model) the relation is outside the model.
+    if (eo || ed) {
+        Clase* clase = eo ? cd : co;
+        Enumerador* en = eo ? eo : ed;
+        const std::string& rol = eo ? RolOrigen : RolDestino;
+        if (!clase) {
+            r->Id_Conector = -2;
+            return r;
+        }
+        if (rol.empty())
+            k.agregar(diag::enumeradorSinNombre(clase->Nombre, en->Nombre, clase));
+        else
+            clase->AgregarEnum(en, rol);
+        r->Id_Conector = -1;
+        return r;
+    }
+    // 4. An end outside the model.
+    if (!co || !cd) {
+        r->Id_Conector = -2;
+        return r;
+    }
+    r->Id_Conector = IdOrigen;
+    const auto& op = opciones();
+
+    // 5. A role already used from the class.
+    if (co->estaRolAsociado(RolDestino) != 0) k.agregar(diag::rolExistente(co->Nombre, RolDestino, co));
+    if (cd->estaRolAsociado(RolOrigen) != 0) k.agregar(diag::rolExistente(cd->Nombre, RolOrigen, cd));
+
+    // 6-8. Ends and multiplicities.
+    auto termino = [&](Clase* clase, const std::string& rol, bool navegable, bool agregacion, bool composicion,
+                       const std::string& multiplicidad) {
+        std::string texto = multiplicidad;
+        if (texto.empty()) {
+            k.agregar(diag::multiplicidadFaltante(Nombre, co->Nombre, cd->Nombre, rol, clase->Nombre, op.multi_pre,
+                                                  clase));
+            texto = op.multi_pre;
+        }
+        auto t = TerminoAsociacion::crear(clase, rol, navegable, agregacion, composicion, texto);
+        if (!t->Multi) {
+            k.agregar(diag::multiplicidadIncorrecta(Nombre, co->Nombre, cd->Nombre, clase->Nombre, clase->PaquetePadre));
+            k.adjuntar = false;
+        }
+        return t;
+    };
+    auto origen = termino(co, RolOrigen, EsNavegableOrigen, EsAgregacionOrigen, EsComposicionOrigen,
+                          MultiplicidadOrigen);
+    auto destino = termino(cd, RolDestino, EsNavegableDestino, EsAgregacionDestino, EsComposicionDestino,
+                           MultiplicidadDestino);
+    // 9.
+    r->Origen = std::move(origen);
+    r->Destino = std::move(destino);
+
+    // 10. No direction: taken as bidirectional.
+    if (!r->Origen->EsNavegable && !r->Destino->EsNavegable) {
+        if (op.Navegabilidad_Faltante) k.agregar(diag::sinNavegabilidad(co->Nombre, cd->Nombre, co->PaquetePadre));
+        r->Origen->EsNavegable = true;
+        r->Destino->EsNavegable = true;
+    }
+    // 11. Self-association with one role name twice.
+    if (co == cd && RolOrigen == RolDestino) {
+        k.agregar(diag::rolIgual(Nombre, co->Nombre, RolOrigen, co));
+        k.adjuntar = false;
+    }
+    // 12. Navigable ends need a role.
+    if (r->Origen->EsNavegable && RolOrigen.empty()) {
+        k.agregar(diag::rolFaltante(co->Nombre, co->Nombre, cd->Nombre, co->PaquetePadre));
+        k.adjuntar = false;
+    }
+    if (r->Destino->EsNavegable && RolDestino.empty()) {
+        k.agregar(diag::rolFaltante(cd->Nombre, co->Nombre, cd->Nombre, cd->PaquetePadre));
+        k.adjuntar = false;
+    }
+    // 13.
+    if (Nombre.empty()) k.agregar(diag::relacionSinNombre(co->Nombre, cd->Nombre, co->PaquetePadre));
+    // 14.
+    r->miclaseAsociativa.clear();
+    // 15.
+    if (k.adjuntar) {
+        r->Nombre = Nombre;
+        co->Conexiones.push_back(r.get());
+        cd->Conexiones.push_back(r.get());
+    }
+    return r;
+}
+
+} // namespace
+
+std::unique_ptr<Asociacion> Asociacion::crear(bool EsComposicionDestino, bool EsAgregacionDestino,
+                                              bool EsComposicionOrigen, bool EsAgregacionOrigen,
+                                              const std::string& MultiplicidadDestino,
+                                              const std::string& MultiplicidadOrigen, bool EsNavegableOrigen,
+                                              bool EsNavegableDestino, const std::string& RolDestino,
+                                              const std::string& RolOrigen, std::int32_t IdClaseOrigen,
+                                              std::int32_t IdClaseDestino, std::int32_t IdOrigen,
+                                              const std::string& Nombre, std::int32_t Modelo) {
+    auto m = ModeloDeClases::BuscarporRaiz(Modelo);
+    if (!m) {
+        auto r = std::make_unique<Asociacion>();
+        r->Id_Conector = -2;
+        return r;
+    }
+    return crearEn(*m, EsComposicionDestino, EsAgregacionDestino, EsComposicionOrigen, EsAgregacionOrigen,
+                   MultiplicidadDestino, MultiplicidadOrigen, EsNavegableOrigen, EsNavegableDestino, RolDestino,
+                   RolOrigen, IdClaseOrigen, IdClaseDestino, IdOrigen, Nombre);
+}
+
+Asociacion* Paquete::AgregarAsociacion(bool EsComposicionDestino, bool EsAgregacionDestino, bool EsComposicionOrigen,
+                                       bool EsAgregacionOrigen, const std::string& MultiplicidadDestino,
+                                       const std::string& MultiplicidadOrigen, bool EsNavegableOrigen,
+                                       bool EsNavegableDestino, const std::string& RolDestino,
+                                       const std::string& RolOrigen, std::int32_t IdClaseOrigen,
+                                       std::int32_t IdClaseDestino, std::int32_t IdOrigen, const std::string& Nombre) {
+    if (!Modelo) return nullptr;
+    auto& m = *Modelo;
+    auto r = crearEn(m, EsComposicionDestino, EsAgregacionDestino, EsComposicionOrigen, EsAgregacionOrigen,
+                     MultiplicidadDestino, MultiplicidadOrigen, EsNavegableOrigen, EsNavegableDestino, RolDestino,
+                     RolOrigen, IdClaseOrigen, IdClaseDestino, IdOrigen, Nombre);
+    if (r->Id_Conector == -2) {
+        m.levantarMensaje(diag::relacionFueraAsociacion(Nombre, this), this, IdClaseOrigen, IdClaseDestino);
+        return nullptr;
+    }
+    if (r->Id_Conector == -1) {
+        m.reportarErrores(r->errores, r->erroresPendientes, this);
+        return nullptr;
+    }
+    Asociacion* registro = r.get();
+    Asociaciones.push_back(registro);
+    m.Asociaciones.push_back(std::move(r));
+    m.reportarErrores(registro->errores, registro->erroresPendientes, this);
+    return registro;
+}
+
+// ---- Generalizations ---------------------------------------------------------------------------------------
+
+std::unique_ptr<Herencia> Herencia::Crear(std::int32_t IdConector, Clase* ClaseHijo, Clase* ClasePAdre) {
+    if (!ClaseHijo || !ClasePAdre || !ClaseHijo->PaquetePadre || !ClaseHijo->PaquetePadre->Modelo) return nullptr;
+    auto& m = *ClaseHijo->PaquetePadre->Modelo;
+    if (m.buscarHerencia(IdConector)) return nullptr;
+    auto h = std::make_unique<Herencia>();
+    h->Id_Conector = IdConector;
+    h->ClaseHijo = ClaseHijo;
+    h->ClasePadre = ClasePAdre;
+    h->cambioClase = false;
+    if (ClasePAdre->esasociativa() && !ClaseHijo->creadacomoAsociativa) {
+        // The association of the parent's own association class, or, for a parent that is associative
+        // only through its ancestors, that of its nearest bound ancestor.
+        if (Asociacion* a = ClasePAdre->asociacionHeredada()) {
+            const bool autoHerencia = ClasePAdre == ClaseHijo;
+            auto nueva = ClaseHijo->PaquetePadre->AgregarClaseAsociativa(ClaseHijo, a);
+            m.reemplazarClase(ClaseHijo, nueva); // frees ClaseHijo
+            h->ClaseHijo = nueva;
+            if (autoHerencia) h->ClasePadre = nueva;
+            h->cambioClase = true;
+            nueva->Ancestros.push_back(h.get());
+            return h;
+        }
+    }
+    ClaseHijo->Ancestros.push_back(h.get());
+    return h;
+}
+
+// ---- Conversion ----------------------------------------------------------------------------------------------
+
+namespace {
+// Puts nuevo in viejo's place in a list to which nuevo was appended last; the appended entry goes away.
+template <class T, class U, class V>
+void ocuparLugar(std::vector<T*>& lista, U* viejo, V* nuevo) {
+    auto pos = std::find(lista.begin(), lista.end(), static_cast<T*>(viejo));
+    if (pos == lista.end()) return;
+    if (!lista.empty() && lista.back() == static_cast<T*>(nuevo)) lista.pop_back();
+    pos = std::find(lista.begin(), lista.end(), static_cast<T*>(viejo));
+    if (pos != lista.end()) *pos = nuevo;
+}
+} // namespace
+
+void ModeloDeClases::reemplazarClase(Clase* clase, ClaseAsociativa* claseAsociativa) {
+    if (!clase || !claseAsociativa || clase == claseAsociativa) return;
+    if (auto paquete = clase->PaquetePadre) {
+        ocuparLugar(paquete->Clases, clase, claseAsociativa);
+        ocuparLugar(paquete->ClasesAsociativas, clase, claseAsociativa);
+    }
+    for (auto& a : Asociaciones) {
+        if (a->Origen && a->Origen->clase == clase) a->Origen->clase = claseAsociativa;
+        if (a->Destino && a->Destino->clase == clase) a->Destino->clase = claseAsociativa;
+        for (auto& ca : a->miclaseAsociativa)
+            if (ca == clase) ca = claseAsociativa;
+    }
+    for (auto& h : herencias) {
+        if (h->ClaseHijo == clase) h->ClaseHijo = claseAsociativa;
+        if (h->ClasePadre == clase) h->ClasePadre = claseAsociativa;
+    }
+    for (auto& e : errores)
+        if (e->ubicacion == clase) e->ubicacion = claseAsociativa;
+
+    // The model's list: the new record takes the old one's slot; the old record is freed.
+    std::size_t posVieja = Clases.size(), posNueva = Clases.size();
+    for (std::size_t i = 0; i < Clases.size(); ++i) {
+        if (Clases[i].get() == clase) posVieja = i;
+        if (Clases[i].get() == claseAsociativa) posNueva = i;
+    }
+    if (posVieja == Clases.size() || posNueva == Clases.size()) return;
+    const std::int32_t id = claseAsociativa->IdNodo;
+    Clases[posVieja] = std::move(Clases[posNueva]);
+    Clases.erase(Clases.begin() + static_cast<std::ptrdiff_t>(posNueva));
+    indiceClases_.reubicar(id, posNueva, posVieja, Clases.size());
+}
+
+} // namespace orvex::model
