@@ -1,0 +1,58 @@
+#include "panel_journal.hpp"
+
+namespace orvex::panelctl {
+
+std::string PanelCall::text() const {
+    std::string out = target + "." + method + "(";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i) out += ", ";
+        out += args[i];
+    }
+    return out + ")";
+}
+
+int PanelJournal::addListener(PanelListener listener) {
+    const int id = nextId_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+bool PanelJournal::removeListener(int id) {
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+        if (it->first == id) {
+            listeners_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PanelJournal::record(PanelCall call) {
+    calls_.push_back(std::move(call));
+    // Listeners may change the list while they are told; tell the ones present now, skipping any removed.
+    const auto listeners = listeners_;
+    const PanelCall current = calls_.back();
+    for (const auto& [id, listener] : listeners) {
+        bool stillThere = false;
+        for (const auto& l : listeners_) stillThere = stillThere || l.first == id;
+        if (stillThere && listener) listener(current);
+    }
+}
+
+std::vector<std::string> PanelJournal::callTexts() const {
+    std::vector<std::string> out;
+    out.reserve(calls_.size());
+    for (const auto& c : calls_) out.push_back(c.text());
+    return out;
+}
+
+std::string PanelJournal::quote(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
+} // namespace orvex::panelctl

@@ -1,0 +1,50 @@
+#pragma once
+// What the panel was told: every call on the communicator, a model or a space, in order, and the listeners
+// that want to hear of each one as it happens (a front end prints messages as they arrive).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "panel_tree.hpp"
+
+namespace orvex::panelctl {
+
+struct PanelCall {
+    // "IobjetoEventos", "IModelo[12]" (root package id) or "IEspacio[12/Espacio1]".
+    std::string target;
+    std::string method;
+    // The arguments as text: strings in double quotes (with \" and \\), numbers in decimal, true/false.
+    std::vector<std::string> args;
+    // The message added, for nuevomensaje.
+    std::optional<PanelMessage> message;
+    // target + "." + method + "(" + args joined by ", " + ")", e.g. IModelo[12].CambiarEstado("COMPILADO").
+    std::string text() const;
+};
+
+using PanelListener = std::function<void(const PanelCall&)>;
+
+class PanelJournal {
+public:
+    // Listeners are told after the panel has changed; they may add or remove listeners while told.
+    int addListener(PanelListener listener);
+    bool removeListener(int id);
+    void record(PanelCall call);
+    const std::vector<PanelCall>& calls() const { return calls_; }
+    // The calls as text, one per entry (handy in tests).
+    std::vector<std::string> callTexts() const;
+    void clearCalls() { calls_.clear(); }
+
+    static std::string quote(std::string_view s);
+    static std::string arg(std::int32_t v) { return std::to_string(v); }
+    static std::string arg(bool v) { return v ? "true" : "false"; }
+
+private:
+    std::vector<PanelCall> calls_;
+    std::vector<std::pair<int, PanelListener>> listeners_;
+    int nextId_ = 1;
+};
+
+} // namespace orvex::panelctl

@@ -1,0 +1,237 @@
+#include "panel_model.hpp"
+
+#include <algorithm>
+
+#include "platform/com/error_info.hpp"
+#include "platform/com/wide.hpp"
+
+namespace orvex::panelctl {
+
+namespace {
+using J = PanelJournal;
+}
+
+// ---- EspacioPanel -----------------------------------------------------------------------------------
+
+EspacioPanel::EspacioPanel(std::weak_ptr<PanelJournal> journal, std::int32_t modelId, SpaceNode node)
+    : journal_(std::move(journal)), modelId_(modelId), node_(std::move(node)) {}
+
+void EspacioPanel::record(std::string method, std::vector<std::string> args) {
+    if (auto j = journal_.lock()) {
+        j->record({"IEspacio[" + std::to_string(modelId_) + "/" + node_.name + "]", std::move(method),
+                   std::move(args), std::nullopt});
+    }
+}
+
+ObjectNode* EspacioPanel::object(std::int32_t id) {
+    ObjectNode* found = nullptr;
+    for (auto& o : node_.objects) {
+        if (o.id == id) found = &o;
+    }
+    return found;
+}
+
+void EspacioPanel::AgregarObjeto(const std::string& texto, std::int32_t idObjeto) {
+    if (ObjectNode* o = object(idObjeto)) {
+        o->text = texto;
+    } else {
+        node_.objects.push_back(ObjectNode{texto, idObjeto, {}});
+    }
+    record("AgregarObjeto", {J::quote(texto), J::arg(idObjeto)});
+}
+
+void EspacioPanel::AgregarRol(std::int32_t idObjeto, std::int32_t idAsociacion, const std::string& texto,
+                              const std::string& rol) {
+    ObjectNode* o = object(idObjeto);
+    if (!o) {
+        throw com::ComError(com::E_INVALIDARG, "AgregarRol: the space " + node_.name + " shows no object " +
+                                                   std::to_string(idObjeto));
+    }
+    auto same = std::find_if(o->roles.begin(), o->roles.end(),
+                             [&](const RoleNode& r) { return r.associationId == idAsociacion && r.role == rol; });
+    if (same != o->roles.end()) {
+        same->text = texto;
+    } else {
+        o->roles.push_back(RoleNode{idAsociacion, texto, rol, {}});
+    }
+    record("AgregarRol", {J::arg(idObjeto), J::arg(idAsociacion), J::quote(texto), J::quote(rol)});
+}
+
+void EspacioPanel::AgregarEnlace(std::int32_t idObjeto, const std::string& textoObjetoEnlazado,
+                                 std::int32_t idAsociacion, std::int32_t idObjetoEnlazado, const std::string& rol) {
+    ObjectNode* o = object(idObjeto);
+    if (!o) {
+        throw com::ComError(com::E_INVALIDARG, "AgregarEnlace: the space " + node_.name + " shows no object " +
+                                                   std::to_string(idObjeto));
+    }
+    // The shown role text of the link is the role node's text; fall back to the role name it starts with.
+    RoleNode* target = nullptr;
+    for (auto& r : o->roles) {
+        if (r.associationId == idAsociacion && r.text == rol) target = &r;
+    }
+    if (!target) {
+        const std::string name = roleNameOf(rol);
+        for (auto& r : o->roles) {
+            if (r.associationId == idAsociacion && r.role == name) target = &r;
+        }
+    }
+    if (!target) {
+        o->roles.push_back(RoleNode{idAsociacion, rol, roleNameOf(rol), {}});
+        target = &o->roles.back();
+    }
+    auto same = std::find_if(target->links.begin(), target->links.end(), [&](const LinkNode& l) {
+        return l.linkedId == idObjetoEnlazado && l.associationId == idAsociacion;
+    });
+    if (same != target->links.end()) {
+        same->text = textoObjetoEnlazado;
+        same->role = rol;
+    } else {
+        target->links.push_back(LinkNode{textoObjetoEnlazado, idAsociacion, idObjetoEnlazado, rol});
+    }
+    record("AgregarEnlace", {J::arg(idObjeto), J::quote(textoObjetoEnlazado), J::arg(idAsociacion),
+                             J::arg(idObjetoEnlazado), J::quote(rol)});
+}
+
+void EspacioPanel::BorrarTodo() {
+    node_.objects.clear();
+    record("BorrarTodo", {});
+}
+
+void EspacioPanel::CambiarNombre(const std::string& nombre) {
+    const std::string before = node_.name;
+    node_.name = nombre;
+    if (auto j = journal_.lock()) {
+        j->record({"IEspacio[" + std::to_string(modelId_) + "/" + before + "]", "CambiarNombre", {J::quote(nombre)},
+                   std::nullopt});
+    }
+}
+
+void EspacioPanel::detener() {
+    node_.running = false;
+    record("detener", {});
+}
+
+// ---- ModeloPanel ------------------------------------------------------------------------------------
+
+ModeloPanel::ModeloPanel(std::weak_ptr<PanelJournal> journal, ModelNode node)
+    : journal_(std::move(journal)), node_(std::move(node)) {}
+
+void ModeloPanel::record(std::string method, std::vector<std::string> args) {
+    if (auto j = journal_.lock()) {
+        j->record({"IModelo[" + std::to_string(node_.rootPackageId) + "]", std::move(method), std::move(args),
+                   std::nullopt});
+    }
+}
+
+void ModeloPanel::AgregarPaquete(const std::string& nombre, std::int32_t idPaquete, std::int32_t idPadre) {
+    auto same = std::find_if(node_.packages.begin(), node_.packages.end(),
+                             [&](const PackageNode& p) { return p.id == idPaquete; });
+    if (same != node_.packages.end()) {
+        same->name = nombre;
+        same->parentId = idPadre;
+    } else {
+        node_.packages.push_back(PackageNode{nombre, idPaquete, idPadre});
+    }
+    record("AgregarPaquete", {J::quote(nombre), J::arg(idPaquete), J::arg(idPadre)});
+}
+
+void ModeloPanel::AgregarClase(const std::string& nombre, bool abstracta, std::int32_t idClase,
+                               std::int32_t idPaquete, bool asociativa) {
+    auto same = std::find_if(node_.classes.begin(), node_.classes.end(),
+                             [&](const ClassNode& c) { return c.id == idClase; });
+    const ClassNode c{nombre, abstracta, idClase, idPaquete, asociativa};
+    if (same != node_.classes.end()) {
+        *same = c;
+    } else {
+        node_.classes.push_back(c);
+    }
+    record("AgregarClase", {J::quote(nombre), J::arg(abstracta), J::arg(idClase), J::arg(idPaquete), J::arg(asociativa)});
+}
+
+void ModeloPanel::CambiarEstado(const std::string& estado) {
+    node_.state = estado;
+    record("CambiarEstado", {J::quote(estado)});
+}
+
+void ModeloPanel::Modificar(const std::string& nombre, bool flag) {
+    node_.name = nombre;
+    if (!flag) {
+        node_.packages.clear();
+        node_.classes.clear();
+    }
+    record("Modificar", {J::quote(nombre), J::arg(flag)});
+}
+
+panel::EspacioPtr ModeloPanel::AgregarEspacio(const std::string& nombre, std::int32_t idPaqueteRaiz,
+                                              const std::string& nombrePaqueteRaiz, bool flag) {
+    SpaceNode n;
+    n.name = nombre;
+    n.rootPackageId = idPaqueteRaiz;
+    n.rootPackageName = nombrePaqueteRaiz;
+    n.flag = flag;
+    auto space = std::make_shared<EspacioPanel>(journal_, node_.rootPackageId, std::move(n));
+    spaces_.push_back(space);
+    record("AgregarEspacio", {J::quote(nombre), J::arg(idPaqueteRaiz), J::quote(nombrePaqueteRaiz), J::arg(flag)});
+    return space;
+}
+
+void ModeloPanel::EjecutarEspacio(const panel::EspacioPtr& espacio) {
+    auto it = std::find_if(spaces_.begin(), spaces_.end(),
+                           [&](const std::shared_ptr<EspacioPanel>& s) { return s == espacio; });
+    if (it == spaces_.end()) {
+        throw com::ComError(com::E_INVALIDARG,
+                            "EjecutarEspacio: the space is not one of the model " + node_.name + "'s");
+    }
+    for (auto& s : spaces_) s->setRunning(s == *it);
+    record("EjecutarEspacio", {J::quote((*it)->node().name)});
+}
+
+panel::EspacioPtr ModeloPanel::espacioActivo() {
+    for (auto& s : spaces_) {
+        if (s->node().running) return s;
+    }
+    return nullptr;
+}
+
+panel::EspacioPtr ModeloPanel::BuscarEspacioPorNombre(const std::string& nombre) {
+    std::shared_ptr<EspacioPanel> exact, folded;
+    for (auto& s : spaces_) {
+        if (s->node().name == nombre) exact = s;
+        else if (com::equalsNoCase(s->node().name, nombre)) folded = s;
+    }
+    return exact ? exact : folded;
+}
+
+void ModeloPanel::EliminarEspacio(const panel::EspacioPtr& espacio) {
+    auto it = std::find_if(spaces_.begin(), spaces_.end(),
+                           [&](const std::shared_ptr<EspacioPanel>& s) { return s == espacio; });
+    if (it == spaces_.end()) return;
+    const std::string name = (*it)->node().name;
+    (*it)->detach();
+    spaces_.erase(it);
+    record("EliminarEspacio", {J::quote(name)});
+}
+
+void ModeloPanel::reset(const std::string& nombre, const std::string& estado, const std::string& nombrePaqueteRaiz) {
+    node_.name = nombre;
+    node_.state = estado;
+    node_.rootPackageName = nombrePaqueteRaiz;
+    node_.packages.clear();
+    node_.classes.clear();
+    for (auto& s : spaces_) s->detach();
+    spaces_.clear();
+}
+
+ModelNode ModeloPanel::snapshot() const {
+    ModelNode out = node_;
+    out.spaces.clear();
+    for (const auto& s : spaces_) out.spaces.push_back(s->node());
+    return out;
+}
+
+void ModeloPanel::detach() {
+    for (auto& s : spaces_) s->detach();
+    journal_.reset();
+}
+
+} // namespace orvex::panelctl
