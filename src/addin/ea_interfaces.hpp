@@ -61,6 +61,7 @@ public:
     virtual void SetDefault(const std::string& v) = 0;
     virtual bool Update() = 0;
 };
+using AttributePtr = std::shared_ptr<IDualAttribute>;
 
 class IDualConnectorEnd : public IDispatch {
 public:

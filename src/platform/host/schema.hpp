@@ -1,0 +1,20 @@
+#pragma once
+// The seven tables a repository must have, and the statements that create them in a new file (with t_xref).
+#include <string>
+#include <vector>
+
+namespace orvex::host {
+
+class Database;
+
+// The tables a repository file must have to be opened.
+const std::vector<std::string>& requiredTables();
+
+// Creates the seven tables and t_xref with every column in the host's order.
+void createSchema(Database& db);
+
+// Checks an open (read-only) database: integrity, the seven tables and the columns this library uses.
+// Throws ea::HostError naming the file and what is wrong.
+void checkSchema(Database& db, const std::string& fileName);
+
+} // namespace orvex::host

@@ -1,0 +1,225 @@
+#include "platform/host/sqlite_db.hpp"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <utility>
+
+#include "addin/ea_interfaces.hpp"
+
+namespace orvex::host {
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, const std::string& what) {
+    std::string msg = what;
+    if (db != nullptr) {
+        msg += ": ";
+        msg += sqlite3_errmsg(db);
+    }
+    throw ea::HostError(msg);
+}
+
+} // namespace
+
+std::string sqlText(const SqlValue& v) {
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&v)) {
+        std::string s = std::to_string(*d);
+        return s;
+    }
+    return {};
+}
+
+std::int64_t sqlInt(const SqlValue& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (const auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        std::int64_t out = 0;
+        const char* b = s->data();
+        const char* e = b + s->size();
+        while (b != e && *b == ' ') ++b;
+        if (b != e && *b == '+') ++b;
+        auto [p, ec] = std::from_chars(b, e, out);
+        (void)p;
+        return ec == std::errc() ? out : 0;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+Statement::Statement(Statement&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)) {}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        if (stmt_ != nullptr) sqlite3_finalize(stmt_);
+        db_ = std::exchange(other.db_, nullptr);
+        stmt_ = std::exchange(other.stmt_, nullptr);
+    }
+    return *this;
+}
+
+Statement::~Statement() {
+    if (stmt_ != nullptr) sqlite3_finalize(stmt_);
+}
+
+Statement& Statement::bind(int index, const SqlValue& v) {
+    if (std::holds_alternative<std::monostate>(v)) return bindNull(index);
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return bind(index, *i);
+    if (const auto* d = std::get_if<double>(&v)) {
+        if (sqlite3_bind_double(stmt_, index, *d) != SQLITE_OK) fail(db_, "bind failed");
+        return *this;
+    }
+    return bind(index, std::string_view(std::get<std::string>(v)));
+}
+
+Statement& Statement::bind(int index, std::int64_t v) {
+    if (sqlite3_bind_int64(stmt_, index, v) != SQLITE_OK) fail(db_, "bind failed");
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view v) {
+    if (sqlite3_bind_text64(stmt_, index, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+        fail(db_, "bind failed");
+    return *this;
+}
+
+Statement& Statement::bindNull(int index) {
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) fail(db_, "bind failed");
+    return *this;
+}
+
+Statement& Statement::bindAll(const std::vector<SqlValue>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) bind(static_cast<int>(i + 1), values[i]);
+    return *this;
+}
+
+bool Statement::step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail(db_, "repository query failed");
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+std::string Statement::columnName(int i) const {
+    const char* n = sqlite3_column_name(stmt_, i);
+    return n != nullptr ? n : "";
+}
+
+SqlValue Statement::column(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt_, i);
+    case SQLITE_NULL: return std::monostate{};
+    default: return columnText(i);
+    }
+}
+
+std::int64_t Statement::columnInt(int i) const { return sqlInt(column(i)); }
+
+std::string Statement::columnText(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    if (p == nullptr) return {};
+    return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+Database::Database(Database&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+
+Database& Database::operator=(Database&& other) noexcept {
+    if (this != &other) {
+        close();
+        db_ = std::exchange(other.db_, nullptr);
+    }
+    return *this;
+}
+
+Database::~Database() { close(); }
+
+Database Database::open(const std::string& path, Mode mode) {
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (mode) {
+    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
+    case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    }
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    Database db;
+    db.db_ = raw;
+    if (rc != SQLITE_OK) {
+        std::string msg = "cannot open repository file '" + path + "'";
+        if (raw != nullptr) msg += std::string(": ") + sqlite3_errmsg(raw);
+        throw ea::HostError(msg);
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 2000);
+    return db;
+}
+
+void Database::close() {
+    if (db_ != nullptr) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void Database::exec(const std::string& sql) {
+    if (db_ == nullptr) throw ea::HostError("the repository is closed");
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = "repository command failed: ";
+        msg += err != nullptr ? err : sqlite3_errmsg(db_);
+        sqlite3_free(err);
+        throw ea::HostError(msg);
+    }
+}
+
+Statement Database::prepare(const std::string& sql) {
+    if (db_ == nullptr) throw ea::HostError("the repository is closed");
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        fail(db_, "repository query failed");
+    return Statement(db_, stmt);
+}
+
+void Database::run(const std::string& sql, const std::vector<SqlValue>& params) {
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    st.run();
+}
+
+std::vector<std::vector<SqlValue>> Database::rows(const std::string& sql, const std::vector<SqlValue>& params) {
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    std::vector<std::vector<SqlValue>> out;
+    while (st.step()) {
+        std::vector<SqlValue> row;
+        row.reserve(static_cast<std::size_t>(st.columnCount()));
+        for (int i = 0; i < st.columnCount(); ++i) row.push_back(st.column(i));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+int Database::changes() const { return sqlite3_changes(db_); }
+
+bool Database::inTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
+
+} // namespace orvex::host

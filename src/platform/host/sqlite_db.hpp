@@ -1,0 +1,91 @@
+#pragma once
+// A thin RAII layer over the SQLite C API. Every value reaches SQL through a bound parameter; only
+// identifiers that are constants of this library are ever put into SQL text.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace orvex::host {
+
+// NULL, integer, real or text, as a column holds it.
+using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+// The text of a value as the host reads it: NULL reads as "".
+std::string sqlText(const SqlValue& v);
+// The number of a value as the host reads it: NULL (and non-numeric text) reads as 0.
+std::int64_t sqlInt(const SqlValue& v);
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    ~Statement();
+
+    // Parameters are numbered from 1.
+    Statement& bind(int index, const SqlValue& v);
+    Statement& bind(int index, std::int64_t v);
+    Statement& bind(int index, std::string_view v);
+    Statement& bindNull(int index);
+    // Binds each value in order from parameter 1.
+    Statement& bindAll(const std::vector<SqlValue>& values);
+
+    // Runs one step; true while a row is available.
+    bool step();
+    // Runs the statement to its end (for writes).
+    void run();
+    void reset();
+
+    int columnCount() const;
+    std::string columnName(int i) const;
+    SqlValue column(int i) const;
+    std::int64_t columnInt(int i) const;
+    std::string columnText(int i) const;
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Database {
+public:
+    enum class Mode { ReadOnly, ReadWrite, Create };
+
+    Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    ~Database();
+
+    // Opens a file (":memory:" for a private in-memory database). Throws ea::HostError.
+    static Database open(const std::string& path, Mode mode);
+
+    bool isOpen() const { return db_ != nullptr; }
+    void close();
+
+    // Runs SQL without parameters (schema text, transaction control).
+    void exec(const std::string& sql);
+    Statement prepare(const std::string& sql);
+    // Runs a statement with the given parameters to its end.
+    void run(const std::string& sql, const std::vector<SqlValue>& params = {});
+    // All rows of a query, each as its column values.
+    std::vector<std::vector<SqlValue>> rows(const std::string& sql, const std::vector<SqlValue>& params = {});
+    std::int64_t lastInsertId() const;
+    int changes() const;
+    bool inTransaction() const;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace orvex::host

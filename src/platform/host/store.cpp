@@ -1,0 +1,289 @@
+#include "platform/host/store.hpp"
+
+#include <cstdio>
+#include <random>
+
+#include "addin/ea_interfaces.hpp"
+
+namespace orvex::host {
+
+namespace {
+
+char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+std::string quoted(const std::string& identifier) { return "\"" + identifier + "\""; }
+
+} // namespace
+
+bool CaseLess::operator()(const std::string& a, const std::string& b) const {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        char x = foldAscii(a[i]);
+        char y = foldAscii(b[i]);
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+std::string newHostGuid() {
+    static std::mt19937_64 gen{std::random_device{}()};
+    std::uint64_t hi = gen();
+    std::uint64_t lo = gen();
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04x-%04X-%012llX}", static_cast<unsigned>(hi >> 32),
+                  static_cast<unsigned>((hi >> 16) & 0xFFFF), static_cast<unsigned>(hi & 0xFFFF),
+                  static_cast<unsigned>(lo >> 48), static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFull));
+    return buf;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+Database& Store::db() {
+    if (!db_.isOpen()) throw ea::HostError("the repository is closed");
+    return db_;
+}
+
+Store::~Store() { close(); }
+
+void Store::close() {
+    if (!db_.isOpen()) return;
+    if (gestureDepth_ > 0) {
+        gestureDepth_ = 1;
+        try {
+            endGesture();
+        } catch (const ea::HostError&) {
+            // The commit failed; closing the connection rolls the open transaction back.
+        }
+    }
+    db_.close();
+}
+
+void Store::write(const std::function<void()>& f) {
+    Database& d = db();
+    const std::string sp = "orvex_w" + std::to_string(++savepointSeq_);
+    d.exec("SAVEPOINT " + sp);
+    try {
+        f();
+    } catch (...) {
+        try {
+            d.exec("ROLLBACK TO " + sp);
+            d.exec("RELEASE " + sp);
+        } catch (const ea::HostError&) {
+            // Nothing more can be done; the original error is the one to report.
+        }
+        throw;
+    }
+    d.exec("RELEASE " + sp);
+}
+
+void Store::beginGesture() {
+    Database& d = db();
+    if (gestureDepth_ == 0) d.exec("BEGIN IMMEDIATE");
+    ++gestureDepth_;
+}
+
+void Store::endGesture() {
+    if (gestureDepth_ == 0) return;
+    if (--gestureDepth_ > 0) return;
+    Database& d = db();
+    try {
+        d.exec("COMMIT");
+    } catch (...) {
+        if (d.inTransaction()) {
+            try {
+                d.exec("ROLLBACK");
+            } catch (const ea::HostError&) {
+            }
+        }
+        throw;
+    }
+}
+
+std::vector<Row> Store::select(const std::string& sql, const std::vector<SqlValue>& params) {
+    Statement st = db().prepare(sql);
+    st.bindAll(params);
+    std::vector<Row> out;
+    while (st.step()) {
+        Row row;
+        for (int i = 0; i < st.columnCount(); ++i) row.emplace(st.columnName(i), st.column(i));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::optional<Row> Store::rowById(const TableInfo& t, std::int64_t id) {
+    auto rows = select(std::string("SELECT * FROM ") + t.table + " WHERE " + t.key + " = ?", {id});
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+bool Store::exists(const TableInfo& t, std::int64_t id) {
+    if (id == 0) return false;
+    return !db().rows(std::string("SELECT 1 FROM ") + t.table + " WHERE " + t.key + " = ?", {id}).empty();
+}
+
+void Store::requireExists(const TableInfo& t, std::int64_t id) {
+    if (!exists(t, id)) throw ea::HostError(std::string(t.label) + " " + std::to_string(id) + " not found");
+}
+
+void Store::deleteRow(const TableInfo& t, std::int64_t id) {
+    db().run(std::string("DELETE FROM ") + t.table + " WHERE " + t.key + " = ?", {id});
+}
+
+void Store::deleteConnector(std::int64_t id) {
+    Database& d = db();
+    auto guid = d.rows("SELECT ea_guid FROM t_connector WHERE Connector_ID = ?", {id});
+    d.run("DELETE FROM t_diagramlinks WHERE ConnectorID = ?", {id});
+    if (!guid.empty() && !sqlText(guid[0][0]).empty())
+        d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
+    d.run("DELETE FROM t_connector WHERE Connector_ID = ?", {id});
+}
+
+void Store::deleteDiagram(std::int64_t id) {
+    Database& d = db();
+    d.run("DELETE FROM t_diagramobjects WHERE Diagram_ID = ?", {id});
+    d.run("DELETE FROM t_diagramlinks WHERE DiagramID = ?", {id});
+    d.run("DELETE FROM t_diagram WHERE Diagram_ID = ?", {id});
+}
+
+void Store::deleteElement(std::int64_t id) {
+    Database& d = db();
+    // Nested elements go with their owner.
+    for (const auto& child : d.rows("SELECT Object_ID FROM t_object WHERE ParentID = ? AND Object_ID <> ?", {id, id}))
+        deleteElement(sqlInt(child[0]));
+    for (const auto& c :
+         d.rows("SELECT Connector_ID FROM t_connector WHERE Start_Object_ID = ? OR End_Object_ID = ?", {id, id}))
+        deleteConnector(sqlInt(c[0]));
+    for (const auto& dg : d.rows("SELECT Diagram_ID FROM t_diagram WHERE ParentID = ?", {id}))
+        deleteDiagram(sqlInt(dg[0]));
+    d.run("DELETE FROM t_attribute WHERE Object_ID = ?", {id});
+    d.run("DELETE FROM t_diagramobjects WHERE Object_ID = ?", {id});
+    auto guid = d.rows("SELECT ea_guid FROM t_object WHERE Object_ID = ?", {id});
+    if (!guid.empty() && !sqlText(guid[0][0]).empty()) d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
+    d.run("DELETE FROM t_object WHERE Object_ID = ?", {id});
+}
+
+void Store::deletePackage(std::int64_t id) {
+    Database& d = db();
+    for (const auto& sub : d.rows("SELECT Package_ID FROM t_package WHERE Parent_ID = ? AND Package_ID <> ?", {id, id}))
+        deletePackage(sqlInt(sub[0]));
+    for (const auto& e : d.rows("SELECT Object_ID FROM t_object WHERE Package_ID = ? AND "
+                                "(Object_Type IS NULL OR Object_Type <> 'Package')",
+                                {id}))
+        deleteElement(sqlInt(e[0]));
+    for (const auto& dg : d.rows("SELECT Diagram_ID FROM t_diagram WHERE Package_ID = ?", {id}))
+        deleteDiagram(sqlInt(dg[0]));
+    // The package's own element row, shown on diagrams of its parent.
+    for (const auto& po :
+         d.rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?", {std::to_string(id)}))
+        deleteElement(sqlInt(po[0]));
+    auto guid = d.rows("SELECT ea_guid FROM t_package WHERE Package_ID = ?", {id});
+    if (!guid.empty() && !sqlText(guid[0][0]).empty()) d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
+    d.run("DELETE FROM t_package WHERE Package_ID = ?", {id});
+}
+
+void Store::syncPackageObject(std::int64_t packageId) {
+    Database& d = db();
+    auto pkg = rowById(kPackages, packageId);
+    if (!pkg) return;
+    const std::int64_t parent = sqlInt((*pkg)["Parent_ID"]);
+    auto existing =
+        d.rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?", {std::to_string(packageId)});
+    if (parent == 0) {
+        for (const auto& r : existing) d.run("DELETE FROM t_object WHERE Object_ID = ?", {r[0]});
+        return;
+    }
+    const SqlValue& name = (*pkg)["Name"];
+    const SqlValue& notes = (*pkg)["Notes"];
+    const SqlValue& guid = (*pkg)["ea_guid"];
+    if (existing.empty()) {
+        d.run("INSERT INTO t_object (Object_Type, Name, Note, Package_ID, PDATA1, ea_guid, ParentID, TPos) "
+              "VALUES ('Package', ?, ?, ?, ?, ?, 0, ?)",
+              {name, notes, parent, std::to_string(packageId), guid, (*pkg)["TPos"]});
+    } else {
+        d.run("UPDATE t_object SET Name = ?, Note = ?, Package_ID = ?, ea_guid = ? WHERE Object_ID = ?",
+              {name, notes, parent, guid, existing.front()[0]});
+    }
+}
+
+void Store::writeStereotypeXref(const std::string& clientGuid, const std::string& stereotype,
+                                const std::string& type) {
+    if (clientGuid.empty()) return;
+    Database& d = db();
+    d.run("DELETE FROM t_xref WHERE Name = 'Stereotypes' AND Client = ?", {clientGuid});
+    if (stereotype.empty()) return;
+    d.run("INSERT INTO t_xref (XrefID, Name, Type, Visibility, \"Partition\", Description, Client) "
+          "VALUES (?, 'Stereotypes', ?, 'Public', '0', ?, ?)",
+          {newHostGuid(), type, "@STEREO;Name=" + stereotype + ";@ENDSTEREO;", clientGuid});
+}
+
+// ---------------------------------------------------------------------------------------------------------
+Store& RowData::st() const {
+    if (!store) throw ea::HostError("the repository is closed");
+    return *store;
+}
+
+std::int64_t RowData::id() const { return num(table->key); }
+
+std::string RowData::text(const std::string& col) const {
+    auto it = values.find(col);
+    return it == values.end() ? std::string() : sqlText(it->second);
+}
+
+std::int64_t RowData::num(const std::string& col) const {
+    auto it = values.find(col);
+    return it == values.end() ? 0 : sqlInt(it->second);
+}
+
+void RowData::set(const std::string& col, SqlValue v) {
+    values[col] = std::move(v);
+    dirty.insert(col);
+}
+
+void RowData::save(const std::function<bool(const std::string&)>& filter) {
+    Store& s = st();
+    Database& d = s.db();
+    const std::int64_t key = id();
+    if (key == 0) {
+        std::string cols;
+        std::string marks;
+        std::vector<SqlValue> params;
+        for (const auto& col : dirty) {
+            if (!CaseLess{}(col, table->key) && !CaseLess{}(table->key, col)) continue; // the key itself
+            if (!cols.empty()) {
+                cols += ", ";
+                marks += ", ";
+            }
+            cols += quoted(col);
+            marks += "?";
+            params.push_back(values[col]);
+        }
+        const std::string sql = cols.empty() ? std::string("INSERT INTO ") + table->table + " DEFAULT VALUES"
+                                             : std::string("INSERT INTO ") + table->table + " (" + cols +
+                                                   ") VALUES (" + marks + ")";
+        d.run(sql, params);
+        const std::int64_t newId = d.lastInsertId();
+        auto row = s.rowById(*table, newId);
+        if (!row) throw ea::HostError(std::string(table->label) + " could not be stored");
+        values = std::move(*row);
+        dirty.clear();
+        return;
+    }
+    std::string sets;
+    std::vector<SqlValue> params;
+    std::vector<std::string> written;
+    for (const auto& col : dirty) {
+        if (filter && !filter(col)) continue;
+        if (!sets.empty()) sets += ", ";
+        sets += quoted(col) + " = ?";
+        params.push_back(values[col]);
+        written.push_back(col);
+    }
+    if (!s.exists(*table, key))
+        throw ea::HostError(std::string(table->label) + " " + std::to_string(key) + " not found");
+    if (sets.empty()) return;
+    params.emplace_back(key);
+    d.run(std::string("UPDATE ") + table->table + " SET " + sets + " WHERE " + table->key + " = ?", params);
+    for (const auto& col : written) dirty.erase(col);
+}
+
+} // namespace orvex::host

@@ -1,0 +1,107 @@
+#pragma once
+// The open repository file shared by the repository object, its items and collections: the database
+// connection, the gesture (transaction) depth, row reading and writing, and the cascading deletes.
+// Internal to the host stand-in.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/host/sqlite_db.hpp"
+
+namespace orvex::host {
+
+struct CaseLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+using Row = std::map<std::string, SqlValue, CaseLess>;
+
+struct TableInfo {
+    const char* table;
+    const char* key;
+    const char* label; // for messages: "Package 12 not found"
+};
+
+inline constexpr TableInfo kPackages{"t_package", "Package_ID", "Package"};
+inline constexpr TableInfo kObjects{"t_object", "Object_ID", "Element"};
+inline constexpr TableInfo kAttributes{"t_attribute", "ID", "Attribute"};
+inline constexpr TableInfo kConnectors{"t_connector", "Connector_ID", "Connector"};
+inline constexpr TableInfo kDiagrams{"t_diagram", "Diagram_ID", "Diagram"};
+inline constexpr TableInfo kDiagramObjects{"t_diagramobjects", "Instance_ID", "Diagram object"};
+inline constexpr TableInfo kDiagramLinks{"t_diagramlinks", "Instance_ID", "Diagram link"};
+
+// A fresh GUID in the host's text form: braced, capitals except the third group.
+std::string newHostGuid();
+
+class Store {
+public:
+    Store(Database db, std::string fileName) : db_(std::move(db)), fileName_(std::move(fileName)) {}
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    // Commits an unfinished gesture.
+    ~Store();
+
+    Database& db();
+    const std::string& fileName() const { return fileName_; }
+    bool isOpen() const { return db_.isOpen(); }
+    void close();
+
+    // Runs f as one all-or-nothing write. Inside a gesture it joins the gesture's transaction (its own
+    // changes are undone if it throws, the gesture's earlier writes stay); outside, it commits at once.
+    void write(const std::function<void()>& f);
+
+    void beginGesture();
+    // Commits when the outermost gesture ends.
+    void endGesture();
+    int gestureDepth() const { return gestureDepth_; }
+
+    std::vector<Row> select(const std::string& sql, const std::vector<SqlValue>& params = {});
+    std::optional<Row> rowById(const TableInfo& t, std::int64_t id);
+    bool exists(const TableInfo& t, std::int64_t id);
+    // Throws "<Label> <id> not found".
+    void requireExists(const TableInfo& t, std::int64_t id);
+
+    // Cascading deletes (call inside write()).
+    void deletePackage(std::int64_t id);
+    void deleteElement(std::int64_t id);
+    void deleteConnector(std::int64_t id);
+    void deleteDiagram(std::int64_t id);
+    void deleteRow(const TableInfo& t, std::int64_t id);
+
+    // Keeps the t_object row of a package in step with the package (none for a top package).
+    void syncPackageObject(std::int64_t packageId);
+    // Rewrites the t_xref stereotype row of the item with that guid.
+    void writeStereotypeXref(const std::string& clientGuid, const std::string& stereotype, const std::string& type);
+
+private:
+    Database db_;
+    std::string fileName_;
+    int gestureDepth_ = 0;
+    int savepointSeq_ = 0;
+};
+
+// The in-memory row of a live item: column values as read, plus the columns changed since.
+struct RowData {
+    std::shared_ptr<Store> store;
+    const TableInfo* table = nullptr;
+    Row values;
+    std::set<std::string, CaseLess> dirty;
+
+    std::int64_t id() const;
+    std::string text(const std::string& col) const;
+    std::int64_t num(const std::string& col) const;
+    void set(const std::string& col, SqlValue v);
+    void setText(const std::string& col, const std::string& v) { set(col, SqlValue(v)); }
+    void setNum(const std::string& col, std::int64_t v) { set(col, SqlValue(v)); }
+    // Inserts the row (new item; then re-reads it, defaults and new id included) or writes its changed
+    // columns; with a filter only the changed columns it accepts are written.
+    void save(const std::function<bool(const std::string&)>& filter = {});
+    Store& st() const;
+};
+
+} // namespace orvex::host

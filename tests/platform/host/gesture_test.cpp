@@ -1,0 +1,95 @@
+// One transaction per host gesture: nothing of a gesture is visible to others before it ends, everything
+// written is committed when it ends (also by an error), and a failing write leaves nothing half-written.
+#include <gtest/gtest.h>
+
+#include "host_test_util.hpp"
+#include "support/paths.hpp"
+
+namespace orvex::host {
+namespace {
+
+using testutil::Peek;
+
+class GestureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = orvex::testing::freshTempDir() / "g.qea";
+        b = std::make_unique<RepositoryBuilder>(file);
+        repo = b->repository();
+        pkg = b->addPackage("Modelo");
+    }
+    std::filesystem::path file;
+    std::unique_ptr<RepositoryBuilder> b;
+    std::shared_ptr<Repository> repo;
+    std::int32_t pkg = 0;
+};
+
+TEST_F(GestureTest, WritesOutsideAGestureAreCommittedAtOnce) {
+    Peek peek(file);
+    b->addClass(pkg, "A");
+    EXPECT_EQ(peek.count("t_object", "Name = 'A'"), 1);
+    EXPECT_FALSE(repo->inGesture());
+}
+
+TEST_F(GestureTest, AGesturesWritesAreOneTransactionCommittedAtItsEnd) {
+    Peek peek(file);
+    {
+        GestureScope gesture(*repo);
+        EXPECT_TRUE(repo->inGesture());
+        auto a = b->addClass(pkg, "A");
+        b->addAttribute(a, "x", "int");
+        {
+            GestureScope inner(*repo); // nested gestures join the outer one
+            b->addClass(pkg, "B");
+        }
+        EXPECT_EQ(peek.count("t_object"), 0) << "not visible to others before the gesture ends";
+        EXPECT_EQ(repo->GetPackageByID(pkg)->Elements()->Count(), 2) << "visible to the gesture itself";
+    }
+    EXPECT_FALSE(repo->inGesture());
+    EXPECT_EQ(peek.count("t_object"), 2);
+    EXPECT_EQ(peek.count("t_attribute"), 1);
+}
+
+TEST_F(GestureTest, AGestureEndingByAnErrorCommitsWhatWasWrittenAndNothingOfTheFailedWrite) {
+    Peek peek(file);
+    try {
+        GestureScope gesture(*repo);
+        b->addClass(pkg, "Antes");
+        auto c = com::queryInterface<ea::IDualConnector>(
+            repo->GetElementByID(repo->findElement("Modelo/Antes")->ElementID())->Connectors()->AddNew("x", "Association"));
+        c->SetSupplierID(777); // unknown: the Update fails
+        c->Update();
+        ADD_FAILURE() << "the Update should have failed";
+    } catch (const ea::HostError& e) {
+        EXPECT_STREQ(e.what(), "Element 777 not found");
+    }
+    EXPECT_FALSE(repo->inGesture());
+    EXPECT_EQ(peek.count("t_object", "Name = 'Antes'"), 1);
+    EXPECT_EQ(peek.count("t_connector"), 0);
+}
+
+TEST_F(GestureTest, AFailedCascadeInsideAGestureIsUndoneWhole) {
+    auto a = b->addClass(pkg, "A");
+    b->addAttribute(a, "x", "int");
+    Peek peek(file);
+    repo->beginGesture();
+    // A write that fails midway (a table the cascade needs is gone) must leave the element intact.
+    repo->store()->db().exec("ALTER TABLE t_diagramobjects RENAME TO t_gone");
+    auto elements = repo->GetPackageByID(pkg)->Elements();
+    EXPECT_THROW(elements->Delete(0), ea::HostError);
+    repo->store()->db().exec("ALTER TABLE t_gone RENAME TO t_diagramobjects");
+    repo->endGesture();
+    EXPECT_EQ(peek.count("t_object", "Name = 'A'"), 1);
+    EXPECT_EQ(peek.count("t_attribute"), 1);
+}
+
+TEST_F(GestureTest, ClosingCommitsAnUnfinishedGesture) {
+    repo->beginGesture();
+    b->addClass(pkg, "A");
+    repo->close();
+    Peek peek(file);
+    EXPECT_EQ(peek.count("t_object", "Name = 'A'"), 1);
+}
+
+} // namespace
+} // namespace orvex::host
