@@ -41,6 +41,7 @@ void objetoEventos::record(std::string method, std::vector<std::string> args, st
 void objetoEventos::nuevomensaje(std::int32_t tipo, const std::string& texto, const std::string& ubicacion,
                                  std::int32_t idMensaje, std::int32_t idModelo, std::int32_t origen,
                                  const std::string& codigo) {
+    journal_->checkCall("nuevomensaje");
     PanelMessage m{tipo, texto, ubicacion, idMensaje, idModelo, origen, codigo};
     messages_.push_back(m);
     record("nuevomensaje",
@@ -59,6 +60,7 @@ std::shared_ptr<ModeloPanel> objetoEventos::modelByRoot(std::int32_t id) const {
 
 void objetoEventos::CrearModelo(const std::string& nombreModelo, const std::string& estado,
                                 const std::string& nombrePaqueteRaiz, std::int32_t idPaqueteRaiz) {
+    journal_->checkCall("CrearModelo");
     if (auto existing = modelByRoot(idPaqueteRaiz)) {
         existing->reset(nombreModelo, estado, nombrePaqueteRaiz);
     } else {
@@ -73,6 +75,7 @@ void objetoEventos::CrearModelo(const std::string& nombreModelo, const std::stri
 }
 
 panel::ModeloPtr objetoEventos::BuscarModelo(const std::string& nombreModelo, std::int32_t idPaqueteRaiz) {
+    journal_->checkCall("BuscarModelo");
     std::shared_ptr<ModeloPanel> found = modelByRoot(idPaqueteRaiz);
     if (!found) {
         for (const auto& m : models_) {
@@ -83,17 +86,20 @@ panel::ModeloPtr objetoEventos::BuscarModelo(const std::string& nombreModelo, st
 }
 
 void objetoEventos::borrarMensajes() {
+    journal_->checkCall("borrarMensajes");
     messages_.clear();
     record("borrarMensajes", {});
 }
 
 void objetoEventos::borrarmodelos() {
+    journal_->checkCall("borrarmodelos");
     for (auto& m : models_) m->detach();
     models_.clear();
     record("borrarmodelos", {});
 }
 
 void objetoEventos::eliminarModelo(std::int32_t idPaqueteRaiz) {
+    journal_->checkCall("eliminarModelo");
     for (auto it = models_.begin(); it != models_.end();) {
         if ((*it)->rootPackageId() == idPaqueteRaiz) {
             (*it)->detach();

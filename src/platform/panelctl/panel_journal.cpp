@@ -1,5 +1,7 @@
 #include "panel_journal.hpp"
 
+#include "platform/com/error_info.hpp"
+
 namespace orvex::panelctl {
 
 std::string PanelCall::text() const {
@@ -44,6 +46,15 @@ std::vector<std::string> PanelJournal::callTexts() const {
     out.reserve(calls_.size());
     for (const auto& c : calls_) out.push_back(c.text());
     return out;
+}
+
+void PanelJournal::failCalls(const std::string& method, com::HRESULT hr, const std::string& description) {
+    failures_[method] = {hr, description};
+}
+
+void PanelJournal::checkCall(const std::string& method) const {
+    const auto it = failures_.find(method);
+    if (it != failures_.end()) throw com::ComError(it->second.first, it->second.second);
 }
 
 std::string PanelJournal::quote(std::string_view s) {

@@ -3,12 +3,14 @@
 // that want to hear of each one as it happens (a front end prints messages as they arrive).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "panel_tree.hpp"
+#include "platform/com/hresult.hpp"
 
 namespace orvex::panelctl {
 
@@ -37,6 +39,14 @@ public:
     std::vector<std::string> callTexts() const;
     void clearCalls() { calls_.clear(); }
 
+    // Makes every later call of `method` (on the communicator, a model or a space) fail with com::ComError
+    // carrying hr and description before it changes anything, as a failing panel would; for tests of the
+    // add-in's error handling.
+    void failCalls(const std::string& method, com::HRESULT hr, const std::string& description);
+    void clearFailures() { failures_.clear(); }
+    // Throws the failure set for method, if any.
+    void checkCall(const std::string& method) const;
+
     static std::string quote(std::string_view s);
     static std::string arg(std::int32_t v) { return std::to_string(v); }
     static std::string arg(bool v) { return v ? "true" : "false"; }
@@ -45,6 +55,7 @@ private:
     std::vector<PanelCall> calls_;
     std::vector<std::pair<int, PanelListener>> listeners_;
     int nextId_ = 1;
+    std::map<std::string, std::pair<com::HRESULT, std::string>> failures_;
 };
 
 } // namespace orvex::panelctl

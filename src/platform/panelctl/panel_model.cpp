@@ -23,6 +23,10 @@ void EspacioPanel::record(std::string method, std::vector<std::string> args) {
     }
 }
 
+void EspacioPanel::guard(const char* method) const {
+    if (auto j = journal_.lock()) j->checkCall(method);
+}
+
 ObjectNode* EspacioPanel::object(std::int32_t id) {
     ObjectNode* found = nullptr;
     for (auto& o : node_.objects) {
@@ -32,6 +36,7 @@ ObjectNode* EspacioPanel::object(std::int32_t id) {
 }
 
 void EspacioPanel::AgregarObjeto(const std::string& texto, std::int32_t idObjeto) {
+    guard("AgregarObjeto");
     if (ObjectNode* o = object(idObjeto)) {
         o->text = texto;
     } else {
@@ -42,6 +47,7 @@ void EspacioPanel::AgregarObjeto(const std::string& texto, std::int32_t idObjeto
 
 void EspacioPanel::AgregarRol(std::int32_t idObjeto, std::int32_t idAsociacion, const std::string& texto,
                               const std::string& rol) {
+    guard("AgregarRol");
     ObjectNode* o = object(idObjeto);
     if (!o) {
         throw com::ComError(com::E_INVALIDARG, "AgregarRol: the space " + node_.name + " shows no object " +
@@ -59,6 +65,7 @@ void EspacioPanel::AgregarRol(std::int32_t idObjeto, std::int32_t idAsociacion, 
 
 void EspacioPanel::AgregarEnlace(std::int32_t idObjeto, const std::string& textoObjetoEnlazado,
                                  std::int32_t idAsociacion, std::int32_t idObjetoEnlazado, const std::string& rol) {
+    guard("AgregarEnlace");
     ObjectNode* o = object(idObjeto);
     if (!o) {
         throw com::ComError(com::E_INVALIDARG, "AgregarEnlace: the space " + node_.name + " shows no object " +
@@ -93,11 +100,13 @@ void EspacioPanel::AgregarEnlace(std::int32_t idObjeto, const std::string& texto
 }
 
 void EspacioPanel::BorrarTodo() {
+    guard("BorrarTodo");
     node_.objects.clear();
     record("BorrarTodo", {});
 }
 
 void EspacioPanel::CambiarNombre(const std::string& nombre) {
+    guard("CambiarNombre");
     const std::string before = node_.name;
     node_.name = nombre;
     if (auto j = journal_.lock()) {
@@ -107,6 +116,7 @@ void EspacioPanel::CambiarNombre(const std::string& nombre) {
 }
 
 void EspacioPanel::detener() {
+    guard("detener");
     node_.running = false;
     record("detener", {});
 }
@@ -123,7 +133,12 @@ void ModeloPanel::record(std::string method, std::vector<std::string> args) {
     }
 }
 
+void ModeloPanel::guard(const char* method) const {
+    if (auto j = journal_.lock()) j->checkCall(method);
+}
+
 void ModeloPanel::AgregarPaquete(const std::string& nombre, std::int32_t idPaquete, std::int32_t idPadre) {
+    guard("AgregarPaquete");
     auto same = std::find_if(node_.packages.begin(), node_.packages.end(),
                              [&](const PackageNode& p) { return p.id == idPaquete; });
     if (same != node_.packages.end()) {
@@ -137,6 +152,7 @@ void ModeloPanel::AgregarPaquete(const std::string& nombre, std::int32_t idPaque
 
 void ModeloPanel::AgregarClase(const std::string& nombre, bool abstracta, std::int32_t idClase,
                                std::int32_t idPaquete, bool asociativa) {
+    guard("AgregarClase");
     auto same = std::find_if(node_.classes.begin(), node_.classes.end(),
                              [&](const ClassNode& c) { return c.id == idClase; });
     const ClassNode c{nombre, abstracta, idClase, idPaquete, asociativa};
@@ -149,11 +165,13 @@ void ModeloPanel::AgregarClase(const std::string& nombre, bool abstracta, std::i
 }
 
 void ModeloPanel::CambiarEstado(const std::string& estado) {
+    guard("CambiarEstado");
     node_.state = estado;
     record("CambiarEstado", {J::quote(estado)});
 }
 
 void ModeloPanel::Modificar(const std::string& nombre, bool flag) {
+    guard("Modificar");
     node_.name = nombre;
     if (!flag) {
         node_.packages.clear();
@@ -164,6 +182,7 @@ void ModeloPanel::Modificar(const std::string& nombre, bool flag) {
 
 panel::EspacioPtr ModeloPanel::AgregarEspacio(const std::string& nombre, std::int32_t idPaqueteRaiz,
                                               const std::string& nombrePaqueteRaiz, bool flag) {
+    guard("AgregarEspacio");
     SpaceNode n;
     n.name = nombre;
     n.rootPackageId = idPaqueteRaiz;
@@ -176,6 +195,7 @@ panel::EspacioPtr ModeloPanel::AgregarEspacio(const std::string& nombre, std::in
 }
 
 void ModeloPanel::EjecutarEspacio(const panel::EspacioPtr& espacio) {
+    guard("EjecutarEspacio");
     auto it = std::find_if(spaces_.begin(), spaces_.end(),
                            [&](const std::shared_ptr<EspacioPanel>& s) { return s == espacio; });
     if (it == spaces_.end()) {
@@ -187,6 +207,7 @@ void ModeloPanel::EjecutarEspacio(const panel::EspacioPtr& espacio) {
 }
 
 panel::EspacioPtr ModeloPanel::espacioActivo() {
+    guard("espacioActivo");
     for (auto& s : spaces_) {
         if (s->node().running) return s;
     }
@@ -194,6 +215,7 @@ panel::EspacioPtr ModeloPanel::espacioActivo() {
 }
 
 panel::EspacioPtr ModeloPanel::BuscarEspacioPorNombre(const std::string& nombre) {
+    guard("BuscarEspacioPorNombre");
     std::shared_ptr<EspacioPanel> exact, folded;
     for (auto& s : spaces_) {
         if (s->node().name == nombre) exact = s;
@@ -203,6 +225,7 @@ panel::EspacioPtr ModeloPanel::BuscarEspacioPorNombre(const std::string& nombre)
 }
 
 void ModeloPanel::EliminarEspacio(const panel::EspacioPtr& espacio) {
+    guard("EliminarEspacio");
     auto it = std::find_if(spaces_.begin(), spaces_.end(),
                            [&](const std::shared_ptr<EspacioPanel>& s) { return s == espacio; });
     if (it == spaces_.end()) return;

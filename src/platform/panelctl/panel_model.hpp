@@ -31,6 +31,7 @@ public:
 
 private:
     ObjectNode* object(std::int32_t id);
+    void guard(const char* method) const;
     void record(std::string method, std::vector<std::string> args);
     std::weak_ptr<PanelJournal> journal_;
     std::int32_t modelId_;
@@ -69,6 +70,7 @@ public:
     void detach();
 
 private:
+    void guard(const char* method) const;
     void record(std::string method, std::vector<std::string> args);
     std::weak_ptr<PanelJournal> journal_;
     ModelNode node_; // spaces are kept live in spaces_, node_.spaces stays empty

@@ -251,6 +251,28 @@ TEST_F(PanelTree, MessagesReachListenersAsTheyArrive) {
     EXPECT_EQ(methods, (std::vector<std::string>{"nuevomensaje", "nuevomensaje", "borrarMensajes"}));
 }
 
+TEST_F(PanelTree, AFailingPanelThrowsAndChangesNothing) {
+    auto m = compiled();
+    auto& journal = component.communicator()->journal();
+    journal.failCalls("nuevomensaje", com::E_FAIL, "el panel no responde");
+    journal.failCalls("AgregarClase", com::E_UNEXPECTED, "lista llena");
+    const std::size_t before = journal.calls().size();
+    try {
+        comunicador->nuevomensaje(0, "x", "", 0, 12, 0, "CM0001");
+        FAIL() << "no throw";
+    } catch (const com::ComError& e) {
+        EXPECT_EQ(e.code(), com::E_FAIL);
+        EXPECT_STREQ(e.what(), "el panel no responde");
+    }
+    EXPECT_THROW(m->AgregarClase("Otra", false, 90, 12, false), com::ComError);
+    EXPECT_TRUE(component.communicator()->messages().empty());
+    EXPECT_EQ(component.communicator()->snapshot().models[0].classes.size(), 3u);
+    EXPECT_EQ(journal.calls().size(), before);
+    journal.clearFailures();
+    comunicador->nuevomensaje(0, "x", "", 0, 12, 0, "CM0001");
+    EXPECT_EQ(component.communicator()->messages().size(), 1u);
+}
+
 TEST_F(PanelTree, TheControlIsCreatedByProgIdAndHandedTheCommunicator) {
     auto control = factory.create("Orvex_Panel.OrvexPanel");
     std::shared_ptr<com::IUnknown> asked;
