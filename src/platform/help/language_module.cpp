@@ -146,6 +146,10 @@ std::filesystem::path& currentModulePath() {
 
 std::filesystem::path modulePath() { return currentModulePath(); }
 
+std::optional<LanguageModule> loadLanguageModuleFor(std::uint32_t lcid, std::string* problem) {
+    return loadLanguageModule(modulePath(), localeAbbreviation(lcid), problem);
+}
+
 void setModulePath(std::filesystem::path path) { currentModulePath() = std::move(path); }
 
 } // namespace orvex::help

@@ -41,6 +41,9 @@ std::optional<LanguageModule> parseLanguageModule(std::string_view text, std::st
 std::optional<LanguageModule> loadLanguageModule(const std::filesystem::path& modulePath,
                                                  std::string_view abbreviation, std::string* problem = nullptr);
 
+// loadLanguageModule for the add-in's module path and a Windows locale id (EA_Connect asks for 1033).
+std::optional<LanguageModule> loadLanguageModuleFor(std::uint32_t lcid, std::string* problem = nullptr);
+
 // The add-in's own module path (what the host would report for the add-in DLL). Defaults to
 // "Orvex_Addin.dll" in the directory of the running program; front ends and tests may set it.
 std::filesystem::path modulePath();

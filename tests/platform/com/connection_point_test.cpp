@@ -97,5 +97,17 @@ TEST(ConnectionPoint, ASinkMayUnadviseWhileHandlingAnEvent) {
     EXPECT_EQ(cp->QueryInterface(IID_IDispatch, out), E_NOINTERFACE);
 }
 
+TEST(ConnectionPoint, ASinkMayDropTheLastReferenceToThePoint) {
+    auto cp = std::make_shared<ConnectionPoint>(kEvents);
+    auto a = std::make_shared<RecordingSink>(), b = std::make_shared<RecordingSink>();
+    std::uint32_t cookie = 0;
+    ASSERT_EQ(cp->Advise(a, cookie), S_OK);
+    ASSERT_EQ(cp->Advise(b, cookie), S_OK);
+    ConnectionPoint* raw = cp.get();
+    a->onInvoke = [&] { cp.reset(); }; // the owner goes away while the event is delivered
+    EXPECT_EQ(raw->raise(13, {}), S_OK);
+    EXPECT_EQ(b->calls.size(), 1u);
+}
+
 } // namespace
 } // namespace orvex::com

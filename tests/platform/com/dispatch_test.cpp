@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/com/dispatch.hpp"
 #include "platform/com/error_info.hpp"
 #include "platform/com/guid.hpp"
@@ -117,6 +119,18 @@ TEST(ErrorInfoSlot, TakeClearsAndCheckUsesTheDescription) {
         EXPECT_STREQ(e.what(), "EA_Connect failed (0x8000FFFF)");
     }
     EXPECT_EQ(hresultToString(DISP_E_MEMBERNOTFOUND), "0x80020003");
+}
+
+TEST(ErrorInfoSlot, EachThreadHasItsOwn) {
+    clearErrorInfo();
+    setErrorInfo({"main", ""});
+    std::optional<ErrorInfo> seenThere;
+    std::thread([&] {
+        seenThere = takeErrorInfo();
+        setErrorInfo({"other", ""});
+    }).join();
+    EXPECT_FALSE(seenThere);
+    EXPECT_EQ(takeErrorInfo()->description, "main");
 }
 
 } // namespace

@@ -113,6 +113,18 @@ TEST(LanguageModuleParse, MalformedLinesAreReported) {
     }
 }
 
+TEST(LanguageModuleLoad, ByLocaleBesideTheSetModulePath) {
+    const auto dir = orvex::testing::freshTempDir() / "a.b";
+    std::filesystem::create_directories(dir);
+    write(dir / "Orvex_Addin.ENU", "k=v\n");
+    const auto before = modulePath();
+    setModulePath(dir / "Orvex_Addin.dll");
+    auto m = loadLanguageModuleFor(1033);
+    setModulePath(before);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->find("k"), "v");
+}
+
 TEST(ModulePathSetting, DefaultsBesideTheProgramAndCanBeSet) {
     const auto before = modulePath();
     EXPECT_EQ(before.filename(), "Orvex_Addin.dll");
