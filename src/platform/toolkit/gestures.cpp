@@ -1,6 +1,10 @@
 #include "platform/toolkit/gestures.hpp"
 
+#include "platform/toolkit/list_view.hpp"
+#include "platform/toolkit/pickers.hpp"
 #include "platform/toolkit/std_controls.hpp"
+#include "platform/toolkit/tree_view.hpp"
+#include "platform/toolkit/value_grid.hpp"
 
 namespace orvex::toolkit {
 
@@ -57,12 +61,116 @@ void chooseItem(Form& form, const std::string& control, const std::string& item)
         if (!combo->Choose(item)) throw GestureRefused("no item " + quoted(item) + " in " + quoted(control));
         return;
     }
+    if (auto* colors = dynamic_cast<ColorBox*>(&c)) {
+        if (!colors->Choose(item)) throw GestureRefused("no colour " + quoted(item) + " in " + quoted(control));
+        return;
+    }
     throw GestureRefused(quoted(control) + " is a " + kindName(c.Kind()) + ", not a drop-down list");
 }
 
-void pickDateOnForm(Form& form, const Date& /*date*/) {
+void pickDateOnForm(Form& form, const Date& date) {
     requireUsableForm(form);
-    throw GestureRefused("no date picker is open in the dialog \"" + form.Caption() + "\"");
+    for (Control* c : form.Controls()) {
+        if (c->Kind() != ControlKind::DatePicker || !c->IsShowing()) continue;
+        requireUsable(*c);
+        if (!static_cast<DatePicker*>(c)->Pick(date)) throw GestureRefused("no such date: " + isoDate(date));
+        return;
+    }
+    throw GestureRefused("no date picker is open in the dialog " + quoted(form.Caption()));
+}
+
+namespace {
+
+ListItem& requireRow(const ListView& list, const std::string& control, const std::string& row) {
+    ListItem* item = list.FindRow(row);
+    if (item == nullptr) throw GestureRefused("no row " + quoted(row) + " in " + quoted(control));
+    return *item;
+}
+
+int requireGridRow(const ValueGrid& grid, const std::string& control, const std::string& row) {
+    const int index = grid.FindRow(row);
+    if (index < 0) throw GestureRefused("no row " + quoted(row) + " in " + quoted(control));
+    return index;
+}
+
+} // namespace
+
+void selectRow(Form& form, const std::string& control, const std::string& row) {
+    requireUsableForm(form);
+    Control& c = requireControl(form, control);
+    requireUsable(c);
+    if (auto* list = dynamic_cast<ListView*>(&c)) {
+        list->Select(requireRow(*list, control, row));
+        return;
+    }
+    if (auto* grid = dynamic_cast<ValueGrid*>(&c)) {
+        std::string why;
+        if (!grid->SelectRow(requireGridRow(*grid, control, row), &why)) throw GestureRefused(why);
+        return;
+    }
+    throw GestureRefused(quoted(control) + " is a " + kindName(c.Kind()) + ", not a list");
+}
+
+void checkRow(Form& form, const std::string& control, const std::string& row, bool checked) {
+    requireUsableForm(form);
+    ListView& list = requireControlAs<ListView>(form, control, "a list");
+    requireUsable(list);
+    if (!list.CheckBoxes()) throw GestureRefused(quoted(control) + " has no check boxes");
+    list.CheckItem(requireRow(list, control, row), checked);
+}
+
+void dblClickRow(Form& form, const std::string& control, const std::string& row) {
+    requireUsableForm(form);
+    ListView& list = requireControlAs<ListView>(form, control, "a list");
+    requireUsable(list);
+    list.DblClick(requireRow(list, control, row));
+}
+
+void selectNode(Form& form, const std::string& control, const std::vector<std::string>& path) {
+    requireUsableForm(form);
+    TreeView& tree = requireControlAs<TreeView>(form, control, "a tree");
+    requireUsable(tree);
+    TreeNode* node = tree.FindPath(path);
+    if (node == nullptr) {
+        std::string joined;
+        for (const std::string& p : path) joined += (joined.empty() ? "" : "/") + p;
+        throw GestureRefused("no node " + quoted(joined) + " in " + quoted(control));
+    }
+    tree.Select(*node);
+}
+
+void editInPlace(Form& form, const std::string& text) {
+    requireUsableForm(form);
+    std::vector<Control*> candidates;
+    if (form.FocusedControl() != nullptr) candidates.push_back(form.FocusedControl());
+    for (Control* c : form.Controls()) candidates.push_back(c);
+    for (Control* c : candidates) {
+        if (auto* tree = dynamic_cast<TreeView*>(c); tree != nullptr && tree->IsEditing()) {
+            tree->SetEditText(text);
+            return;
+        }
+        if (auto* list = dynamic_cast<ListView*>(c); list != nullptr && list->IsEditing()) {
+            list->SetEditText(text);
+            return;
+        }
+    }
+    throw GestureRefused("nothing is being edited in place in the dialog " + quoted(form.Caption()));
+}
+
+void setCell(Form& form, const std::string& control, const std::string& row, const std::string& text) {
+    requireUsableForm(form);
+    ValueGrid& grid = requireControlAs<ValueGrid>(form, control, "a grid");
+    requireUsable(grid);
+    std::string why;
+    if (!grid.SetCell(requireGridRow(grid, control, row), text, &why)) throw GestureRefused(why);
+}
+
+void pressEllipsis(Form& form, const std::string& control, const std::string& row) {
+    requireUsableForm(form);
+    ValueGrid& grid = requireControlAs<ValueGrid>(form, control, "a grid");
+    requireUsable(grid);
+    std::string why;
+    if (!grid.PressEllipsis(requireGridRow(grid, control, row), &why)) throw GestureRefused(why);
 }
 
 KeyOutcome pressKey(Form& form, KeyCode key) {

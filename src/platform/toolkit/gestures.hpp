@@ -8,6 +8,7 @@
 #include "platform/toolkit/lookup.hpp"
 
 #include <string>
+#include <vector>
 
 namespace orvex::toolkit {
 
@@ -19,6 +20,23 @@ void clickControl(Form& form, const std::string& control);
 void setTick(Form& form, const std::string& control, bool ticked);
 // `choose`: a drop-down item by text or 1-based number; a colour box also takes "#DECIMAL".
 void chooseItem(Form& form, const std::string& control, const std::string& item);
+// `row CONTROL ROW`: selects a list row (or a grid row); ROW is a 1-based number or the row's text in its
+// first text column (a grid row's name).
+void selectRow(Form& form, const std::string& control, const std::string& row);
+// `checkrow` / `uncheckrow`: a list row's check box.
+void checkRow(Form& form, const std::string& control, const std::string& row, bool checked);
+// `dblclick CONTROL ROW`: a double click on a list row.
+void dblClickRow(Form& form, const std::string& control, const std::string& row);
+// `node CONTROL TEXT...`: selects a tree node by the texts on the way down ("TEXT#N": the N-th sibling with
+// that text).
+void selectNode(Form& form, const std::string& control, const std::vector<std::string>& path);
+// `edit TEXT`: types into the tree node or list cell being edited in place (the focused one first); Enter or
+// Escape (pressKey) ends the edit.
+void editInPlace(Form& form, const std::string& text);
+// `cell CONTROL ROW TEXT`: sets the value of a grid row (typed, or chosen from its pick list).
+void setCell(Form& form, const std::string& control, const std::string& row, const std::string& text);
+// `ellipsis CONTROL ROW`: presses a grid row's ellipsis button.
+void pressEllipsis(Form& form, const std::string& control, const std::string& row);
 // `pickdate`: picks a date in the date picker of the form (a picker form such as "Seleccionar Fecha").
 void pickDateOnForm(Form& form, const Date& date);
 // `key`: a key press, previewed by the form. The outcome says which button it pressed.

@@ -58,6 +58,38 @@ ScriptedDriver& ScriptedDriver::key(KeyCode code) {
         std::string("key ") + keyName(code));
 }
 
+ScriptedDriver& ScriptedDriver::row(const std::string& control, const std::string& rowRef) {
+    return then([=](Form& f) { selectRow(f, control, rowRef); }, "row " + control);
+}
+
+ScriptedDriver& ScriptedDriver::checkRow(const std::string& control, const std::string& rowRef) {
+    return then([=](Form& f) { toolkit::checkRow(f, control, rowRef, true); }, "checkrow " + control);
+}
+
+ScriptedDriver& ScriptedDriver::uncheckRow(const std::string& control, const std::string& rowRef) {
+    return then([=](Form& f) { toolkit::checkRow(f, control, rowRef, false); }, "uncheckrow " + control);
+}
+
+ScriptedDriver& ScriptedDriver::dblClick(const std::string& control, const std::string& rowRef) {
+    return then([=](Form& f) { dblClickRow(f, control, rowRef); }, "dblclick " + control);
+}
+
+ScriptedDriver& ScriptedDriver::node(const std::string& control, std::vector<std::string> path) {
+    return then([control, path = std::move(path)](Form& f) { selectNode(f, control, path); }, "node " + control);
+}
+
+ScriptedDriver& ScriptedDriver::edit(const std::string& text) {
+    return then([=](Form& f) { editInPlace(f, text); }, "edit");
+}
+
+ScriptedDriver& ScriptedDriver::cell(const std::string& control, const std::string& rowRef, const std::string& text) {
+    return then([=](Form& f) { setCell(f, control, rowRef, text); }, "cell " + control);
+}
+
+ScriptedDriver& ScriptedDriver::ellipsis(const std::string& control, const std::string& rowRef) {
+    return then([=](Form& f) { pressEllipsis(f, control, rowRef); }, "ellipsis " + control);
+}
+
 ScriptedDriver& ScriptedDriver::answer(const std::string& buttonCaption) {
     Step step;
     step.kind = StepKind::Answer;

@@ -33,6 +33,14 @@ public:
     ScriptedDriver& untick(const std::string& control);
     ScriptedDriver& choose(const std::string& control, const std::string& item);
     ScriptedDriver& key(KeyCode key);
+    ScriptedDriver& row(const std::string& control, const std::string& row);
+    ScriptedDriver& checkRow(const std::string& control, const std::string& row);
+    ScriptedDriver& uncheckRow(const std::string& control, const std::string& row);
+    ScriptedDriver& dblClick(const std::string& control, const std::string& row);
+    ScriptedDriver& node(const std::string& control, std::vector<std::string> path);
+    ScriptedDriver& edit(const std::string& text);
+    ScriptedDriver& cell(const std::string& control, const std::string& row, const std::string& text);
+    ScriptedDriver& ellipsis(const std::string& control, const std::string& row);
 
     // Answers.
     ScriptedDriver& answer(const std::string& buttonCaption);

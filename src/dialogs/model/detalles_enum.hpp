@@ -1,0 +1,47 @@
+#pragma once
+// The enumeration properties dialog (read-only): name, location, the Enumerador characteristic and the
+// literals. The controller fills it through the functions below and shows it.
+#include <string>
+
+#include "dialogs/model/controlador_dialogos.hpp"
+#include "platform/toolkit/form.hpp"
+#include "platform/toolkit/list_view.hpp"
+#include "platform/toolkit/std_controls.hpp"
+#include "platform/toolkit/value_grid.hpp"
+
+namespace orvex::dialogs {
+
+inline constexpr const char* kAyudaDetallesEnum = "propiedadesdeclases.htm#Propiedadesdeenumerador";
+
+class TDetallesEnum : public toolkit::Form {
+public:
+    explicit TDetallesEnum(IControladorDialogos& controlador);
+
+    void AsignarNombre(const std::string& nombre);
+    // The host path of the enumeration's package.
+    void AsignarUbicacion(const std::string& ubicacion);
+    // The Enumerador characteristic: "Si" when set, else "No".
+    void AsignarEnumerador(bool valor);
+    // One row per literal, in the order given.
+    void AgregarValor(const std::string& valor);
+
+    void leerTextos();
+
+    toolkit::GroupBox& grpDatosGenerales;
+    toolkit::Label& lblNombreClase;
+    toolkit::Edit& NombreClase;
+    toolkit::Label& lblUbicacion;
+    toolkit::Edit& Ubicacion;
+    toolkit::ValueGrid& Caracteristicas;
+    toolkit::GroupBox& grpValores;
+    toolkit::ListView& Atributos;
+    toolkit::Button& Cancelar;
+    toolkit::Button& ayuda;
+
+private:
+    IControladorDialogos& controlador_;
+    bool enumerador_ = false;
+    toolkit::ListColumn* colNombre_ = nullptr; // the list's only column
+};
+
+} // namespace orvex::dialogs
