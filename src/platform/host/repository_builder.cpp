@@ -87,6 +87,8 @@ std::int32_t RepositoryBuilder::addConnector(const std::string& type, std::int32
     if (!o.notes.empty()) c->SetNotes(o.notes);
     for (std::int32_t i = 0; i < 5; ++i)
         if (!o.misc[static_cast<std::size_t>(i)].empty()) c->SetMiscData(i, o.misc[static_cast<std::size_t>(i)]);
+    if (o.color) c->SetColor(*o.color);
+    if (o.sequenceNo != 0) c->SetSequenceNo(o.sequenceNo);
     applyEnd(c->ClientEnd(), o.source);
     applyEnd(c->SupplierEnd(), o.target);
     c->Update();

@@ -52,6 +52,8 @@ struct ConnectorOptions {
     EndOptions source{};
     EndOptions target{};
     std::array<std::string, 5> misc{};
+    std::optional<std::int32_t> color{}; // LineColor; the host's -1 ("default") when not given
+    std::int32_t sequenceNo = 0;
 };
 
 struct DiagramOptions {
