@@ -75,6 +75,8 @@ protected:
     // Enter or Escape reaching the focused control before the form's buttons; true when it took the key
     // (an in-place edit ends with it).
     virtual bool editingKey(KeyCode /*key*/) { return false; }
+    // Runs the control's drawing hooks (see Form::Paint).
+    virtual void paint() {}
 
 private:
     friend class Form;

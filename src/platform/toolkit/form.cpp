@@ -190,7 +190,7 @@ void Form::Show() {
     raiseForm(this);
     if (focused_ == nullptr || !focused_->CanFocus()) SelectFirst();
     detail::notifyFormOpened(*this);
-    InputScope scope(*this);
+    InputScope scope(*this); // painted when the scope ends
     if (OnShow) OnShow(*this);
 }
 
@@ -251,8 +251,20 @@ void Form::finishClose(ModalResult result) {
     detail::notifyFormClosed(*this, result);
 }
 
+void Form::Paint() {
+    if (painting_) return;
+    painting_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{painting_};
+    for (Control* c : Controls())
+        if (c->IsShowing()) c->paint();
+}
+
 void Form::afterInput() {
     if (IsModal() && modalResult_ != ModalResult::None && !closing_) closeModal();
+    if (open_ && !freePending_) Paint();
     if (freePending_ && inputDepth_ == 0) destroyAdopted(this); // last: the form may be gone after this
 }
 

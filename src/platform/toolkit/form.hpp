@@ -107,6 +107,11 @@ public:
     // default button when it is enabled; Escape presses the cancel button; Tab moves the focus.
     KeyOutcome Key(KeyCode key);
 
+    // Draws the form: runs the drawing hooks of its showing controls (ListView::OnDrawItem, TreeView::OnDrawNode,
+    // ...), where dialogs refresh icons and texts from their data. An open form is painted when it is shown and
+    // after every input it handled, so what a front end reads afterwards is up to date.
+    void Paint();
+
     std::function<void(Form&)> OnShow;
     std::function<void(Form&, bool& canClose)> OnCloseQuery;
     std::function<void(Form&, CloseAction& action)> OnClose;
@@ -150,6 +155,7 @@ private:
     bool modal_ = false;
     bool ownedByToolkit_ = false;
     bool closing_ = false;
+    bool painting_ = false;
     bool freePending_ = false;
     int inputDepth_ = 0;
     ModalResult modalResult_ = ModalResult::None;

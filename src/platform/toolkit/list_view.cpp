@@ -164,6 +164,18 @@ void ListView::EndEdit(bool accept) {
 
 void ListView::focusLost() { EndEdit(true); }
 
+void ListView::paint() {
+    if (OnDrawItem) {
+        auto handler = OnDrawItem;
+        for (ListItem* item : Items())
+            if (IndexOf(item) >= 0) handler(*this, *item);
+    }
+    if (OnPaint) {
+        auto handler = OnPaint;
+        handler(*this);
+    }
+}
+
 bool ListView::editingKey(KeyCode key) {
     if (editing_ == nullptr) return false;
     EndEdit(key == KeyCode::Enter);

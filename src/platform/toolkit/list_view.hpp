@@ -129,10 +129,14 @@ public:
     std::function<void(ListView&, ListItem&, bool& allow)> OnEditing;
     std::function<void(ListView&, ListItem&, std::string& text)> OnEdited;
     std::function<void(ListView&, ListItem&)> OnCancelEdit;
+    // Drawing hooks (Form::Paint): each row, then the whole list.
+    std::function<void(ListView&, ListItem&)> OnDrawItem;
+    std::function<void(ListView&)> OnPaint;
 
 protected:
     void focusLost() override;
     bool editingKey(KeyCode key) override;
+    void paint() override;
 
 private:
     bool usable() const;

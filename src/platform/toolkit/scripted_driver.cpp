@@ -58,6 +58,10 @@ ScriptedDriver& ScriptedDriver::key(KeyCode code) {
         std::string("key ") + keyName(code));
 }
 
+ScriptedDriver& ScriptedDriver::close() {
+    return then([](Form& f) { f.Close(); }, "close");
+}
+
 ScriptedDriver& ScriptedDriver::row(const std::string& control, const std::string& rowRef) {
     return then([=](Form& f) { selectRow(f, control, rowRef); }, "row " + control);
 }

@@ -33,6 +33,8 @@ public:
     ScriptedDriver& untick(const std::string& control);
     ScriptedDriver& choose(const std::string& control, const std::string& item);
     ScriptedDriver& key(KeyCode key);
+    // The window's close box of the dialog on top.
+    ScriptedDriver& close();
     ScriptedDriver& row(const std::string& control, const std::string& row);
     ScriptedDriver& checkRow(const std::string& control, const std::string& row);
     ScriptedDriver& uncheckRow(const std::string& control, const std::string& row);

@@ -196,6 +196,18 @@ void TreeView::EndEdit(bool accept) {
 
 void TreeView::focusLost() { EndEdit(true); }
 
+void TreeView::paint() {
+    if (OnDrawNode) {
+        auto handler = OnDrawNode;
+        for (TreeNode* node : AllNodes())
+            if (Contains(node)) handler(*this, *node);
+    }
+    if (OnPaint) {
+        auto handler = OnPaint;
+        handler(*this);
+    }
+}
+
 bool TreeView::editingKey(KeyCode key) {
     if (editing_ == nullptr) return false;
     EndEdit(key == KeyCode::Enter);

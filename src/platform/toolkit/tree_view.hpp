@@ -106,10 +106,14 @@ public:
     std::function<void(TreeView&, TreeNode&, bool& allow)> OnEditing;
     std::function<void(TreeView&, TreeNode&, std::string& text)> OnEdited;
     std::function<void(TreeView&, TreeNode&)> OnCancelEdit;
+    // Drawing hooks (Form::Paint): each node, depth first, then the whole tree.
+    std::function<void(TreeView&, TreeNode&)> OnDrawNode;
+    std::function<void(TreeView&)> OnPaint;
 
 protected:
     void focusLost() override;
     bool editingKey(KeyCode key) override;
+    void paint() override;
 
 private:
     friend class TreeNode;

@@ -310,3 +310,50 @@ TEST(Describe, EveryControlWithCaptionValueStateItemsAndRows) {
 
 } // namespace
 } // namespace orvex::toolkit
+
+namespace orvex::toolkit {
+namespace {
+
+// Icons and texts that follow the data they show are refreshed when the form is painted: when it is shown and
+// after every input it handled.
+TEST(Painting, DrawingHooksRunOnShowAndAfterEachInput) {
+    ScriptedDriver driver;
+    ScopedDriver installed(driver);
+    Form form("Dialogo de  Acciones", "TDialogoAcciones");
+    TreeView& tree = form.Add<TreeView>("Acciones");
+    ListView& objects = form.Add<ListView>("Objetos");
+    Button& crear = form.Add<Button>("Crear", "Crear Objeto");
+    Button& fix = form.Add<Button>("Arreglar", "Arreglar");
+    Button& close = form.Add<Button>("Cerrar", "Cerrar");
+    close.SetModalResult(ModalResult::Ok);
+    bool consistent = false;
+    std::string value = "abc";
+    tree.AddTop("Actividad en Ejecución").AddChild("Creación Objeto");
+    objects.AddItem(value);
+    int treePaints = 0;
+    tree.OnDrawNode = [&](TreeView&, TreeNode& node) { node.SetImageIndex(consistent ? 1 : 2); };
+    tree.OnPaint = [&](TreeView&) { ++treePaints; };
+    objects.OnDrawItem = [&](ListView&, ListItem& item) { item.SetCaption(value); };
+    objects.OnPaint = [&](ListView& l) { crear.SetEnabled(l.Count() < 2); };
+    fix.OnClick = [&](Button&) {
+        consistent = true;
+        value = "42";
+        objects.AddItem("nuevo");
+    };
+    driver.then([&](Form&) {
+        EXPECT_EQ(tree.TopNodes()[0]->ImageIndex(), 2); // painted when shown
+        EXPECT_EQ(treePaints, 1);
+    });
+    driver.click("Arreglar").then([&](Form&) {
+        EXPECT_EQ(tree.TopNodes()[0]->Children()[0]->ImageIndex(), 1);
+        EXPECT_EQ(objects.Item(0).Caption(), "42");
+        EXPECT_FALSE(crear.Enabled());
+    });
+    driver.click("Cerrar");
+    form.ShowModal();
+    EXPECT_EQ(treePaints, 2); // shown, after "Arreglar"; the click that closes the form paints nothing
+    EXPECT_TRUE(driver.refusals().empty());
+}
+
+} // namespace
+} // namespace orvex::toolkit
