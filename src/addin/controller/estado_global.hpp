@@ -9,10 +9,8 @@
 #include "addin/ea_interfaces.hpp"
 #include "model/unit.hpp"
 #include "panel/panel_interfaces.hpp"
+#include "platform/toolkit/form.hpp"
 
-namespace orvex::toolkit {
-class Form;
-}
 namespace orvex::dialogs {
 class TCompilar;
 class Topciones_Compilador;
@@ -60,14 +58,12 @@ struct EstadoGlobal {
     std::unique_ptr<dialogs::TCompilar> frmDialogoCompilar;
     std::unique_ptr<dialogs::Topciones_Compilador> frmopcionescompilacion;
     std::unique_ptr<dialogs::TPropiedadesModelo> frmPropiedadesModelo;
-    std::unique_ptr<dialogs::TDetallesClase> frmdetalles;
-    std::unique_ptr<dialogs::TDetallesEnum> frmDetallesEnum;
     // Execution and documentation dialogs; the commands that open them hold them here.
     std::unique_ptr<toolkit::Form> frmIniciarEjecucion;
     std::unique_ptr<toolkit::Form> frmOpcionesEjecucion;
     std::unique_ptr<toolkit::Form> frmOpcionesDocumentacion;
-    // The documentation validation window releases itself; this only refers to it while it is open.
-    toolkit::Form* frmValidarDocumentacion = nullptr;
+    // The documentation validation window releases itself; this reference turns null when it does.
+    toolkit::FormRef frmValidarDocumentacion;
 
     // Panel popups: the latest of each kind.
     std::unique_ptr<panel::TMenuClase> popupClase;

@@ -9,6 +9,7 @@
 #include "addin/controller/comandos_espacio.hpp"
 #include "addin/controller/estado_global.hpp"
 #include "addin/ea_interfaces.hpp"
+#include "dialogs/model/controlador_dialogos.hpp"
 #include "panel/panel_interfaces.hpp"
 #include "platform/com/dispatch.hpp"
 #include "platform/com/variant.hpp"
@@ -42,7 +43,7 @@ enum DispIdOrvex : com::DispId {
     kDispEA_OnPreNewElement = 202,
 };
 
-class TOrvex : public com::IDispatch {
+class TOrvex : public com::IDispatch, public dialogs::IControladorDialogos {
 public:
     TOrvex();
     ~TOrvex() override;
@@ -105,11 +106,11 @@ public:
     // Model commands.
     void CompilarDialogo(bool bolexistente);
     void IniciarCompilacion(const std::string& strNombrepaquete, const std::string& strNombreModelo,
-                            std::int32_t intIdPaquete);
+                            std::int32_t intIdPaquete) override;
     void ReCompilar(const std::string& strNombrePaquete, const std::string& strNombreModelo,
                     std::int32_t intIdPaquete);
     void ReCompilar();
-    void abortarcompilacion();
+    void abortarcompilacion() override;
     void EliminarModelo();
     void BorrarModelos();
     void MostrarDetallesModelo();
@@ -120,8 +121,9 @@ public:
     void invalidarEspacios(model::ModeloDeClases* Modelo);
 
     // Help and about box.
-    void MostrarAyuda(const std::string& pagina = "");
+    void MostrarAyuda(const std::string& pagina = "") override;
     void MostrarAcercade();
+    ea::IDualRepository* MiRepositorio() override { return global_.IobjRepositorio.get(); }
 
     // The object-space commands the model commands use (emptying and deleting spaces). The execution
     // commands install theirs; the default does the in-memory part only.
@@ -143,6 +145,8 @@ private:
     void cerrarDialogoCompilar();
     // Applies the language module for locale 1033 (ENU, else EN) beside the add-in, if there is one.
     void cargarModuloIdioma();
+    // Hands "file::/topic" (or the file alone) to the help viewer.
+    void abrirVisorAyuda(const std::string& destino);
     void conectarComunicador();
     void desconectarComunicador();
     void liberarPopups();

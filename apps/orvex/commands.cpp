@@ -1,0 +1,121 @@
+// `orvex run` and the `orvex repo` commands.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "cli.hpp"
+#include "session.hpp"
+
+#include "platform/host/fixture.hpp"
+#include "platform/host/repository.hpp"
+
+namespace orvex::app {
+
+namespace {
+
+std::string readFile(const std::filesystem::path& file, const char* what) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        throw UserError(std::string("no ") + what + " \"" + file.string() + "\"");
+    if (std::filesystem::is_directory(file, ec))
+        throw UserError("\"" + file.string() + "\" is a directory, not a " + what);
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw UserError(std::string("cannot read the ") + what + " \"" + file.string() + "\"");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+} // namespace
+
+int runScript(const std::filesystem::path& repo, const std::filesystem::path& script, const SessionOptions& options,
+              std::ostream& out, std::ostream& err) {
+    // The whole script is read first: a malformed line stops the run before the repository is touched.
+    std::vector<Gesture> gestures;
+    try {
+        gestures = parseScript(readFile(script, "script"));
+    } catch (const ScriptError& e) {
+        throw UserError(script.string() + ":" + std::to_string(e.line()) + ": " + e.what());
+    }
+    Transcript transcript(out, options.json ? TranscriptFormat::Json : TranscriptFormat::Text);
+    ScriptSource source(std::move(gestures));
+    Session session(options, transcript, source);
+    session.open(repo);
+    session.run();
+    session.close();
+    const int code = session.exitCode();
+    if (code != kExitOk && code != kExitExpectFailed && !session.firstProblem().empty()) {
+        out.flush();
+        err << "orvex: " << script.string() << ": " << session.firstProblem() << "\n";
+    }
+    return code;
+}
+
+namespace {
+
+void requireNewFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+        throw UserError("\"" + file.string() + "\" already exists; a repository is only made as a new file");
+    const auto dir = file.parent_path();
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
+        throw UserError("no directory \"" + dir.string() + "\" to make \"" + file.filename().string() + "\" in");
+}
+
+std::shared_ptr<host::Repository> openRepository(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        throw UserError("no repository file \"" + file.string() + "\"");
+    try {
+        return host::Repository::open(file);
+    } catch (const std::exception& e) {
+        throw UserError("\"" + file.string() + "\" is not a usable repository: " + e.what());
+    }
+}
+
+} // namespace
+
+void repoNew(const std::filesystem::path& file) {
+    requireNewFile(file);
+    try {
+        host::Repository::create(file)->close();
+    } catch (const std::exception& e) {
+        throw UserError("cannot create \"" + file.string() + "\": " + e.what());
+    }
+}
+
+void repoImport(const std::filesystem::path& fixture, const std::filesystem::path& file) {
+    const std::string text = readFile(fixture, "fixture");
+    requireNewFile(file);
+    try {
+        host::importFixture(text, file, fixture.string())->close();
+    } catch (const host::FixtureError& e) {
+        throw UserError(e.what());
+    } catch (const std::exception& e) {
+        throw UserError("cannot make \"" + file.string() + "\" from \"" + fixture.string() + "\": " + e.what());
+    }
+}
+
+void repoExport(const std::filesystem::path& file, const std::filesystem::path& fixture, std::ostream& out) {
+    auto repo = openRepository(file);
+    std::string text;
+    try {
+        text = host::exportFixture(*repo);
+    } catch (const std::exception& e) {
+        throw UserError("cannot read \"" + file.string() + "\": " + e.what());
+    }
+    repo->close();
+    if (fixture.empty()) {
+        out << text;
+        return;
+    }
+    std::ofstream f(fixture, std::ios::binary | std::ios::trunc);
+    if (!f)
+        throw UserError("cannot write \"" + fixture.string() + "\"");
+    f << text;
+    if (!f.flush())
+        throw UserError("cannot write \"" + fixture.string() + "\"");
+}
+
+} // namespace orvex::app

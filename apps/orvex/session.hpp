@@ -1,0 +1,146 @@
+#pragma once
+// A session plays the host and the user on one repository file: it opens the file with the host stand-in,
+// loads the add-in (EA_Connect, EA_FileOpen), performs gestures through the add-in's real entry points and
+// the dialogs' controls, writes the transcript, and closes (EA_FileClose, EA_Disconnect).
+//
+// While the add-in shows a modal dialog the session is the toolkit's driver: it pulls the next gestures from
+// its source and performs them on the dialog until it closes; it answers message boxes, popups and pickers
+// the same way.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli.hpp"
+#include "script.hpp"
+#include "transcript.hpp"
+
+#include "platform/com/variant.hpp"
+#include "platform/toolkit/driver.hpp"
+
+namespace orvex::host {
+class Repository;
+}
+namespace orvex::addin {
+class TOrvex;
+}
+
+namespace orvex::app {
+
+// Where gestures come from: a script, or the keyboard.
+class GestureSource {
+public:
+    virtual ~GestureSource() = default;
+    // The next gesture without taking it; null at the end of the input. May wait for the keyboard.
+    virtual const Gesture* peek() = 0;
+    virtual Gesture take() = 0;
+    // At the keyboard a refused gesture is reported and the person tries again; in a script it ends the run.
+    virtual bool interactive() const { return false; }
+    // The dialog on top opened, changed or closed (null when none is open): the shell redraws it.
+    virtual void dialogChanged(const toolkit::Form* /*top*/) {}
+};
+
+class ScriptSource : public GestureSource {
+public:
+    explicit ScriptSource(std::vector<Gesture> gestures) : gestures_(std::move(gestures)) {}
+    const Gesture* peek() override { return next_ < gestures_.size() ? &gestures_[next_] : nullptr; }
+    Gesture take() override { return gestures_.at(next_++); }
+
+private:
+    std::vector<Gesture> gestures_;
+    std::size_t next_ = 0;
+};
+
+class Session : private toolkit::Driver, private toolkit::Observer {
+public:
+    Session(const SessionOptions& options, Transcript& transcript, GestureSource& source);
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Opens the repository and loads the add-in. Throws UserError when the file cannot be used.
+    void open(const std::filesystem::path& repo);
+    // Performs the gestures of the source until it ends, or until a refusal ends a script.
+    void run();
+    // Echoes and performs one gesture (the shell's loop, and run()).
+    void perform(const Gesture& g);
+    // Unloads the add-in and closes the repository. Safe to call twice.
+    void close();
+
+    // 0, 1, 2 or 3 as `orvex run` exits.
+    int exitCode() const;
+    // Whether a refusal ended the run.
+    bool stopped() const { return stopped_; }
+    // The first problem met ("line 7: ..."), for the one line on stderr; empty when none.
+    const std::string& firstProblem() const { return firstProblem_; }
+
+    host::Repository& repository();
+    addin::TOrvex& addin();
+    Transcript& transcript() { return transcript_; }
+
+    // State as data, as `show` prints it.
+    Json describeDialog(const toolkit::Form* form) const;
+    Json describeMessages();
+    Json describePanel();
+    Json describeDiagram(const std::string& path);
+    Json describePackage(const std::string& path);
+
+private:
+    struct Impl;
+
+    // The gesture families.
+    void performHost(const Gesture& g);
+    void performPanel(const Gesture& g);
+    void performDialog(const Gesture& g, toolkit::Form* modal);
+    void performReply(const Gesture& g, toolkit::Form* modal);
+    void performShow(const Gesture& g);
+
+    // Host side.
+    void menuGesture(const Gesture& g, bool click);
+    std::optional<std::vector<std::string>> menuLevel(const std::string& location, const std::string& menuName);
+    bool callAddin(const std::string& method, int dispId, std::vector<com::Variant> args, com::Variant* result = nullptr);
+    std::int32_t resolvePackage(const std::string& path);
+    std::int32_t resolveElement(const std::string& path);
+    std::int32_t resolveDiagram(const std::string& path);
+
+    // Refuses the gesture in progress: reported, and in a script the run ends.
+    void refuse(const std::string& why);
+    void noteProblem(const std::string& text);
+    [[noreturn]] void unwind(const toolkit::Form& form);
+    toolkit::Form* dialogFor(const Gesture& g, toolkit::Form* modal);
+
+    // toolkit::Driver
+    void runModal(toolkit::Form& form) override;
+    toolkit::MsgDlgBtn messageBox(const toolkit::MessageBoxRequest& request) override;
+    std::optional<std::size_t> showPopup(const toolkit::PopupMenu& menu, int x, int y) override;
+    std::optional<toolkit::Date> pickDate(const toolkit::DatePickRequest& request) override;
+    std::optional<std::string> pickFile(const toolkit::FilePickRequest& request) override;
+    void processMessages() override {}
+
+    // toolkit::Observer
+    void formOpened(const toolkit::Form& form) override;
+    void formClosed(const toolkit::Form& form, toolkit::ModalResult result) override;
+    void messageBoxShown(const toolkit::MessageBoxRecord& box) override;
+    void keyPressed(const toolkit::Form& form, toolkit::KeyCode key, const std::optional<std::string>& pressed) override;
+
+    SessionOptions options_;
+    Transcript& transcript_;
+    GestureSource& source_;
+    std::unique_ptr<Impl> impl_;
+    std::optional<std::string> pendingAnswer_;
+    int currentLine_ = 0;
+    bool stopped_ = false;
+    bool open_ = false;
+    std::string firstProblem_;
+};
+
+// The gestures that exist in the language but that this build cannot perform yet, with the reason; a
+// script that uses one is refused with that text rather than silently ignored.
+struct UnsupportedGesture {
+    std::string gesture;
+    std::string reason;
+};
+const std::vector<UnsupportedGesture>& notYetSupportedGestures();
+
+} // namespace orvex::app

@@ -1,0 +1,30 @@
+#pragma once
+// The parts of a session that its source files share: the host, the add-in and the panel component.
+#include <memory>
+#include <optional>
+
+#include "addin/controller/orvex.hpp"
+#include "platform/host/repository.hpp"
+#include "platform/panelctl/orvex_panel.hpp"
+#include "platform/toolkit/driver.hpp"
+#include "session.hpp"
+#include "space/locale_settings.hpp"
+
+namespace orvex::app {
+
+struct Session::Impl {
+    std::shared_ptr<host::Repository> repo;
+    std::shared_ptr<addin::TOrvex> addin;
+    panelctl::PanelComponent panel;
+    std::shared_ptr<panelctl::objetoEventos> communicator;
+    int listener = 0;
+    space::LocaleSettings locale;
+    std::optional<space::ScopedLocaleSettings> localeScope;
+    std::optional<toolkit::ScopedDriver> driverScope;
+    std::optional<toolkit::ScopedObserver> observerScope;
+    bool connected = false;
+    bool fileOpen = false;
+    std::size_t effects = 0; // transcript events and panel calls, to tell whether a click did anything
+};
+
+} // namespace orvex::app

@@ -1,0 +1,235 @@
+// `show`: the dialog on top, the panel, the messages, a diagram and a package, as data.
+#include "session.hpp"
+#include "session_impl.hpp"
+
+#include "platform/host/repository.hpp"
+#include "platform/panelctl/orvex_panel.hpp"
+#include "platform/toolkit/form.hpp"
+#include "platform/toolkit/lookup.hpp"
+#include "platform/toolkit/std_controls.hpp"
+
+namespace orvex::app {
+
+namespace {
+
+Json controlJson(const toolkit::Control& c) {
+    Json j;
+    j["name"] = c.Name();
+    j["caption"] = c.Caption();
+    j["kind"] = toolkit::kindName(c.Kind());
+    j["value"] = nullptr;
+    j["enabled"] = c.IsEnabledInContext();
+    j["checked"] = nullptr;
+    j["items"] = Json::array();
+    j["rows"] = Json::array();
+    using K = toolkit::ControlKind;
+    switch (c.Kind()) {
+    case K::Label:
+    case K::GroupBox:
+    case K::Button:
+        break;
+    case K::CheckBox:
+        j["checked"] = static_cast<const toolkit::CheckBox&>(c).Checked();
+        break;
+    case K::ComboBox: {
+        const auto& combo = static_cast<const toolkit::ComboBox&>(c);
+        j["value"] = combo.Text();
+        for (const auto& item : combo.Items())
+            j["items"].push_back(item.text);
+        break;
+    }
+    default:
+        j["value"] = c.ValueText();
+        break;
+    }
+    return j;
+}
+
+} // namespace
+
+Json Session::describeDialog(const toolkit::Form* form) const {
+    Json state;
+    if (form == nullptr) {
+        state["caption"] = nullptr;
+        state["form"] = nullptr;
+        state["controls"] = Json::array();
+        return state;
+    }
+    state["caption"] = form->Caption();
+    state["form"] = form->ClassName();
+    Json controls = Json::array();
+    for (const toolkit::Control* c : form->Controls())
+        if (c->IsShowing())
+            controls.push_back(controlJson(*c));
+    state["controls"] = controls;
+    return state;
+}
+
+Json Session::describeMessages() {
+    Json list = Json::array();
+    if (impl_->communicator)
+        for (const auto& m : impl_->communicator->messages())
+            list.push_back(Json{{"kind", m.kind},
+                                {"text", m.text},
+                                {"location", m.location},
+                                {"id", m.id},
+                                {"model", m.model},
+                                {"origin", m.origin},
+                                {"code", m.code}});
+    return Json{{"messages", list}};
+}
+
+Json Session::describePanel() {
+    Json models = Json::array();
+    if (!impl_->communicator)
+        return Json{{"models", models}};
+    const auto snap = impl_->communicator->snapshot();
+    for (const auto& m : snap.models) {
+        Json jm{{"name", m.name}, {"state", m.state}, {"rootPackage", m.rootPackageName}, {"id", m.rootPackageId}};
+        Json packages = Json::array();
+        // Packages nest as the panel shows them, each with its classes.
+        std::function<Json(std::int32_t)> children = [&](std::int32_t parent) {
+            Json list = Json::array();
+            for (const auto* p : m.childPackages(parent)) {
+                Json jp{{"name", p->name}, {"id", p->id}};
+                Json classes = Json::array();
+                for (const auto* c : m.classesOf(p->id))
+                    classes.push_back(Json{{"label", c->label},
+                                           {"id", c->id},
+                                           {"abstract", c->isAbstract},
+                                           {"associative", c->associative}});
+                jp["classes"] = classes;
+                jp["packages"] = children(p->id);
+                list.push_back(jp);
+            }
+            return list;
+        };
+        jm["packages"] = children(0);
+        Json spaces = Json::array();
+        for (const auto& s : m.spaces) {
+            Json js{{"name", s.name}, {"running", s.running}, {"rootPackage", s.rootPackageName}};
+            Json objects = Json::array();
+            for (const auto& o : s.objects) {
+                Json jo{{"text", o.text}, {"id", o.id}};
+                Json roles = Json::array();
+                for (const auto& r : o.roles) {
+                    Json jr{{"text", r.text}, {"role", r.role}, {"association", r.associationId}};
+                    Json links = Json::array();
+                    for (const auto& l : r.links)
+                        links.push_back(Json{{"text", l.text}, {"linked", l.linkedId}});
+                    jr["links"] = links;
+                    roles.push_back(jr);
+                }
+                jo["roles"] = roles;
+                objects.push_back(jo);
+            }
+            js["objects"] = objects;
+            spaces.push_back(js);
+        }
+        jm["spaces"] = spaces;
+        models.push_back(jm);
+    }
+    return Json{{"models", models}};
+}
+
+Json Session::describeDiagram(const std::string& path) {
+    auto& repo = *impl_->repo;
+    auto d = repo.findDiagramById(resolveDiagram(path));
+    Json state{{"path", path},          {"id", d->DiagramID()},    {"type", d->Type()},
+               {"name", d->Name()},     {"notes", d->Notes()},     {"version", d->Version()},
+               {"locked", d->IsLocked()}};
+    Json objects = Json::array();
+    auto objs = d->DiagramObjects();
+    for (std::int32_t i = 0; i < objs->Count(); ++i) {
+        auto o = com::queryInterface<ea::IDualDiagramObject>(objs->GetAt(i));
+        if (!o)
+            continue;
+        std::string name;
+        if (auto e = repo.findElementById(o->ElementID()))
+            name = e->Name();
+        objects.push_back(Json{{"element", o->ElementID()},
+                               {"name", name},
+                               {"left", o->left()},
+                               {"top", o->top()},
+                               {"right", o->right()},
+                               {"bottom", o->bottom()},
+                               {"style", o->Style()}});
+    }
+    state["objects"] = objects;
+    Json links = Json::array();
+    auto lks = d->DiagramLinks();
+    for (std::int32_t i = 0; i < lks->Count(); ++i) {
+        auto l = com::queryInterface<ea::IDualDiagramLink>(lks->GetAt(i));
+        if (!l)
+            continue;
+        std::string name;
+        if (auto c = repo.findConnectorById(l->ConnectorID()))
+            name = c->Name();
+        links.push_back(Json{{"connector", l->ConnectorID()}, {"name", name}, {"hidden", l->IsHidden()}});
+    }
+    state["links"] = links;
+    return state;
+}
+
+Json Session::describePackage(const std::string& path) {
+    auto& repo = *impl_->repo;
+    auto p = repo.findPackageById(resolvePackage(path));
+    Json state{{"path", path}, {"id", p->PackageID()}, {"name", p->Name()}, {"notes", p->Notes()}};
+    Json elements = Json::array();
+    auto els = p->Elements();
+    for (std::int32_t i = 0; i < els->Count(); ++i) {
+        auto e = com::queryInterface<ea::IDualElement>(els->GetAt(i));
+        if (!e)
+            continue;
+        std::string classifier;
+        if (e->ClassfierID() != 0)
+            if (auto c = repo.findElementById(e->ClassfierID()))
+                classifier = c->Name();
+        elements.push_back(Json{{"id", e->ElementID()},
+                                {"type", e->Type()},
+                                {"name", e->Name()},
+                                {"stereotype", e->Stereotype()},
+                                {"classifier", classifier},
+                                {"notes", e->Notes()}});
+    }
+    state["elements"] = elements;
+    Json connectors = Json::array();
+    auto cons = p->Connectors();
+    for (std::int32_t i = 0; i < cons->Count(); ++i) {
+        auto c = com::queryInterface<ea::IDualConnector>(cons->GetAt(i));
+        if (!c)
+            continue;
+        auto nameOf = [&](std::int32_t id) {
+            auto e = repo.findElementById(id);
+            return e ? e->Name() : std::string("#") + std::to_string(id);
+        };
+        connectors.push_back(Json{{"id", c->ConnectorID()},
+                                  {"type", c->Type()},
+                                  {"name", c->Name()},
+                                  {"from", nameOf(c->ClientID())},
+                                  {"to", nameOf(c->SupplierID())}});
+    }
+    state["connectors"] = connectors;
+    Json diagrams = Json::array();
+    auto dias = p->Diagrams();
+    for (std::int32_t i = 0; i < dias->Count(); ++i)
+        if (auto d = com::queryInterface<ea::IDualDiagram>(dias->GetAt(i)))
+            diagrams.push_back(Json{{"id", d->DiagramID()}, {"type", d->Type()}, {"name", d->Name()}});
+    state["diagrams"] = diagrams;
+    return state;
+}
+
+void Session::performShow(const Gesture& g) {
+    if (g.sub == "dialog")
+        transcript_.show("dialog", describeDialog(toolkit::topForm()));
+    else if (g.sub == "messages")
+        transcript_.show("messages", describeMessages());
+    else if (g.sub == "panel")
+        transcript_.show("panel", describePanel());
+    else if (g.sub == "diagram")
+        transcript_.show("diagram", describeDiagram(g.args[0]));
+    else
+        transcript_.show("package", describePackage(g.args[0]));
+}
+
+} // namespace orvex::app

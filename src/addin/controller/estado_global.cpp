@@ -1,0 +1,32 @@
+#include "addin/controller/estado_global.hpp"
+
+#include <stdexcept>
+
+#include "dialogs/model/compilar.hpp"
+#include "dialogs/model/opciones_compilador.hpp"
+#include "dialogs/model/propiedades_modelo.hpp"
+#include "panel/popups.hpp"
+#include "platform/toolkit/form.hpp"
+
+namespace orvex::addin {
+
+namespace {
+EstadoGlobal* actual = nullptr;
+}
+
+EstadoGlobal::EstadoGlobal() = default;
+EstadoGlobal::~EstadoGlobal() = default;
+
+EstadoGlobal& estado() {
+    if (!actual)
+        throw std::logic_error("No hay un controlador de Orvex activo");
+    return *actual;
+}
+
+bool hayEstado() { return actual != nullptr; }
+
+ScopedEstado::ScopedEstado(EstadoGlobal& e) : previous_(actual), unidad_(e.unidad) { actual = &e; }
+
+ScopedEstado::~ScopedEstado() { actual = previous_; }
+
+} // namespace orvex::addin

@@ -1,0 +1,198 @@
+#include "panel/popups.hpp"
+
+#include "addin/controller/orvex.hpp"
+#include "addin/menus/operacion.hpp"
+#include "addin/messages/resource_strings.hpp"
+#include "model/modelo.hpp"
+#include "space/espacio_objetos.hpp"
+
+namespace orvex::panel {
+
+namespace {
+
+using addin::Recurso;
+
+toolkit::MenuItem* item(toolkit::PopupMenu& menu, const char* nombre, Recurso caption) {
+    return &menu.AddItem(nombre, addin::resourceString(caption));
+}
+
+// ---- Items of the execution, snapshot and documentation commands ------------------------------------
+// "Instanciar" (class), "Atributos" and "Eliminar" (object), every item of the space popup, "Desvincular"
+// (link), and "Iniciar Ejecucion", "Detener Ejecución" and "Validar Documentación" of the model popup run
+// commands that come with the execution, snapshot and documentation commands. They are wired here when
+// those exist; until then choosing them does nothing.
+void comandoPendiente(toolkit::MenuItem&) {}
+// -----------------------------------------------------------------------------------------------------
+
+} // namespace
+
+TMenuClase::TMenuClase(addin::TOrvex& controlador) : Controlador(&controlador) {
+    MenuInstanciar = item(*this, "MenuInstanciar", Recurso::popupMenuClaseInstanciar);
+    MenuInstanciar->SetDefault(true);
+    MenuInstanciar->OnClick = comandoPendiente;
+    MenuDetalles = item(*this, "MenuDetalles", Recurso::popupMenuClasePropiedades);
+    MenuDetalles->OnClick = [c = Controlador](toolkit::MenuItem&) { c->MostrarDetallesClase(); };
+}
+
+TMenuObjeto::TMenuObjeto(addin::TOrvex& controlador) : Controlador(&controlador) {
+    MenuAtributos = item(*this, "MenuAtributos", Recurso::popupMenuObjetoAtributos);
+    MenuAtributos->OnClick = comandoPendiente;
+    MenuEliminar = item(*this, "MenuEliminar", Recurso::popupMenuObjetoEliminar);
+    MenuEliminar->OnClick = comandoPendiente;
+}
+
+TMenuEspacio::TMenuEspacio(addin::TOrvex& controlador) : Controlador(&controlador) {
+    MenuEjecutar = item(*this, "MenuEjecutar", Recurso::popupMenuEspacioIniciar);
+    MenuEjecutar->SetDefault(true);
+    MenuEjecutar->OnClick = comandoPendiente;
+    MenuDetener = item(*this, "MenuDetener", Recurso::popupMenuEspacioDetener);
+    MenuDetener->OnClick = comandoPendiente;
+    MenuVaciar = item(*this, "MenuVaciar", Recurso::popupMenuEspacioVaciar);
+    MenuVaciar->OnClick = comandoPendiente;
+    MenuEliminar = item(*this, "MenuEliminar", Recurso::popupMenuEspacioEliminar);
+    MenuEliminar->OnClick = comandoPendiente;
+    menuSacarFoto = item(*this, "menuSacarFoto", Recurso::popupmenuespaciosacarfoto);
+    menuSacarFoto->OnClick = comandoPendiente;
+    MenuPropiedades = item(*this, "MenuPropiedades", Recurso::popupMenuEspacioPropiedades);
+    MenuPropiedades->OnClick = comandoPendiente;
+}
+
+TMenuModelo::TMenuModelo(addin::TOrvex& controlador) : Controlador(&controlador) {
+    MenuRecompilar = item(*this, "MenuRecompilar", Recurso::popupMenuModeloRecompilar);
+    MenuRecompilar->SetDefault(true);
+    MenuRecompilar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->ReCompilar(); };
+    MenuEjecutar = item(*this, "MenuEjecutar", Recurso::popupMenuModeloInciarC);
+    MenuEjecutar->OnClick = comandoPendiente;
+    MenuDetener = item(*this, "MenuDetener", Recurso::popupMenuModeloDetener);
+    MenuDetener->OnClick = comandoPendiente;
+    MenuDocValidar = item(*this, "MenuDocValidar", Recurso::popupMenuModeloDocValidar);
+    MenuDocValidar->OnClick = comandoPendiente;
+    MenuEliminar = item(*this, "MenuEliminar", Recurso::popupMenuModeloEliminar);
+    MenuEliminar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->EliminarModelo(); };
+    MenuPropiedades = item(*this, "MenuPropiedades", Recurso::popupMenuModeloPropiedades);
+    MenuPropiedades->OnClick = [c = Controlador](toolkit::MenuItem&) { c->MostrarDetallesModelo(); };
+}
+
+TmenuObjetoVinculado::TmenuObjetoVinculado(addin::TOrvex& controlador_) : controlador(&controlador_) {
+    MenuDesvincular = item(*this, "MenuDesvincular", Recurso::popupmenuobjetorelacionDesvincular);
+    MenuDesvincular->OnClick = comandoPendiente;
+}
+
+} // namespace orvex::panel
+
+namespace orvex::addin {
+
+namespace {
+
+std::int32_t raizDe(const model::ModeloDeClases* m) { return m && m->PaqueteRaiz ? m->PaqueteRaiz->IdNodo : 0; }
+
+// The running model's active space, when it is named nombre.
+bool esEspacioActivo(const EstadoGlobal& g, const std::string& nombre) {
+    const model::ModeloDeClases* enEjecucion = g.objModeloEnEjecucion;
+    return enEjecucion && enEjecucion->EspacioActivo && enEjecucion->EspacioActivo->Nombre == nombre;
+}
+
+} // namespace
+
+void TOrvex::liberarPopups() {
+    global_.popupClase.reset();
+    global_.popupObjeto.reset();
+    global_.popupEspacio.reset();
+    global_.popupModelo.reset();
+    global_.popupEnlace.reset();
+}
+
+void TOrvex::MenuClase(std::int32_t intId, const std::string& strnombre, std::int32_t intX, std::int32_t intY,
+                       std::int32_t idmodelo) {
+    (void)strnombre;
+    EstadoGlobal& g = global_;
+    g.popupClase = std::make_unique<panel::TMenuClase>(*this);
+    panel::TMenuClase& menu = *g.popupClase;
+    g.intIdClaseMenu = intId;
+    g.intIdModeloMenu = idmodelo;
+    bool instanciable = false;
+    if (const model::ModeloDeClases* enEjecucion = g.objModeloEnEjecucion;
+        enEjecucion && raizDe(enEjecucion) == idmodelo && !enEjecucion->Espacios.empty()) {
+        const model::Clase* clase = nullptr;
+        for (const auto& c : enEjecucion->Clases)
+            if (c->IdNodo == intId)
+                clase = c.get();
+        instanciable = clase && !clase->EsAbstracta;
+    }
+    menu.MenuInstanciar->SetEnabled(instanciable);
+    menu.MenuDetalles->SetEnabled(true);
+    menu.Popup(intX, intY);
+}
+
+void TOrvex::MenuModelo(std::int32_t intIdModelo, const std::string& dtrNombreModelo, std::int32_t intX,
+                        std::int32_t intY) {
+    (void)dtrNombreModelo;
+    EstadoGlobal& g = global_;
+    g.popupModelo = std::make_unique<panel::TMenuModelo>(*this);
+    panel::TMenuModelo& menu = *g.popupModelo;
+    g.intIdModeloMenu = intIdModelo;
+    menu.MenuRecompilar->SetEnabled(OperacionHabilidata(RECOMPILACION, true, intIdModelo));
+    menu.MenuEjecutar->SetEnabled(OperacionHabilidata(ComenzarEJECUCION, true, intIdModelo));
+    menu.MenuEliminar->SetEnabled(OperacionHabilidata(eliminar, true, intIdModelo));
+    menu.MenuDetener->SetEnabled(OperacionHabilidata(FINALIZAREJECUCION, true, intIdModelo));
+    menu.MenuDocValidar->SetEnabled(OperacionHabilidata(DOC_VALIDACION, true, intIdModelo));
+    menu.MenuPropiedades->SetEnabled(true);
+    menu.Popup(intX, intY);
+}
+
+void TOrvex::MenuEspacio(const std::string& strNombre, std::int32_t intX, std::int32_t intY,
+                         std::int32_t intIdModelo) {
+    EstadoGlobal& g = global_;
+    g.popupEspacio = std::make_unique<panel::TMenuEspacio>(*this);
+    panel::TMenuEspacio& menu = *g.popupEspacio;
+    g.strNombreEspacioMenu = strNombre;
+    g.intIdModeloMenu = intIdModelo;
+    menu.MenuDetener->SetEnabled(esEspacioActivo(g, strNombre));
+    menu.MenuEjecutar->SetEnabled(!(g.objModeloEnEjecucion && g.objModeloEnEjecucion->EspacioActivo));
+    menu.MenuVaciar->SetEnabled(OperacionHabilidata(vaciar, true, intIdModelo, strNombre));
+    menu.MenuEliminar->SetEnabled(OperacionHabilidata(Borrarespacio, true, intIdModelo, strNombre));
+    menu.menuSacarFoto->SetEnabled(OperacionHabilidata(AsacarFoto, g.espaquete, intIdModelo, strNombre));
+    menu.MenuPropiedades->SetEnabled(true);
+    menu.Popup(intX, intY);
+}
+
+void TOrvex::MenuObjeto(std::int32_t intIdObjeto, const std::string& strnombreobjeto, std::int32_t intx,
+                        std::int32_t inty, const std::string& strNombreEspacio) {
+    (void)strnombreobjeto;
+    EstadoGlobal& g = global_;
+    g.popupObjeto = std::make_unique<panel::TMenuObjeto>(*this);
+    panel::TMenuObjeto& menu = *g.popupObjeto;
+    g.intIdObjetoMenu = intIdObjeto;
+    const bool activo = esEspacioActivo(g, strNombreEspacio);
+    menu.MenuAtributos->SetEnabled(activo);
+    menu.MenuEliminar->SetEnabled(activo);
+    menu.Popup(intx, inty);
+}
+
+void TOrvex::MenuEnlace(std::int32_t intIdObjeto1, std::int32_t intIdObjeto2, std::int32_t intIdconector,
+                        std::int32_t intx, std::int32_t intY, const std::string& strNombreEspacio,
+                        std::int32_t intIdModelo, const std::string& rol) {
+    EstadoGlobal& g = global_;
+    model::ModeloDeClases* enEjecucion = g.objModeloEnEjecucion;
+    if (!enEjecucion || !enEjecucion->EspacioActivo)
+        return;
+    model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(intIdModelo);
+    if (!modelo || modelo->EstadoModelo != model::Ejecutandose)
+        return;
+    space::EspacioObjetos* espacio = modelo->BuscarEspacioNombre(strNombreEspacio);
+    if (!espacio || !espacio->EstaEjecutandose)
+        return;
+    space::EspacioObjetos* activo = enEjecucion->EspacioActivo;
+    space::TObjeto* objeto1 = activo->BuscarObjeto(intIdObjeto1);
+    space::TObjeto* objeto2 = activo->BuscarObjeto(intIdObjeto2);
+    if (!objeto1 || !objeto2)
+        return;
+    space::TinstanciaRelacion* enlace = activo->estanrelacionados(objeto2, objeto1, intIdconector, rol);
+    if (!enlace)
+        return;
+    g.popupEnlace = std::make_unique<panel::TmenuObjetoVinculado>(*this);
+    g.intIdEnlaceMenu = enlace->IdOrvex;
+    g.popupEnlace->Popup(intx, intY);
+}
+
+} // namespace orvex::addin
