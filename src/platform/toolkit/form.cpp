@@ -4,6 +4,7 @@
 #include "platform/toolkit/std_controls.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 
 namespace orvex::toolkit {
@@ -268,10 +269,10 @@ void Form::afterInput() {
     if (freePending_ && inputDepth_ == 0) destroyAdopted(this); // last: the form may be gone after this
 }
 
-Form::InputScope::InputScope(Form& form) : form_(form) { ++form_.inputDepth_; }
+Form::InputScope::InputScope(Form& form) : form_(form), uncaught_(std::uncaught_exceptions()) { ++form_.inputDepth_; }
 
 Form::InputScope::~InputScope() {
-    if (--form_.inputDepth_ == 0) form_.afterInput();
+    if (--form_.inputDepth_ == 0 && std::uncaught_exceptions() == uncaught_) form_.afterInput();
 }
 
 void Form::notePressed(const Button& button) {

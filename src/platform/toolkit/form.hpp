@@ -120,7 +120,8 @@ public:
     FormRef Ref() { return FormRef(this, alive_); }
 
     // Marks that input is being handled; a result set meanwhile closes the form when the outermost scope
-    // ends. Every control gesture opens one; front ends need not.
+    // ends. Every control gesture opens one; front ends need not. A scope left by an exception closes and
+    // paints nothing (no handler runs while the error travels).
     class InputScope {
     public:
         explicit InputScope(Form& form);
@@ -130,6 +131,7 @@ public:
 
     private:
         Form& form_;
+        int uncaught_;
     };
 
 private:

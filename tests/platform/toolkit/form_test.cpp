@@ -360,3 +360,38 @@ TEST(Controls, ComboChoosesByTextFirstThenByNumberAndKeepsItemData) {
 
 } // namespace
 } // namespace orvex::toolkit
+
+namespace orvex::toolkit {
+namespace {
+
+TEST(ModalLoop, ADialogLeftOpenInsideAnotherAbandonsBothAndRunsNoHandlerOnTheWayOut) {
+    ScriptedDriver driver;
+    ScopedDriver installed(driver);
+    Form outer("Iniciar Ejecución de Modelo de Clases", "TEjecutar");
+    Form inner("Crear Nuevo Espacio", "TcrearEspacio");
+    Button& nuevo = outer.Add<Button>("Nuevo", "Nuevo...");
+    int closeHandlers = 0;
+    outer.OnClose = [&](Form&, CloseAction&) { ++closeHandlers; };
+    inner.OnClose = [&](Form&, CloseAction&) { ++closeHandlers; };
+    nuevo.OnClick = [&](Button&) {
+        outer.SetModalResult(ModalResult::Ok); // would close the outer form once the click is handled
+        inner.ShowModal();
+    };
+    driver.click("Nuevo...");
+    try {
+        outer.ShowModal();
+        FAIL() << "no error";
+    } catch (const DialogLeftOpen& e) {
+        EXPECT_EQ(e.caption(), "Crear Nuevo Espacio");
+    }
+    EXPECT_EQ(closeHandlers, 0);
+    EXPECT_FALSE(outer.IsOpen());
+    EXPECT_FALSE(inner.IsOpen());
+    EXPECT_EQ(topForm(), nullptr);
+    // Both can be shown again afterwards.
+    driver.then([](Form& f) { f.SetModalResult(ModalResult::Ok); });
+    EXPECT_EQ(inner.ShowModal(), ModalResult::Ok);
+}
+
+} // namespace
+} // namespace orvex::toolkit
