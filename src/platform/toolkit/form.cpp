@@ -285,7 +285,7 @@ void Form::notePressed(const Button& button) {
 
 KeyOutcome Form::Key(KeyCode key) {
     KeyOutcome outcome;
-    if (!open_ || !enabled_ || key == KeyCode::None) return outcome;
+    if (!enabled_ || key == KeyCode::None) return outcome;
     InputScope scope(*this);
     // A key pressed from a handler of another key is reported on its own.
     const int savedTracking = keyTracking_;

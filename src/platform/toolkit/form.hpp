@@ -104,7 +104,8 @@ public:
 
     // A person's key press. With KeyPreview, OnKeyDown sees it first and consumes it by setting it to None.
     // Then a control editing in place takes Enter and Escape; then Enter presses the focused button, else the
-    // default button when it is enabled; Escape presses the cancel button; Tab moves the focus.
+    // default button when it is enabled; Escape presses the cancel button; Tab moves the focus. A disabled form
+    // takes no keys.
     KeyOutcome Key(KeyCode key);
 
     // Draws the form: runs the drawing hooks of its showing controls (ListView::OnDrawItem, TreeView::OnDrawNode,

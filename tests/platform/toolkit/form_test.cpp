@@ -230,6 +230,9 @@ TEST(Keys, EnterPressesTheFocusedButtonRatherThanTheDefault) {
     EXPECT_TRUE(outcome.handled);
     EXPECT_EQ(outcome.pressed, std::optional<std::string>("Ayuda"));
     EXPECT_EQ(form.log, (std::vector<std::string>{"ayuda"}));
+    form.SetEnabled(false); // a disabled form takes no keys
+    EXPECT_FALSE(form.Key(KeyCode::Escape).handled);
+    EXPECT_EQ(form.log.size(), 1u);
     form.Close();
 }
 
