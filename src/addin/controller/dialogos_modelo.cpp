@@ -4,6 +4,8 @@
 #include "addin/controller/orvex.hpp"
 #include "addin/messages/tmensaje.hpp"
 #include "dialogs/model/compilar.hpp"
+#include "dialogs/model/detalles_clase.hpp"
+#include "dialogs/model/detalles_enum.hpp"
 #include "dialogs/model/opciones_compilador.hpp"
 #include "dialogs/model/propiedades_modelo.hpp"
 #include "model/modelo.hpp"
@@ -81,11 +83,69 @@ void TOrvex::MostrarDetallesModelo() {
     }
 }
 
+void TOrvex::MostrarDetallesClase() {
+    EstadoGlobal& g = global_;
+    ea::IDualRepository* repo = g.IobjRepositorio.get();
+    g.frmdetalles = std::make_unique<dialogs::TDetallesClase>(*this);
+    dialogs::TDetallesClase& dialogo = *g.frmdetalles;
+    model::Clase* clase = model::Clase::BuscarPorId(g.intIdClaseMenu, g.intIdModeloMenu);
+    if (!clase) {
+        model::Enumerador* enumerador = model::Enumerador::BuscarPorId(g.intIdClaseMenu, g.intIdModeloMenu);
+        if (!enumerador)
+            return;
+        g.frmDetallesEnum = std::make_unique<dialogs::TDetallesEnum>(*this);
+        dialogs::TDetallesEnum& dlgEnum = *g.frmDetallesEnum;
+        dlgEnum.AsignarNombre(enumerador->Nombre);
+        dlgEnum.AsignarEnumerador(true);
+        if (enumerador->PaquetePadre)
+            dlgEnum.AsignarUbicacion(enumerador->PaquetePadre->ArmarRuta(false, repo));
+        for (const std::string& valor : enumerador->valores)
+            dlgEnum.AgregarValor(valor);
+        dlgEnum.ShowModal();
+        return;
+    }
+    dialogo.AsignarCaracteristica(dialogs::TDetallesClase::kAbstracta, clase->EsAbstracta);
+    dialogo.AsignarCaracteristica(dialogs::TDetallesClase::kAsociativa, clase->esasociativa());
+    dialogo.AsignarNombre(clase->Nombre);
+    if (clase->PaquetePadre)
+        dialogo.AsignarUbicacion(clase->PaquetePadre->ArmarRuta(false, repo));
+    std::vector<std::string> superclases;
+    for (const model::Herencia* herencia : clase->Ancestros)
+        if (herencia->ClasePadre)
+            superclases.push_back(herencia->ClasePadre->Nombre);
+    dialogo.AsignarSuperClases(superclases);
+    std::vector<std::string> subclases;
+    for (const std::string& id : clase->BuscarHijos(g.intIdModeloMenu)) {
+        const model::Clase* hija = model::Clase::BuscarPorId(std::stoi(id), g.intIdModeloMenu);
+        if (hija)
+            subclases.push_back(hija->Nombre);
+    }
+    dialogo.AsignarSubClases(subclases);
+    for (const auto& propiedad : clase->Propiedades) {
+        if (propiedad->EsEnum && propiedad->Enum)
+            dialogo.AgregarAtributoEnum(propiedad->Nombre, propiedad->Enum->Nombre);
+        else
+            dialogo.AgregarAtributo(propiedad->Nombre, propiedad->Tipo);
+    }
+    for (const model::Asociacion* asociacion : clase->Conexiones) {
+        if (!asociacion->tieneTerminos())
+            continue;
+        const model::TerminoAsociacion& origen = *asociacion->Origen;
+        const model::TerminoAsociacion& destino = *asociacion->Destino;
+        const model::TerminoAsociacion& otro =
+            model::Asociacion::Buscaridclaseorigen(origen.clase, clase) ? destino : origen;
+        dialogo.AgregarRelacion(otro.clase ? otro.clase->Nombre : std::string(), otro.EsNavegable);
+    }
+    dialogo.ShowModal();
+}
+
 void TOrvex::liberarDialogos() {
     EstadoGlobal& g = global_;
     g.frmDialogoCompilar.reset();
     g.frmopcionescompilacion.reset();
     g.frmPropiedadesModelo.reset();
+    g.frmdetalles.reset();
+    g.frmDetallesEnum.reset();
     g.frmIniciarEjecucion.reset();
     g.frmOpcionesEjecucion.reset();
     g.frmOpcionesDocumentacion.reset();

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "dialogs/model/compilar.hpp"
+#include "dialogs/model/detalles_clase.hpp"
+#include "dialogs/model/detalles_enum.hpp"
 #include "dialogs/model/opciones_compilador.hpp"
 #include "dialogs/model/propiedades_modelo.hpp"
 #include "panel/popups.hpp"

@@ -58,6 +58,8 @@ struct EstadoGlobal {
     std::unique_ptr<dialogs::TCompilar> frmDialogoCompilar;
     std::unique_ptr<dialogs::Topciones_Compilador> frmopcionescompilacion;
     std::unique_ptr<dialogs::TPropiedadesModelo> frmPropiedadesModelo;
+    std::unique_ptr<dialogs::TDetallesClase> frmdetalles;
+    std::unique_ptr<dialogs::TDetallesEnum> frmDetallesEnum;
     // Execution and documentation dialogs; the commands that open them hold them here.
     std::unique_ptr<toolkit::Form> frmIniciarEjecucion;
     std::unique_ptr<toolkit::Form> frmOpcionesEjecucion;
