@@ -58,6 +58,7 @@ private:
     void readPackage(Node* parent, const ea::PackagePtr& pkg);
     void readDiagrams(Node* owner, std::vector<ea::DiagramPtr> diagrams);
     void readConnectors();
+    // The reference to write for an item: a (quoted where needed) name or path, else its label.
     std::string refTo(Node* target, const Node* scope, bool acceptPackages);
     std::string linkRef(Connector* c, const Node* scope);
     void emitNode(const Node* n, int depth);
@@ -75,6 +76,7 @@ private:
     std::vector<std::string> skipped_;
     std::ostringstream out_;
     int labels_ = 0;
+    int connectorLabels_ = 0;
 };
 
 void Writer::readDiagrams(Node* owner, std::vector<ea::DiagramPtr> diagrams) {
@@ -221,7 +223,7 @@ std::string Writer::refTo(Node* target, const Node* scope, bool acceptPackages) 
         for (std::size_t k = 1; k <= parts.size(); ++k) {
             std::string ref;
             for (std::size_t i = parts.size() - k; i < parts.size(); ++i) ref += (ref.empty() ? "" : "/") + parts[i];
-            if (resolve(doc_, ref, scope, acceptPackages) == target) return ref;
+            if (resolve(doc_, ref, scope, acceptPackages) == target) return quote(ref);
         }
     }
     if (target->label.empty()) {
@@ -233,12 +235,12 @@ std::string Writer::refTo(Node* target, const Node* scope, bool acceptPackages) 
 
 std::string Writer::linkRef(Connector* c, const Node* scope) {
     if (firstConnector(doc_, c->sourceNode, c->targetNode, "") == c)
-        return quote(refTo(c->sourceNode, scope, true)) + " -> " + quote(refTo(c->targetNode, scope, true));
+        return refTo(c->sourceNode, scope, true) + " -> " + refTo(c->targetNode, scope, true);
     if (firstConnector(doc_, c->sourceNode, c->targetNode, c->type) == c)
-        return quote(refTo(c->sourceNode, scope, true)) + " -> " + quote(refTo(c->targetNode, scope, true)) +
+        return refTo(c->sourceNode, scope, true) + " -> " + refTo(c->targetNode, scope, true) +
                setting("type", c->type);
     if (c->label.empty()) {
-        c->label = "@c" + std::to_string(c->id);
+        c->label = "@c" + std::to_string(++connectorLabels_);
         doc_.connectorLabels[c->label] = c;
     }
     return c->label;
@@ -264,7 +266,7 @@ void Writer::emitNode(const Node* n, int depth) {
         else if (!n->abstractText.empty()) out_ << setting("abstract", n->abstractText);
         if (!n->stereotype.empty()) out_ << setting("stereotype", n->stereotype);
         if (n->subtype != 0) out_ << setting("subtype", std::to_string(n->subtype));
-        if (n->classifier != nullptr) out_ << setting("classifier", refTo(n->classifier, n->parent, false));
+        if (n->classifier != nullptr) out_ << " classifier=" << refTo(n->classifier, n->parent, false);
         for (std::size_t m = 0; m < 5; ++m)
             if (!n->misc[m].empty()) out_ << setting("misc" + std::to_string(m), n->misc[m]);
         if (!n->notes.empty()) out_ << setting("notes", n->notes);
@@ -297,7 +299,7 @@ void Writer::emitDiagram(const Diagram& d, const Node* owner, int depth) {
             out_ << indent << "  # skipped: element " << o->ElementID() << " is not in the tree\n";
             continue;
         }
-        out_ << indent << "  object " << quote(refTo(node->second, owner, true)) << " at " << o->left() << ','
+        out_ << indent << "  object " << refTo(node->second, owner, true) << " at " << o->left() << ','
              << o->top() << ',' << o->right() << ',' << o->bottom();
         if (!o->Style().empty()) out_ << setting("style", o->Style());
         out_ << '\n';
@@ -327,14 +329,13 @@ void Writer::emitConnector(const Connector& c) {
         keyword = c.subtype == "Strong" ? "composition" : "aggregation";
         implied = c.subtype == "Strong" ? "Strong" : "Weak";
     } else keyword = "connector " + quote(c.type);
-    out_ << keyword << ' ' << quote(refTo(c.sourceNode, &doc_.root, true)) << " -> "
-         << quote(refTo(c.targetNode, &doc_.root, true));
+    out_ << keyword << ' ' << refTo(c.sourceNode, &doc_.root, true) << " -> " << refTo(c.targetNode, &doc_.root, true);
     if (!c.label.empty()) out_ << ' ' << c.label;
     if (!c.name.empty()) out_ << setting("name", c.name);
     if (!c.direction.empty() && c.direction != "Unspecified") out_ << setting("direction", c.direction);
     if (!c.stereotype.empty()) out_ << setting("stereotype", c.stereotype);
     if (c.subtype != implied) out_ << setting("subtype", c.subtype);
-    if (c.classNode != nullptr) out_ << setting("class", refTo(c.classNode, &doc_.root, false));
+    if (c.classNode != nullptr) out_ << " class=" << refTo(c.classNode, &doc_.root, false);
     if (c.color) out_ << setting("color", std::to_string(*c.color));
     if (c.sequenceNo != 0) out_ << setting("seqno", std::to_string(c.sequenceNo));
     for (std::size_t m = 0; m < 5; ++m)

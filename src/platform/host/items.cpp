@@ -1,5 +1,6 @@
 #include "platform/host/items.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 namespace orvex::host {
@@ -70,11 +71,20 @@ ItemBase* itemOf(const ea::DispatchPtr& d) { return dynamic_cast<ItemBase*>(d.ge
 
 // ---------------------------------------------------------------------------------------------------------
 void Collection::ensureLoaded() {
-    if (!loaded_) {
-        if (!store_->isOpen()) throw ea::HostError("the repository is closed");
-        items_ = loader_();
-        loaded_ = true;
+    if (loaded_) return;
+    if (!store_->isOpen()) throw ea::HostError("the repository is closed");
+    items_ = loader_();
+    loaded_ = true;
+    // Items added before the first read keep their place at the end (unsaved) or stand for their own row.
+    for (auto& p : pending_) {
+        const std::int32_t id = itemOf(p) != nullptr ? itemOf(p)->itemId() : 0;
+        auto same = std::find_if(items_.begin(), items_.end(), [&](const ea::DispatchPtr& d) {
+            return id != 0 && itemOf(d) != nullptr && itemOf(d)->itemId() == id;
+        });
+        if (same != items_.end()) *same = p;
+        else items_.push_back(p);
     }
+    pending_.clear();
 }
 
 ea::DispatchPtr Collection::at(std::int32_t index) {
@@ -93,9 +103,10 @@ std::int32_t Collection::Count() {
 ea::DispatchPtr Collection::GetAt(std::int32_t index) { return at(index); }
 
 ea::DispatchPtr Collection::AddNew(const std::string& name, const std::string& type) {
-    ensureLoaded();
     ea::DispatchPtr item = adder_(name, type);
-    items_.push_back(item);
+    // Adding does not need the snapshot yet; reading a large collection for every AddNew would be wasted.
+    if (loaded_) items_.push_back(item);
+    else pending_.push_back(item);
     return item;
 }
 
@@ -113,8 +124,8 @@ void Collection::DeleteAt(std::int32_t index, bool refresh) {
 
 void Collection::Refresh() {
     if (!store_->isOpen()) throw ea::HostError("the repository is closed");
-    items_ = loader_();
-    loaded_ = true;
+    loaded_ = false;
+    ensureLoaded();
 }
 
 // ---------------------------------------------------------------------------------------------------------

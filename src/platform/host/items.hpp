@@ -54,6 +54,8 @@ private:
     Adder adder_;
     bool loaded_ = false;
     std::vector<ea::DispatchPtr> items_;
+    // Items added before the collection was first read; they join the snapshot when it is read.
+    std::vector<ea::DispatchPtr> pending_;
 };
 
 // Makers for items read from rows and for collections over rows.

@@ -218,6 +218,18 @@ TEST(FixtureTest, LoadIntoAnOpenRepositoryIsAllOrNothing) {
     EXPECT_NE(repo->findElement("Nuevo/A"), nullptr);
 }
 
+TEST(FixtureTest, TheExampleOfTheReadmeReads) {
+    const std::string readme = fixtureText("README.md");
+    const auto start = readme.find("```\n");
+    const auto end = readme.find("```\n", start + 4);
+    ASSERT_NE(end, std::string::npos);
+    auto repo = importFixtureInMemory(readme.substr(start + 4, end - start - 4), "README.md");
+    auto compra = repo->findElement("Modelo/Ventas/Compra");
+    ASSERT_NE(compra, nullptr);
+    EXPECT_EQ(compra->Subtype(), 17);
+    EXPECT_EQ(repo->findDiagram("Modelo/Ventas/Clases")->DiagramLinks()->Count(), 1);
+}
+
 TEST(FixtureTest, AnExistingFileIsNotOverwrittenByAnImport) {
     const auto file = orvex::testing::freshTempDir() / "x.qea";
     testutil::writeBytes(file, "precious");

@@ -15,10 +15,13 @@ using testutil::writeBytes;
 fs::path makeRepository(const fs::path& dir) {
     fs::path file = dir / "good.qea";
     RepositoryBuilder b(file);
-    auto p = b.addPackage("Modelo");
-    for (int i = 0; i < 40; ++i) {
-        auto c = b.addClass(p, "Clase" + std::to_string(i), {.notes = std::string(300, 'n')});
-        b.addAttribute(c, "a", "int");
+    {
+        GestureScope gesture(*b.repository());
+        auto p = b.addPackage("Modelo");
+        for (int i = 0; i < 40; ++i) {
+            auto c = b.addClass(p, "Clase" + std::to_string(i), {.notes = std::string(300, 'n')});
+            b.addAttribute(c, "a", "int");
+        }
     }
     b.repository()->close();
     return file;

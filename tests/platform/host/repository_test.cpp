@@ -19,6 +19,7 @@ protected:
         file = orvex::testing::freshTempDir() / "model.qea";
         b = std::make_unique<RepositoryBuilder>(file);
         repo = b->repository();
+        GestureScope setup(*repo); // one commit for the whole fixture
         modelo = b->addPackage("Modelo");
         ventas = b->addPackage("Ventas", modelo, "paquete de ventas");
         cliente = b->addClass(ventas, "Cliente");
@@ -77,6 +78,18 @@ TEST_F(RepositoryTest, AddNewExistsOnlyAfterUpdateThenHasItsIdAndAHostGuid) {
     el->Update();
     EXPECT_EQ(peek.count("t_object", "Name = 'Factura2'"), 1);
     EXPECT_EQ(peek.count("t_object", "Name = 'Factura'"), 0);
+}
+
+TEST_F(RepositoryTest, AddNewBeforeTheFirstReadJoinsTheSnapshotOnce) {
+    auto elements = repo->GetPackageByID(ventas)->Elements(); // not read yet
+    auto saved = com::queryInterface<ea::IDualElement>(elements->AddNew("Guardado", "Class"));
+    saved->Update();
+    auto unsaved = elements->AddNew("SinGuardar", "Class");
+    ASSERT_EQ(elements->Count(), 5); // Cliente, Pedido, Interno, Guardado, SinGuardar
+    EXPECT_EQ(elements->GetAt(3), saved) << "the same live object, not a second copy of its row";
+    EXPECT_EQ(elements->GetAt(4), unsaved);
+    elements->Refresh();
+    EXPECT_EQ(elements->Count(), 4) << "an item never stored is gone after Refresh";
 }
 
 TEST_F(RepositoryTest, SettersChangeMemoryOnlyUntilUpdate) {
