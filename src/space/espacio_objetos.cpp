@@ -295,7 +295,10 @@ void EspacioObjetos::borrarsesion() {
 void EspacioObjetos::borrarTodo() {
     contadorobjetos = 0;
     // Every object goes too, so the links need not leave the objects' lists one by one.
-    for (const auto& objeto : Objetos) objeto->relaciones.clear();
+    for (const auto& objeto : Objetos) {
+        objeto->relaciones.clear();
+        objeto->RelacionAsociativa = nullptr;
+    }
     for (const auto& enlace : asociaciones) enlace->Destruir();
     asociaciones.clear();
     enlacesPorNumero_.clear();
