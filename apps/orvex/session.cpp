@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "addin/controller/orvex.hpp"
+#include "addin/controller/registro.hpp"
+#include "platform/com/registry.hpp"
+#include "platform/help/language_module.hpp"
 #include "platform/com/error_info.hpp"
 #include "platform/host/repository.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
@@ -60,10 +63,7 @@ struct SessionStopped : std::runtime_error {
 } // namespace
 
 const std::vector<UnsupportedGesture>& notYetSupportedGestures() {
-    static const std::vector<UnsupportedGesture> list = {
-        {"edit, row, checkrow, uncheckrow, dblclick, node, cell, ellipsis",
-         "list, tree and grid controls are not built in the dialog toolkit yet"},
-    };
+    static const std::vector<UnsupportedGesture> list = {};
     return list;
 }
 
@@ -98,6 +98,26 @@ Session::~Session() {
 host::Repository& Session::repository() { return *impl_->repo; }
 addin::TOrvex& Session::addin() { return *impl_->addin; }
 
+// The add-in is installed the way its setup would: the registry (one file per user, ORVEX_REGISTRY to choose
+// another) says where its server lives, and its help file and language modules sit beside the program.
+void Session::installAddin() {
+    std::filesystem::path file;
+    if (const char* env = std::getenv("ORVEX_REGISTRY"); env != nullptr && *env != '\0')
+        file = env;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        file = std::filesystem::path(home) / ".config" / "orvex" / "registry";
+    if (!file.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        try {
+            com::setRegistry(std::make_shared<com::FileRegistry>(file));
+        } catch (const std::exception&) {
+            com::setRegistry(std::make_shared<com::MemoryRegistry>());
+        }
+    }
+    addin::registrarServidor(help::modulePath().string());
+}
+
 void Session::open(const std::filesystem::path& repo) {
     std::error_code ec;
     if (!std::filesystem::exists(repo, ec))
@@ -112,6 +132,15 @@ void Session::open(const std::filesystem::path& repo) {
     if (options_.libraryVersion)
         impl_->repo->setLibraryVersion(*options_.libraryVersion);
     impl_->panel.registerIn();
+    installAddin();
+    impl_->help = std::make_shared<help::RecordingHelpViewer>();
+    impl_->help->addListener([this](const help::HelpRequest& r) {
+        std::string topic = r.topic;
+        if (!topic.empty() && topic.front() == '/')
+            topic.erase(0, 1);
+        transcript_.help(r.file, topic);
+    });
+    help::setHelpViewer(impl_->help);
     impl_->repo->setControlFactory([](const std::string& progId) { return com::classFactory().create(progId); });
     impl_->driverScope.emplace(static_cast<toolkit::Driver&>(*this));
     impl_->observerScope.emplace(static_cast<toolkit::Observer&>(*this));
@@ -158,6 +187,7 @@ void Session::close() {
     impl_->observerScope.reset();
     impl_->driverScope.reset();
     impl_->panel.unregisterFrom();
+    help::setHelpViewer(nullptr);
     if (impl_->repo)
         impl_->repo->close();
 }
@@ -631,9 +661,30 @@ void Session::performDialog(const Gesture& g, toolkit::Form* modal) {
             noteProblem("expect " + g.args[0] + " failed: actual \"" + outcome.actual + "\"");
         break;
     }
+    case GestureKind::Row:
+        toolkit::selectRow(form, g.args[0], g.args[1]);
+        break;
+    case GestureKind::CheckRow:
+    case GestureKind::UncheckRow:
+        toolkit::checkRow(form, g.args[0], g.args[1], g.kind == GestureKind::CheckRow);
+        break;
+    case GestureKind::DblClick:
+        toolkit::dblClickRow(form, g.args[0], g.args[1]);
+        break;
+    case GestureKind::Node:
+        toolkit::selectNode(form, g.args[0], std::vector<std::string>(g.args.begin() + 1, g.args.end()));
+        break;
+    case GestureKind::Edit:
+        toolkit::editInPlace(form, g.args[0]);
+        break;
+    case GestureKind::Cell:
+        toolkit::setCell(form, g.args[0], g.args[1], g.args[2]);
+        break;
+    case GestureKind::Ellipsis:
+        toolkit::pressEllipsis(form, g.args[0], g.args[1]);
+        break;
     default:
-        throw toolkit::GestureRefused("\"" + g.text.substr(0, g.text.find(' ')) +
-                                      "\" is not supported yet: list, tree and grid controls are not built");
+        break;
     }
 }
 

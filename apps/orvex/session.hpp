@@ -88,6 +88,7 @@ public:
 
 private:
     struct Impl;
+    void installAddin();
 
     // The gesture families.
     void performHost(const Gesture& g);

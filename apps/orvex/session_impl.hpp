@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "addin/controller/orvex.hpp"
+#include "platform/help/help_viewer.hpp"
 #include "platform/host/repository.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
 #include "platform/toolkit/driver.hpp"
@@ -22,6 +23,7 @@ struct Session::Impl {
     std::optional<space::ScopedLocaleSettings> localeScope;
     std::optional<toolkit::ScopedDriver> driverScope;
     std::optional<toolkit::ScopedObserver> observerScope;
+    std::shared_ptr<help::RecordingHelpViewer> help;
     bool connected = false;
     bool fileOpen = false;
     std::size_t effects = 0; // transcript events and panel calls, to tell whether a click did anything

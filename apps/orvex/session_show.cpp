@@ -4,6 +4,7 @@
 
 #include "platform/host/repository.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
+#include "platform/toolkit/describe.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/lookup.hpp"
 #include "platform/toolkit/std_controls.hpp"
@@ -12,36 +13,34 @@ namespace orvex::app {
 
 namespace {
 
-Json controlJson(const toolkit::Control& c) {
+Json controlJson(const toolkit::ControlDescription& c) {
     Json j;
-    j["name"] = c.Name();
-    j["caption"] = c.Caption();
-    j["kind"] = toolkit::kindName(c.Kind());
-    j["value"] = nullptr;
-    j["enabled"] = c.IsEnabledInContext();
-    j["checked"] = nullptr;
-    j["items"] = Json::array();
-    j["rows"] = Json::array();
-    using K = toolkit::ControlKind;
-    switch (c.Kind()) {
-    case K::Label:
-    case K::GroupBox:
-    case K::Button:
-        break;
-    case K::CheckBox:
-        j["checked"] = static_cast<const toolkit::CheckBox&>(c).Checked();
-        break;
-    case K::ComboBox: {
-        const auto& combo = static_cast<const toolkit::ComboBox&>(c);
-        j["value"] = combo.Text();
-        for (const auto& item : combo.Items())
-            j["items"].push_back(item.text);
-        break;
+    j["name"] = c.name;
+    j["caption"] = c.caption;
+    j["kind"] = c.kind;
+    const bool hasValue = c.kind != "label" && c.kind != "button" && c.kind != "groupbox" && c.kind != "checkbox";
+    j["value"] = hasValue ? Json(c.value) : Json(nullptr);
+    j["enabled"] = c.enabled;
+    j["checked"] = c.checked ? Json(*c.checked) : Json(nullptr);
+    j["items"] = c.items;
+    Json rows = Json::array();
+    for (const auto& r : c.rows) {
+        Json jr{{"cells", r.texts}};
+        if (r.checked)
+            jr["checked"] = *r.checked;
+        if (r.selected)
+            jr["selected"] = true;
+        if (c.kind == "treeview")
+            jr["level"] = r.level;
+        if (!r.pickList.empty())
+            jr["pickList"] = r.pickList;
+        if (r.readOnly)
+            jr["readOnly"] = true;
+        if (r.ellipsis)
+            jr["ellipsis"] = true;
+        rows.push_back(jr);
     }
-    default:
-        j["value"] = c.ValueText();
-        break;
-    }
+    j["rows"] = rows;
     return j;
 }
 
@@ -55,12 +54,13 @@ Json Session::describeDialog(const toolkit::Form* form) const {
         state["controls"] = Json::array();
         return state;
     }
-    state["caption"] = form->Caption();
-    state["form"] = form->ClassName();
+    const auto d = toolkit::describe(*form);
+    state["caption"] = d.caption;
+    state["form"] = d.className;
     Json controls = Json::array();
-    for (const toolkit::Control* c : form->Controls())
-        if (c->IsShowing())
-            controls.push_back(controlJson(*c));
+    for (const auto& c : d.controls)
+        if (c.visible)
+            controls.push_back(controlJson(c));
     state["controls"] = controls;
     return state;
 }

@@ -89,6 +89,8 @@ void renderControls(std::ostringstream& os, const Json& controls) {
                     os << (r["checked"].get<bool>() ? " [x]" : " [ ]");
                 if (r.value("selected", false))
                     os << " >";
+                if (r.contains("level"))
+                    os << std::string(static_cast<std::size_t>(r.value("level", 0)) * 2, ' ');
                 if (r.contains("cells"))
                     for (const auto& cell : r["cells"])
                         os << " " << quote(cell.is_string() ? cell.get<std::string>() : cell.dump());
@@ -99,6 +101,85 @@ void renderControls(std::ostringstream& os, const Json& controls) {
             }
         }
     }
+}
+
+void renderPackagesOf(std::ostringstream& os, const Json& packages, int depth) {
+    for (const auto& p : packages) {
+        const std::string pad(static_cast<std::size_t>(6 + depth * 2), ' ');
+        os << "\n" << pad << "package " << str(p, "name");
+        for (const auto& c : p["classes"]) {
+            os << "\n" << pad << "  class " << str(c, "label");
+            if (c.value("abstract", false))
+                os << " (abstract)";
+            if (c.value("associative", false))
+                os << " (association class)";
+        }
+        renderPackagesOf(os, p["packages"], depth + 1);
+    }
+}
+
+void renderPanel(std::ostringstream& os, const Json& ev) {
+    if (!ev.contains("models") || ev["models"].empty()) {
+        os << ": no models";
+        return;
+    }
+    for (const auto& m : ev["models"]) {
+        os << "\n    model " << str(m, "name") << " [" << str(m, "state") << "]";
+        renderPackagesOf(os, m["packages"], 0);
+        for (const auto& s : m["spaces"]) {
+            os << "\n      space " << str(s, "name") << (s.value("running", false) ? " (running)" : "");
+            for (const auto& o : s["objects"]) {
+                os << "\n        object " << str(o, "text");
+                for (const auto& r : o["roles"]) {
+                    os << "\n          role " << str(r, "text");
+                    for (const auto& l : r["links"])
+                        os << "\n            link " << str(l, "text");
+                }
+            }
+        }
+    }
+}
+
+void renderDiagram(std::ostringstream& os, const Json& ev) {
+    os << " " << quote(str(ev, "path")) << "\n    " << str(ev, "type") << " " << quote(str(ev, "name"))
+       << " version " << quote(str(ev, "version")) << (ev.value("locked", false) ? " locked" : "");
+    if (!str(ev, "notes").empty())
+        os << " notes " << quote(str(ev, "notes"));
+    for (const auto& o : ev["objects"]) {
+        os << "\n    object " << str(o, "name") << " at " << str(o, "left") << "," << str(o, "top") << ","
+           << str(o, "right") << "," << str(o, "bottom");
+        if (!str(o, "style").empty())
+            os << " style " << quote(str(o, "style"));
+    }
+    for (const auto& l : ev["links"]) {
+        os << "\n    link #" << str(l, "connector");
+        if (!str(l, "name").empty())
+            os << " " << str(l, "name");
+        if (l.value("hidden", false))
+            os << " (hidden)";
+    }
+}
+
+void renderPackage(std::ostringstream& os, const Json& ev) {
+    os << " " << quote(str(ev, "path"));
+    if (!str(ev, "notes").empty())
+        os << " notes " << quote(str(ev, "notes"));
+    for (const auto& e : ev["elements"]) {
+        os << "\n    " << str(e, "type") << " " << str(e, "name");
+        if (!str(e, "stereotype").empty())
+            os << " <<" << str(e, "stereotype") << ">>";
+        if (!str(e, "classifier").empty())
+            os << " : " << str(e, "classifier");
+        if (!str(e, "notes").empty())
+            os << " notes " << quote(str(e, "notes"));
+    }
+    for (const auto& c : ev["connectors"]) {
+        os << "\n    " << str(c, "type") << " " << str(c, "from") << " -> " << str(c, "to");
+        if (!str(c, "name").empty())
+            os << " " << quote(str(c, "name"));
+    }
+    for (const auto& d : ev["diagrams"])
+        os << "\n    diagram " << str(d, "type") << " " << quote(str(d, "name"));
 }
 
 } // namespace
@@ -146,7 +227,9 @@ std::string renderText(const Json& ev) {
     } else if (e == "refused") {
         os << "  refused: " << str(ev, "text");
     } else if (e == "help") {
-        os << "  help " << str(ev, "file") << "::/" << str(ev, "topic");
+        os << "  help " << str(ev, "file");
+        if (!str(ev, "topic").empty())
+            os << "::/" << str(ev, "topic");
     } else if (e == "error") {
         os << "  error: " << str(ev, "text");
     } else if (e == "show") {
@@ -165,6 +248,12 @@ std::string renderText(const Json& ev) {
                 os << ": no dialog is open";
             if (ev.contains("controls"))
                 renderControls(os, ev["controls"]);
+        } else if (what == "panel") {
+            renderPanel(os, ev);
+        } else if (what == "diagram") {
+            renderDiagram(os, ev);
+        } else if (what == "package") {
+            renderPackage(os, ev);
         } else if (ev.contains("lines")) {
             for (const auto& l : ev["lines"])
                 os << "\n    " << l.get<std::string>();
