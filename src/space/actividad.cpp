@@ -217,7 +217,16 @@ void Tactividad::DeshacerUltimaAccion() {
         for (const TAccion* hija : a->Consecuencias) pendientes.push_back(hija);
     }
     if (Actual != nullptr && arbol.count(Actual) != 0) Actual = nullptr;
-    std::erase_if(acciones, [&arbol](const std::unique_ptr<TAccion>& a) { return !a || arbol.count(a.get()) != 0; });
+    // Everything recorded after the newest root is one of its consequences, so the tree is normally the
+    // tail of the list: cut it there and keep undoing a long activity linear. A tail holding anything
+    // else (a caller that gave an older action as parent) falls back to removing the tree item by item.
+    auto inicio = acciones.end();
+    while (inicio != acciones.begin() && arbol.count(std::prev(inicio)->get()) != 0) --inicio;
+    if (static_cast<std::size_t>(acciones.end() - inicio) == arbol.size())
+        acciones.erase(inicio, acciones.end());
+    else
+        std::erase_if(acciones,
+                      [&arbol](const std::unique_ptr<TAccion>& a) { return !a || arbol.count(a.get()) != 0; });
     Ultima = nullptr;
     for (auto it = acciones.rbegin(); it != acciones.rend(); ++it) {
         if ((*it)->Causa == nullptr) {
