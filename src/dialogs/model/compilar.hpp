@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/model/controlador_dialogos.hpp"
+#include "dialogs/model/textos_dialogo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/std_controls.hpp"
 
@@ -12,7 +13,7 @@ namespace orvex::dialogs {
 
 inline constexpr const char* kAyudaCompilar = "compilación.htm";
 
-class TCompilar : public toolkit::Form {
+class TCompilar : public toolkit::Form, public IConTextos {
 public:
     explicit TCompilar(IControladorDialogos& controlador);
 
@@ -24,7 +25,7 @@ public:
     // Moves the focus to the first control, when the dialog is on screen.
     void seleccionarnombre();
     // Sets every caption from the string table (again, after a language module was loaded).
-    void leerTextos();
+    void leerTextos() override;
 
     const std::string& nombrepaquete() const { return nombrepaquete_; }
     std::int32_t intIdpaquete() const { return intIdpaquete_; }

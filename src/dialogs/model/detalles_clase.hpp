@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/model/controlador_dialogos.hpp"
+#include "dialogs/model/textos_dialogo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/std_controls.hpp"
 #include "platform/toolkit/value_grid.hpp"
@@ -13,7 +14,7 @@ namespace orvex::dialogs {
 
 inline constexpr const char* kAyudaDetallesClase = "propiedadesdeclases.htm#Propiedadesdeclase";
 
-class TDetallesClase : public toolkit::Form {
+class TDetallesClase : public toolkit::Form, public IConTextos {
 public:
     // Rows of Caracteristicas.
     enum Caracteristica { kAbstracta = 0, kAsociativa = 1, kEnumerador = 2 };
@@ -35,7 +36,7 @@ public:
     // One row per association: the class at the other end and whether that end is navigable.
     void AgregarRelacion(const std::string& claseAsociada, bool navegable);
 
-    void leerTextos();
+    void leerTextos() override;
 
     toolkit::GroupBox& grpDatosGenerales;
     toolkit::Label& lblNombreClase;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs/model/controlador_dialogos.hpp"
+#include "dialogs/model/textos_dialogo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/list_view.hpp"
 #include "platform/toolkit/std_controls.hpp"
@@ -13,7 +14,7 @@ namespace orvex::dialogs {
 
 inline constexpr const char* kAyudaDetallesEnum = "propiedadesdeclases.htm#Propiedadesdeenumerador";
 
-class TDetallesEnum : public toolkit::Form {
+class TDetallesEnum : public toolkit::Form, public IConTextos {
 public:
     explicit TDetallesEnum(IControladorDialogos& controlador);
 
@@ -25,7 +26,7 @@ public:
     // One row per literal, in the order given.
     void AgregarValor(const std::string& valor);
 
-    void leerTextos();
+    void leerTextos() override;
 
     toolkit::GroupBox& grpDatosGenerales;
     toolkit::Label& lblNombreClase;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogs/model/controlador_dialogos.hpp"
+#include "dialogs/model/textos_dialogo.hpp"
 #include "model/options.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/std_controls.hpp"
@@ -15,7 +16,7 @@ inline constexpr const char* kAyudaOpcionesCompilador = "opcionesdecompilación.
 // The stereotypes an enumeration may carry, in the order the list offers them.
 inline const std::vector<std::string> kEstereotiposEnum = {"enum", "enumerator", "enumeration"};
 
-class Topciones_Compilador : public toolkit::Form {
+class Topciones_Compilador : public toolkit::Form, public IConTextos {
 public:
     // Reads the options now; Guardar writes them back into the same record. A null record (no repository
     // open) shows the defaults and cannot be saved.
@@ -24,7 +25,7 @@ public:
     // The current unit's options and multiplicities.
     explicit Topciones_Compilador(IControladorDialogos& controlador);
 
-    void leerTextos();
+    void leerTextos() override;
 
     toolkit::GroupBox& OpcionesGenerales;
     toolkit::CheckBox& elementos_Desconocidos;

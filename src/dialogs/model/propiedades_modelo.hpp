@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/model/controlador_dialogos.hpp"
+#include "dialogs/model/textos_dialogo.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/std_controls.hpp"
@@ -13,7 +14,7 @@ namespace orvex::dialogs {
 
 inline constexpr const char* kAyudaPropiedadesModelo = "propiedadesdeclases.htm";
 
-class TPropiedadesModelo : public toolkit::Form {
+class TPropiedadesModelo : public toolkit::Form, public IConTextos {
 public:
     explicit TPropiedadesModelo(IControladorDialogos& controlador);
 
@@ -26,7 +27,7 @@ public:
     // The state as the dialog shows it: "Erroneo", "En Ejecucion", "Compilado", or empty.
     static std::string textoEstado(model::TEstadosModelo EstadoModelo);
 
-    void leerTextos();
+    void leerTextos() override;
 
     toolkit::Label& lblNombre;
     toolkit::Edit& Nombre;

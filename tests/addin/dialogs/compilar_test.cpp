@@ -5,6 +5,7 @@
 #include "addin/messages/resource_strings.hpp"
 #include "controlador_prueba.hpp"
 #include "dialogs/model/compilar.hpp"
+#include "dialogs/model/textos_dialogo.hpp"
 #include "platform/toolkit/application.hpp"
 #include "platform/toolkit/gestures.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
@@ -184,6 +185,19 @@ TEST_F(TCompilarTest, CaptionsComeFromTheInstalledLanguageModule) {
     EXPECT_EQ(dlg.Caption(), "Compilar Paquete");
     dlg.leerTextos();
     EXPECT_EQ(dlg.Caption(), "Compile Package");
+}
+
+TEST_F(TCompilarTest, OpenDialogsReadTheirTextsAgainAfterALanguageModuleIsLoaded) {
+    std::string durante;
+    driver.then([&](Form& f) {
+              addin::installOverrides({{"TCompilar_Cancelar", "Cancel"}});
+              dialogs::releerTextosFormulariosAbiertos();
+              durante = f.Caption() + "|" + dlg.Cancelar.Caption();
+          })
+        .click("Cancel");
+    EXPECT_EQ(dlg.ShowModal(), ModalResult::Cancel);
+    EXPECT_EQ(durante, "Compilar Paquete|Cancel");
+    EXPECT_EQ(ctl.abortos, 1);
 }
 
 } // namespace
