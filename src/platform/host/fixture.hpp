@@ -11,12 +11,12 @@
 //       diagram Clases type=Logical
 //         object Cliente at 10,-10,110,-60
 //         link Cliente -> Pedido
+#include "platform/host/repository.hpp"
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "platform/host/repository.hpp"
 
 namespace orvex::host {
 
@@ -37,12 +37,14 @@ void loadFixture(Repository& repo, std::string_view text, std::string_view sourc
 
 // A new repository file made from fixture text (the file must not exist; it is removed again when the text
 // is malformed).
-std::shared_ptr<Repository> importFixture(std::string_view text, const std::filesystem::path& newRepositoryFile,
+std::shared_ptr<Repository> importFixture(std::string_view text,
+                                          const std::filesystem::path& newRepositoryFile,
                                           std::string_view sourceName = "fixture");
 std::shared_ptr<Repository> importFixtureFile(const std::filesystem::path& fixtureFile,
                                               const std::filesystem::path& newRepositoryFile);
 // A new in-memory repository made from fixture text (tests).
-std::shared_ptr<Repository> importFixtureInMemory(std::string_view text, std::string_view sourceName = "fixture");
+std::shared_ptr<Repository> importFixtureInMemory(std::string_view text,
+                                                  std::string_view sourceName = "fixture");
 
 // The fixture text of a whole repository; importing it gives an equivalent repository (same tree, names,
 // notes, stereotypes, attributes, connectors with their ends, diagrams with their objects and links, in the

@@ -35,9 +35,9 @@ struct DiagramObject {
 };
 
 struct DiagramLink {
-    std::string label;            // "@x", or empty when given by its ends
-    std::string source, target;   // element references
-    std::string type;             // optional connector type
+    std::string label;          // "@x", or empty when given by its ends
+    std::string source, target; // element references
+    std::string type;           // optional connector type
     bool hidden = false;
     int line = 0;
     Connector* connector = nullptr;

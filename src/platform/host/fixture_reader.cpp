@@ -1,14 +1,14 @@
 // Reading fixture text: tokens, lines and indentation, the items of each line, the references between them,
 // and writing the result into a repository.
-#include <charconv>
-#include <fstream>
-#include <set>
-#include <sstream>
-
 #include "platform/host/fixture.hpp"
 #include "platform/host/fixture_model.hpp"
 #include "platform/host/repository_builder.hpp"
 #include "platform/host/store.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 namespace orvex::host {
 
@@ -118,6 +118,26 @@ private:
                !(peek().kind == Tok::Word && peek().text.front() == '@') && !peekIs(Tok::LParen, 1);
     }
     std::int32_t number(const std::string& text, const std::string& what);
+    // Hands each key=value setting (value non-null) and each flag (value null) after the positional part
+    // of the current line to handle.
+    template <class F> void forEachSetting(F&& handle) {
+        while (!atEnd()) {
+            const Token& t = peek();
+            const std::string key = t.text;
+            if (t.kind == Tok::Word && peekIs(Tok::Eq, 1)) {
+                if (!peekIs(Tok::Word, 2) && !peekIs(Tok::Quoted, 2))
+                    fail(cur_->number, "'" + key + "=' needs a value");
+                std::string v = cur_->tokens[pos_ + 2].text;
+                pos_ += 3;
+                handle(key, &v);
+            } else if (t.kind == Tok::Word) {
+                ++pos_;
+                handle(key, nullptr);
+            } else {
+                fail(cur_->number, "unexpected '" + t.text + "'");
+            }
+        }
+    }
     void declareLabel(Node* n, Connector* c, const std::string& label);
 
     Node* parseElement(Node* parent, const std::string& type);
@@ -178,7 +198,10 @@ std::vector<Line> Reader::lex() {
             }
             if (c == '#') break; // comment to the end of the line
             if (c == '(' || c == ')' || c == '=') {
-                line.tokens.push_back({c == '(' ? Tok::LParen : c == ')' ? Tok::RParen : Tok::Eq, std::string(1, c)});
+                line.tokens.push_back({c == '('   ? Tok::LParen
+                                       : c == ')' ? Tok::RParen
+                                                  : Tok::Eq,
+                                       std::string(1, c)});
                 ++i;
                 continue;
             }
@@ -200,11 +223,20 @@ std::vector<Line> Reader::lex() {
                     if (q == '\\' && i < raw.size()) {
                         char e = raw[i++];
                         switch (e) {
-                        case 'n': s += '\n'; break;
-                        case 't': s += '\t'; break;
-                        case '"': s += '"'; break;
-                        case '\\': s += '\\'; break;
-                        default: fail(number, std::string("unknown escape \\") + e + " in a quoted text");
+                        case 'n':
+                            s += '\n';
+                            break;
+                        case 't':
+                            s += '\t';
+                            break;
+                        case '"':
+                            s += '"';
+                            break;
+                        case '\\':
+                            s += '\\';
+                            break;
+                        default:
+                            fail(number, std::string("unknown escape \\") + e + " in a quoted text");
                         }
                         continue;
                     }
@@ -251,35 +283,15 @@ std::int32_t Reader::number(const std::string& text, const std::string& what) {
 void Reader::declareLabel(Node* n, Connector* c, const std::string& label) {
     if (label.size() < 2) fail(cur_->number, "a label needs a name after @");
     auto [it, fresh] = labelLines_.emplace(label, cur_->number);
-    if (!fresh) fail(cur_->number, "label " + label + " is declared twice (first at line " + std::to_string(it->second) + ")");
+    if (!fresh)
+        fail(cur_->number,
+             "label " + label + " is declared twice (first at line " + std::to_string(it->second) + ")");
     if (n != nullptr) {
         n->label = label;
         doc_.nodeLabels[label] = n;
     } else {
         c->label = label;
         doc_.connectorLabels[label] = c;
-    }
-}
-
-// Reads the key=value settings and flags that follow the positional part of a line.
-template <class F>
-void forEachSetting(const Line& line, std::size_t& pos, F&& handle) {
-    while (pos < line.tokens.size()) {
-        const Token& t = line.tokens[pos];
-        std::string key = t.text;
-        if (t.kind == Tok::Word && pos + 1 < line.tokens.size() && line.tokens[pos + 1].kind == Tok::Eq) {
-            if (pos + 2 >= line.tokens.size() ||
-                (line.tokens[pos + 2].kind != Tok::Word && line.tokens[pos + 2].kind != Tok::Quoted))
-                throw std::make_pair(line.number, "'" + key + "=' needs a value");
-            std::string v = line.tokens[pos + 2].text;
-            pos += 3;
-            handle(key, &v);
-        } else if (t.kind == Tok::Word) {
-            ++pos;
-            handle(key, nullptr);
-        } else {
-            throw std::make_pair(line.number, "unexpected '" + t.text + "'");
-        }
     }
 }
 
@@ -293,28 +305,32 @@ Node* Reader::parseElement(Node* parent, const std::string& type) {
     if (nextIsPositional()) n->name = cur_->tokens[pos_++].text;
     parent->children.push_back(std::move(node));
     std::set<std::string> seen;
-    try {
-        forEachSetting(*cur_, pos_, [&](const std::string& key, const std::string* v) {
-            if (v == nullptr && key.front() == '@') return declareLabel(n, nullptr, key);
-            if (!seen.insert(key).second) fail(cur_->number, "'" + key + "' is given twice");
-            if (v == nullptr) {
-                if (key == "abstract") n->abstractText = "1";
-                else fail(cur_->number, "unknown flag '" + key + "' for an element (expected abstract, @label or key=value)");
-                return;
-            }
-            if (key == "notes") n->notes = *v;
-            else if (key == "stereotype") n->stereotype = *v;
-            else if (key == "abstract") n->abstractText = *v;
-            else if (key == "subtype") n->subtype = number(*v, "subtype");
-            else if (key == "classifier") n->classifierRef = *v;
-            else if (key.size() == 5 && key.rfind("misc", 0) == 0 && key[4] >= '0' && key[4] <= '4')
-                n->misc[static_cast<std::size_t>(key[4] - '0')] = *v;
+    forEachSetting([&](const std::string& key, const std::string* v) {
+        if (v == nullptr && key.front() == '@') return declareLabel(n, nullptr, key);
+        if (!seen.insert(key).second) fail(cur_->number, "'" + key + "' is given twice");
+        if (v == nullptr) {
+            if (key == "abstract")
+                n->abstractText = "1";
             else
-                fail(cur_->number, "unknown setting '" + key + "' for an element");
-        });
-    } catch (const std::pair<int, std::string>& e) {
-        fail(e.first, e.second);
-    }
+                fail(cur_->number,
+                     "unknown flag '" + key + "' for an element (expected abstract, @label or key=value)");
+            return;
+        }
+        if (key == "notes")
+            n->notes = *v;
+        else if (key == "stereotype")
+            n->stereotype = *v;
+        else if (key == "abstract")
+            n->abstractText = *v;
+        else if (key == "subtype")
+            n->subtype = number(*v, "subtype");
+        else if (key == "classifier")
+            n->classifierRef = *v;
+        else if (key.size() == 5 && key.rfind("misc", 0) == 0 && key[4] >= '0' && key[4] <= '4')
+            n->misc[static_cast<std::size_t>(key[4] - '0')] = *v;
+        else
+            fail(cur_->number, "unknown setting '" + key + "' for an element");
+    });
     return n;
 }
 
@@ -327,18 +343,18 @@ void Reader::parseAttribute(Node* owner) {
         a.type = positional("a type after ':'");
     }
     std::set<std::string> seen;
-    try {
-        forEachSetting(*cur_, pos_, [&](const std::string& key, const std::string* v) {
-            if (v == nullptr) fail(cur_->number, "unknown flag '" + key + "' for an attribute");
-            if (!seen.insert(key).second) fail(cur_->number, "'" + key + "' is given twice");
-            if (key == "notes") a.notes = *v;
-            else if (key == "default") a.defaultValue = *v;
-            else if (key == "type") a.type = *v;
-            else fail(cur_->number, "unknown setting '" + key + "' for an attribute");
-        });
-    } catch (const std::pair<int, std::string>& e) {
-        fail(e.first, e.second);
-    }
+    forEachSetting([&](const std::string& key, const std::string* v) {
+        if (v == nullptr) fail(cur_->number, "unknown flag '" + key + "' for an attribute");
+        if (!seen.insert(key).second) fail(cur_->number, "'" + key + "' is given twice");
+        if (key == "notes")
+            a.notes = *v;
+        else if (key == "default")
+            a.defaultValue = *v;
+        else if (key == "type")
+            a.type = *v;
+        else
+            fail(cur_->number, "unknown setting '" + key + "' for an attribute");
+    });
     owner->attributes.push_back(std::move(a));
 }
 
@@ -355,17 +371,26 @@ void Reader::parseEnd(End& end, const std::string& which) {
         }
         ++pos_;
         std::string v = value("a value");
-        if (key == "role") end.role = v;
-        else if (key == "card") end.card = v;
+        if (key == "role")
+            end.role = v;
+        else if (key == "card")
+            end.card = v;
         else if (key == "navigable") {
-            if (v == "yes" || v == "true" || v == "1") end.navigable = true;
-            else if (v == "no" || v == "false" || v == "0") end.navigable = false;
-            else fail(cur_->number, "navigable must be yes or no, not '" + v + "'");
+            if (v == "yes" || v == "true" || v == "1")
+                end.navigable = true;
+            else if (v == "no" || v == "false" || v == "0")
+                end.navigable = false;
+            else
+                fail(cur_->number, "navigable must be yes or no, not '" + v + "'");
         } else if (key == "aggregation") {
-            if (v == "none" || v == "0") end.aggregation = 0;
-            else if (v == "shared" || v == "1") end.aggregation = 1;
-            else if (v == "composite" || v == "2") end.aggregation = 2;
-            else fail(cur_->number, "aggregation must be none, shared or composite, not '" + v + "'");
+            if (v == "none" || v == "0")
+                end.aggregation = 0;
+            else if (v == "shared" || v == "1")
+                end.aggregation = 1;
+            else if (v == "composite" || v == "2")
+                end.aggregation = 2;
+            else
+                fail(cur_->number, "aggregation must be none, shared or composite, not '" + v + "'");
         } else {
             fail(cur_->number, "unknown setting '" + key + "' in " + which + "(...)");
         }
@@ -380,8 +405,8 @@ void Reader::parseConnector(Node* scope, const std::string& keyword) {
     c->scope = scope;
     c->line = cur_->number;
     static const std::map<std::string, std::pair<std::string, std::string>> kinds = {
-        {"association", {"Association", ""}},   {"generalization", {"Generalization", ""}},
-        {"dependency", {"Dependency", ""}},     {"realization", {"Realisation", ""}},
+        {"association", {"Association", ""}},     {"generalization", {"Generalization", ""}},
+        {"dependency", {"Dependency", ""}},       {"realization", {"Realisation", ""}},
         {"aggregation", {"Aggregation", "Weak"}}, {"composition", {"Aggregation", "Strong"}},
     };
     if (keyword == "connector") {
@@ -415,25 +440,34 @@ void Reader::parseConnector(Node* scope, const std::string& keyword) {
         ++pos_;
         std::string v = value("a value");
         if (!seen.insert(key).second) fail(cur_->number, "'" + key + "' is given twice");
-        if (key == "name") c->name = v;
+        if (key == "name")
+            c->name = v;
         else if (key == "direction") {
             static const std::set<std::string> directions = {"Unspecified", "Source -> Destination",
                                                              "Destination -> Source", "Bi-Directional"};
             if (directions.count(v) == 0)
-                fail(cur_->number, "direction must be \"Unspecified\", \"Source -> Destination\", \"Destination -> "
-                                   "Source\" or \"Bi-Directional\", not '" + v + "'");
+                fail(cur_->number,
+                     "direction must be \"Unspecified\", \"Source -> Destination\", \"Destination -> "
+                     "Source\" or \"Bi-Directional\", not '" +
+                         v + "'");
             c->direction = v;
-        } else if (key == "stereotype") c->stereotype = v;
+        } else if (key == "stereotype")
+            c->stereotype = v;
         else if (key == "subtype") {
             c->subtype = v;
             c->subtypeGiven = true;
-        } else if (key == "notes") c->notes = v;
-        else if (key == "class") c->classRef = v;
-        else if (key == "color") c->color = number(v, "color");
-        else if (key == "seqno") c->sequenceNo = number(v, "seqno");
+        } else if (key == "notes")
+            c->notes = v;
+        else if (key == "class")
+            c->classRef = v;
+        else if (key == "color")
+            c->color = number(v, "color");
+        else if (key == "seqno")
+            c->sequenceNo = number(v, "seqno");
         else if (key.size() == 5 && key.rfind("misc", 0) == 0 && key[4] >= '0' && key[4] <= '4')
             c->misc[static_cast<std::size_t>(key[4] - '0')] = v;
-        else fail(cur_->number, "unknown setting '" + key + "' for a connector");
+        else
+            fail(cur_->number, "unknown setting '" + key + "' for a connector");
     }
     doc_.connectors.push_back(std::move(conn));
 }
@@ -443,23 +477,26 @@ void Reader::parseDiagram(Node* owner) {
     d.line = cur_->number;
     d.name = positional("a diagram name after 'diagram'");
     std::set<std::string> seen;
-    try {
-        forEachSetting(*cur_, pos_, [&](const std::string& key, const std::string* v) {
-            if (!seen.insert(key).second) fail(cur_->number, "'" + key + "' is given twice");
-            if (v == nullptr) {
-                if (key == "locked") d.locked = true;
-                else fail(cur_->number, "unknown flag '" + key + "' for a diagram");
-                return;
-            }
-            if (key == "type") d.type = *v;
-            else if (key == "notes") d.notes = *v;
-            else if (key == "version") d.version = *v;
-            else if (key == "showdetails") d.showDetails = number(*v, "showdetails");
-            else fail(cur_->number, "unknown setting '" + key + "' for a diagram");
-        });
-    } catch (const std::pair<int, std::string>& e) {
-        fail(e.first, e.second);
-    }
+    forEachSetting([&](const std::string& key, const std::string* v) {
+        if (!seen.insert(key).second) fail(cur_->number, "'" + key + "' is given twice");
+        if (v == nullptr) {
+            if (key == "locked")
+                d.locked = true;
+            else
+                fail(cur_->number, "unknown flag '" + key + "' for a diagram");
+            return;
+        }
+        if (key == "type")
+            d.type = *v;
+        else if (key == "notes")
+            d.notes = *v;
+        else if (key == "version")
+            d.version = *v;
+        else if (key == "showdetails")
+            d.showDetails = number(*v, "showdetails");
+        else
+            fail(cur_->number, "unknown setting '" + key + "' for a diagram");
+    });
     owner->diagrams.push_back(std::move(d));
     diagramOrder_.emplace_back(owner, owner->diagrams.size() - 1);
 }
@@ -475,20 +512,20 @@ void Reader::parseDiagramObject(Diagram& d) {
     std::vector<std::int32_t> v;
     std::stringstream ss(rect);
     std::string part;
-    while (std::getline(ss, part, ',')) v.push_back(number(part, "a coordinate"));
-    if (v.size() != 4) fail(cur_->number, "expected four coordinates LEFT,TOP,RIGHT,BOTTOM, not '" + rect + "'");
+    while (std::getline(ss, part, ','))
+        v.push_back(number(part, "a coordinate"));
+    if (v.size() != 4)
+        fail(cur_->number, "expected four coordinates LEFT,TOP,RIGHT,BOTTOM, not '" + rect + "'");
     o.left = v[0];
     o.top = v[1];
     o.right = v[2];
     o.bottom = v[3];
-    try {
-        forEachSetting(*cur_, pos_, [&](const std::string& key, const std::string* val) {
-            if (val != nullptr && key == "style") o.style = *val;
-            else fail(cur_->number, "unknown setting '" + key + "' for a diagram object");
-        });
-    } catch (const std::pair<int, std::string>& e) {
-        fail(e.first, e.second);
-    }
+    forEachSetting([&](const std::string& key, const std::string* val) {
+        if (val != nullptr && key == "style")
+            o.style = *val;
+        else
+            fail(cur_->number, "unknown setting '" + key + "' for a diagram object");
+    });
     d.objects.push_back(std::move(o));
 }
 
@@ -501,19 +538,19 @@ void Reader::parseDiagramLink(Diagram& d) {
         ++pos_;
     } else {
         l.source = reference("a connector after 'link' (@label or SOURCE -> TARGET)");
-        if (atEnd() || peek().text != "->") fail(cur_->number, "expected '->' between the ends of the linked connector");
+        if (atEnd() || peek().text != "->")
+            fail(cur_->number, "expected '->' between the ends of the linked connector");
         ++pos_;
         l.target = reference("the target of the linked connector after '->'");
     }
-    try {
-        forEachSetting(*cur_, pos_, [&](const std::string& key, const std::string* v) {
-            if (v == nullptr && key == "hidden") l.hidden = true;
-            else if (v != nullptr && key == "type") l.type = *v;
-            else fail(cur_->number, "unknown setting '" + key + "' for a diagram link");
-        });
-    } catch (const std::pair<int, std::string>& e) {
-        fail(e.first, e.second);
-    }
+    forEachSetting([&](const std::string& key, const std::string* v) {
+        if (v == nullptr && key == "hidden")
+            l.hidden = true;
+        else if (v != nullptr && key == "type")
+            l.type = *v;
+        else
+            fail(cur_->number, "unknown setting '" + key + "' for a diagram link");
+    });
     d.links.push_back(std::move(l));
 }
 
@@ -521,9 +558,11 @@ void Reader::parseLine(const Line& line) {
     cur_ = &line;
     pos_ = 0;
     // Find the enclosing item from the indentation.
-    while (stack_.back().indent >= line.indent) stack_.pop_back();
+    while (stack_.back().indent >= line.indent)
+        stack_.pop_back();
     Level& parent = stack_.back();
-    if (parent.childIndent < 0) parent.childIndent = line.indent;
+    if (parent.childIndent < 0)
+        parent.childIndent = line.indent;
     else if (parent.childIndent != line.indent)
         fail(line.number, "the indentation does not match any enclosing line");
     if (parent.what == Level::What::Leaf)
@@ -537,17 +576,23 @@ void Reader::parseLine(const Line& line) {
         stack_.push_back({line.indent, -1, what, node, diagram, keyword});
     };
     static const std::map<std::string, std::string> elementKinds = {
-        {"class", "Class"}, {"enumeration", "Enumeration"}, {"interface", "Interface"}, {"actor", "Actor"},
-        {"note", "Note"},   {"instance", "Object"},         {"text", "Text"},           {"boundary", "Boundary"},
+        {"class", "Class"},         {"enumeration", "Enumeration"},
+        {"interface", "Interface"}, {"actor", "Actor"},
+        {"note", "Note"},           {"instance", "Object"},
+        {"text", "Text"},           {"boundary", "Boundary"},
     };
-    static const std::set<std::string> connectorKinds = {"association", "generalization", "dependency", "realization",
-                                                         "aggregation", "composition",    "connector"};
+    static const std::set<std::string> connectorKinds = {"association", "generalization", "dependency",
+                                                         "realization", "aggregation",    "composition",
+                                                         "connector"};
     using W = Level::What;
 
     if (parent.what == W::Diagram) {
-        if (kw == "object") parseDiagramObject(*parent.diagram);
-        else if (kw == "link") parseDiagramLink(*parent.diagram);
-        else fail(line.number, "'" + kw + "' cannot stand in a diagram (expected object or link)");
+        if (kw == "object")
+            parseDiagramObject(*parent.diagram);
+        else if (kw == "link")
+            parseDiagramLink(*parent.diagram);
+        else
+            fail(line.number, "'" + kw + "' cannot stand in a diagram (expected object or link)");
         push(W::Leaf, nullptr, nullptr, kw == "object" ? "object" : "link");
         return;
     }
@@ -561,19 +606,18 @@ void Reader::parseLine(const Line& line) {
         n->line = line.number;
         n->name = positional("a package name after 'package'");
         scope->children.push_back(std::move(node));
-        try {
-            forEachSetting(line, pos_, [&](const std::string& key, const std::string* v) {
-                if (v == nullptr && key.front() == '@') return declareLabel(n, nullptr, key);
-                if (v != nullptr && key == "notes") n->notes = *v;
-                else fail(line.number, "unknown setting '" + key + "' for a package");
-            });
-        } catch (const std::pair<int, std::string>& e) {
-            fail(e.first, e.second);
-        }
+        forEachSetting([&](const std::string& key, const std::string* v) {
+            if (v == nullptr && key.front() == '@') return declareLabel(n, nullptr, key);
+            if (v != nullptr && key == "notes")
+                n->notes = *v;
+            else
+                fail(line.number, "unknown setting '" + key + "' for a package");
+        });
         push(W::Package, n, nullptr, "package");
     } else if (elementKinds.count(kw) != 0 || kw == "element") {
         if (parent.what == W::Root) fail(line.number, "an element must stand inside a package");
-        std::string type = kw == "element" ? positional("an element type after 'element'") : elementKinds.at(kw);
+        std::string type =
+            kw == "element" ? positional("an element type after 'element'") : elementKinds.at(kw);
         if (type == "Package") fail(line.number, "packages are written with 'package', not as elements");
         Node* n = parseElement(scope, type);
         push(W::Element, n, nullptr, "element");
@@ -603,25 +647,31 @@ void Reader::resolveAll() {
         if (!n->classifierRef.empty()) {
             n->classifier = resolve(doc_, n->classifierRef, n->parent, false);
             if (n->classifier == nullptr)
-                fail(n->line, "no element '" + n->classifierRef + "' for the classifier (" + describe(n->parent) + ")");
+                fail(n->line, "no element '" + n->classifierRef + "' for the classifier (" +
+                                  describe(n->parent) + ")");
         }
         for (auto& d : n->diagrams) {
             for (auto& o : d.objects) {
                 o.node = resolve(doc_, o.ref, n, true);
-                if (o.node == nullptr) fail(o.line, "no element or package '" + o.ref + "' to place (" + describe(n) + ")");
+                if (o.node == nullptr)
+                    fail(o.line, "no element or package '" + o.ref + "' to place (" + describe(n) + ")");
             }
         }
-        for (auto& c : n->children) visit(c.get());
+        for (auto& c : n->children)
+            visit(c.get());
     };
     visit(&doc_.root);
     for (auto& c : doc_.connectors) {
         c->sourceNode = resolve(doc_, c->source, c->scope, true);
-        if (c->sourceNode == nullptr) fail(c->line, "no element '" + c->source + "' at the source (" + describe(c->scope) + ")");
+        if (c->sourceNode == nullptr)
+            fail(c->line, "no element '" + c->source + "' at the source (" + describe(c->scope) + ")");
         c->targetNode = resolve(doc_, c->target, c->scope, true);
-        if (c->targetNode == nullptr) fail(c->line, "no element '" + c->target + "' at the target (" + describe(c->scope) + ")");
+        if (c->targetNode == nullptr)
+            fail(c->line, "no element '" + c->target + "' at the target (" + describe(c->scope) + ")");
         if (!c->classRef.empty()) {
             c->classNode = resolve(doc_, c->classRef, c->scope, false);
-            if (c->classNode == nullptr) fail(c->line, "no element '" + c->classRef + "' for the association class");
+            if (c->classNode == nullptr)
+                fail(c->line, "no element '" + c->classRef + "' for the association class");
         }
     }
     // Links last: they name connectors by their ends.
@@ -644,7 +694,8 @@ void Reader::resolveAll() {
                                      (l.type.empty() ? std::string() : " of type " + l.type));
             }
         }
-        for (auto& c : n->children) links(c.get());
+        for (auto& c : n->children)
+            links(c.get());
     };
     links(&doc_.root);
 }
@@ -652,7 +703,8 @@ void Reader::resolveAll() {
 std::unique_ptr<Document> Reader::read() {
     doc_.root.kind = Node::Kind::Root;
     stack_.push_back({-1, -1, Level::What::Root, &doc_.root, nullptr, "top"});
-    for (const Line& line : lex()) parseLine(line);
+    for (const Line& line : lex())
+        parseLine(line);
     resolveAll();
     return std::move(docPtr_);
 }
@@ -669,13 +721,15 @@ void write(Document& doc, Repository& repo) {
             if (c->isPackage()) {
                 c->id = b.addPackage(c->name, n->isPackage() ? n->id : 0, c->notes);
                 if (!c->isTopPackage()) {
-                    auto rows = store.db().rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?",
-                                                {std::to_string(c->id)});
+                    auto rows = store.db().rows(
+                        "SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?",
+                        {std::to_string(c->id)});
                     if (!rows.empty()) c->objectId = static_cast<std::int32_t>(sqlInt(rows[0][0]));
                 }
             } else {
                 Node* pkg = n;
-                while (!pkg->isPackage()) pkg = pkg->parent;
+                while (!pkg->isPackage())
+                    pkg = pkg->parent;
                 ElementOptions o;
                 o.stereotype = c->stereotype;
                 o.notes = c->notes;
@@ -701,7 +755,8 @@ void write(Document& doc, Repository& repo) {
             el->SetClassfierID(n->classifier->id);
             el->Update();
         }
-        for (auto& c : n->children) classifiers(c.get());
+        for (auto& c : n->children)
+            classifiers(c.get());
     };
     classifiers(&doc.root);
     for (auto& c : doc.connectors) {
@@ -724,15 +779,21 @@ void write(Document& doc, Repository& repo) {
     std::function<void(Node*)> diagrams = [&](Node* n) {
         for (auto& d : n->diagrams) {
             Node* pkg = n;
-            while (!pkg->isPackage()) pkg = pkg->parent;
+            while (!pkg->isPackage())
+                pkg = pkg->parent;
             d.id = b.addDiagram(pkg->id, d.name, d.type,
-                                {.notes = d.notes, .version = d.version, .parentElement = n->isElement() ? n->id : 0,
-                                 .locked = d.locked, .showDetails = d.showDetails});
+                                {.notes = d.notes,
+                                 .version = d.version,
+                                 .parentElement = n->isElement() ? n->id : 0,
+                                 .locked = d.locked,
+                                 .showDetails = d.showDetails});
             for (const auto& o : d.objects)
                 b.addDiagramObject(d.id, objectRowOf(o.node), {o.left, o.top, o.right, o.bottom}, o.style);
-            for (const auto& l : d.links) b.addDiagramLink(d.id, l.connector->id, l.hidden);
+            for (const auto& l : d.links)
+                b.addDiagramLink(d.id, l.connector->id, l.hidden);
         }
-        for (auto& c : n->children) diagrams(c.get());
+        for (auto& c : n->children)
+            diagrams(c.get());
     };
     diagrams(&doc.root);
 }
@@ -746,7 +807,8 @@ void loadFixture(Repository& repo, std::string_view text, std::string_view sourc
     repo.store()->write([&] { write(*doc, repo); });
 }
 
-std::shared_ptr<Repository> importFixture(std::string_view text, const std::filesystem::path& newRepositoryFile,
+std::shared_ptr<Repository> importFixture(std::string_view text,
+                                          const std::filesystem::path& newRepositoryFile,
                                           std::string_view sourceName) {
     // Read and check the text before the file is created.
     auto doc = Reader(text, std::string(sourceName)).read();

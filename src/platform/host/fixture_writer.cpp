@@ -1,13 +1,13 @@
 // Writing a repository as fixture text: the tree of packages and elements with their attributes and
 // diagrams, then every connector, each item named by the shortest reference that reads back to it.
-#include <functional>
-#include <set>
-#include <sstream>
-
 #include "platform/host/fixture.hpp"
 #include "platform/host/fixture_model.hpp"
 #include "platform/host/items.hpp"
 #include "platform/host/store.hpp"
+
+#include <functional>
+#include <set>
+#include <sstream>
 
 namespace orvex::host {
 
@@ -30,12 +30,22 @@ std::string quote(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': break;
-        default: out += c;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            break;
+        default:
+            out += c;
         }
     }
     return out + "\"";
@@ -47,7 +57,9 @@ std::string quoteName(const std::string& s) {
     return quote(s);
 }
 
-std::string setting(const std::string& key, const std::string& v) { return " " + key + "=" + quote(v); }
+std::string setting(const std::string& key, const std::string& v) {
+    return " " + key + "=" + quote(v);
+}
 
 class Writer {
 public:
@@ -103,9 +115,9 @@ void Writer::readPackage(Node* parent, const ea::PackagePtr& pkg) {
     n->id = pkg->PackageID();
     parent->children.push_back(std::move(node));
     if (!n->isTopPackage()) {
-        auto rows = store_.db().rows(
-            "SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ? ORDER BY Object_ID LIMIT 1",
-            {std::to_string(n->id)});
+        auto rows = store_.db().rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND "
+                                     "PDATA1 = ? ORDER BY Object_ID LIMIT 1",
+                                     {std::to_string(n->id)});
         if (!rows.empty()) {
             n->objectId = static_cast<std::int32_t>(sqlInt(rows[0][0]));
             byObjectId_[n->objectId] = n;
@@ -136,7 +148,8 @@ void Writer::readPackage(Node* parent, const ea::PackagePtr& pkg) {
             c->stereotype = e->Stereotype();
             c->abstractText = e->Abstract() == "0" ? std::string() : e->Abstract();
             c->subtype = e->Subtype();
-            for (std::int32_t m = 0; m < 5; ++m) c->misc[static_cast<std::size_t>(m)] = e->MiscData(m);
+            for (std::int32_t m = 0; m < 5; ++m)
+                c->misc[static_cast<std::size_t>(m)] = e->MiscData(m);
             c->classifierRef = std::to_string(e->ClassfierID()); // tied up once every element is known
             c->parent = owner;
             c->id = e->ElementID();
@@ -148,8 +161,9 @@ void Writer::readPackage(Node* parent, const ea::PackagePtr& pkg) {
                 c->attributes.push_back({at->Name(), at->Type(), at->Notes(), at->Default(), 0});
             }
             std::vector<ea::DiagramPtr> owned;
-            for (const auto& r : store_.db().rows(
-                     "SELECT Diagram_ID FROM t_diagram WHERE ParentID = ? ORDER BY IFNULL(TPos, 0), Diagram_ID", {c->id}))
+            for (const auto& r : store_.db().rows("SELECT Diagram_ID FROM t_diagram WHERE ParentID = ? ORDER "
+                                                  "BY IFNULL(TPos, 0), Diagram_ID",
+                                                  {c->id}))
                 owned.push_back(repo_.GetDiagramByID(static_cast<std::int32_t>(sqlInt(r[0]))));
             readDiagrams(c, owned);
             place(c, c->id);
@@ -158,7 +172,8 @@ void Writer::readPackage(Node* parent, const ea::PackagePtr& pkg) {
     place(n, 0);
     std::vector<ea::DiagramPtr> diagrams;
     auto dc = pkg->Diagrams();
-    for (std::int32_t i = 0; i < dc->Count(); ++i) diagrams.push_back(com::queryInterface<ea::IDualDiagram>(dc->GetAt(i)));
+    for (std::int32_t i = 0; i < dc->Count(); ++i)
+        diagrams.push_back(com::queryInterface<ea::IDualDiagram>(dc->GetAt(i)));
     readDiagrams(n, diagrams);
 }
 
@@ -168,8 +183,8 @@ void Writer::readConnectors() {
         auto src = byObjectId_.find(cp->ClientID());
         auto dst = byObjectId_.find(cp->SupplierID());
         if (src == byObjectId_.end() || dst == byObjectId_.end()) {
-            skipped_.push_back("connector " + std::to_string(cp->ConnectorID()) + " (" + cp->Type() + " " + cp->Name() +
-                               "): an end is not an element of the tree");
+            skipped_.push_back("connector " + std::to_string(cp->ConnectorID()) + " (" + cp->Type() + " " +
+                               cp->Name() + "): an end is not an element of the tree");
             continue;
         }
         auto c = std::make_unique<Connector>();
@@ -180,7 +195,8 @@ void Writer::readConnectors() {
         c->direction = cp->Direction();
         c->stereotype = cp->Stereotype();
         c->notes = cp->Notes();
-        for (std::int32_t m = 0; m < 5; ++m) c->misc[static_cast<std::size_t>(m)] = cp->MiscData(m);
+        for (std::int32_t m = 0; m < 5; ++m)
+            c->misc[static_cast<std::size_t>(m)] = cp->MiscData(m);
         if (cp->Color() != -1) c->color = cp->Color();
         c->sequenceNo = cp->SequenceNo();
         auto readEnd = [](const ea::ConnectorEndPtr& e, End& end) {
@@ -216,13 +232,15 @@ std::string Writer::refTo(Node* target, const Node* scope, bool acceptPackages) 
     std::vector<std::string> parts;
     bool pathable = true;
     for (const Node* n = target; n != nullptr && n->kind != Node::Kind::Root; n = n->parent) {
-        if (n->name.empty() || n->name.find('/') != std::string::npos || n->name.front() == '@') pathable = false;
+        if (n->name.empty() || n->name.find('/') != std::string::npos || n->name.front() == '@')
+            pathable = false;
         parts.insert(parts.begin(), n->name);
     }
     if (pathable) {
         for (std::size_t k = 1; k <= parts.size(); ++k) {
             std::string ref;
-            for (std::size_t i = parts.size() - k; i < parts.size(); ++i) ref += (ref.empty() ? "" : "/") + parts[i];
+            for (std::size_t i = parts.size() - k; i < parts.size(); ++i)
+                ref += (ref.empty() ? "" : "/") + parts[i];
             if (resolve(doc_, ref, scope, acceptPackages) == target) return quote(ref);
         }
     }
@@ -255,15 +273,19 @@ void Writer::emitNode(const Node* n, int depth) {
         out_ << '\n';
     } else {
         static const std::map<std::string, std::string> keywords = {
-            {"Class", "class"}, {"Enumeration", "enumeration"}, {"Interface", "interface"}, {"Actor", "actor"},
-            {"Note", "note"},   {"Object", "instance"},         {"Text", "text"},           {"Boundary", "boundary"}};
+            {"Class", "class"},         {"Enumeration", "enumeration"},
+            {"Interface", "interface"}, {"Actor", "actor"},
+            {"Note", "note"},           {"Object", "instance"},
+            {"Text", "text"},           {"Boundary", "boundary"}};
         auto kw = keywords.find(n->type);
         out_ << indent << (kw != keywords.end() ? kw->second : "element " + quote(n->type));
         // A nameless element (a note) needs no name unless a flag follows that would be read as one.
         if (!n->name.empty() || n->abstractText == "1") out_ << ' ' << quoteName(n->name);
         if (!n->label.empty()) out_ << ' ' << n->label;
-        if (n->abstractText == "1") out_ << " abstract";
-        else if (!n->abstractText.empty()) out_ << setting("abstract", n->abstractText);
+        if (n->abstractText == "1")
+            out_ << " abstract";
+        else if (!n->abstractText.empty())
+            out_ << setting("abstract", n->abstractText);
         if (!n->stereotype.empty()) out_ << setting("stereotype", n->stereotype);
         if (n->subtype != 0) out_ << setting("subtype", std::to_string(n->subtype));
         if (n->classifier != nullptr) out_ << " classifier=" << refTo(n->classifier, n->parent, false);
@@ -279,8 +301,10 @@ void Writer::emitNode(const Node* n, int depth) {
             out_ << '\n';
         }
     }
-    for (const auto& c : n->children) emitNode(c.get(), depth + 1);
-    for (const auto& d : n->diagrams) emitDiagram(d, n, depth + 1);
+    for (const auto& c : n->children)
+        emitNode(c.get(), depth + 1);
+    for (const auto& d : n->diagrams)
+        emitDiagram(d, n, depth + 1);
 }
 
 void Writer::emitDiagram(const Diagram& d, const Node* owner, int depth) {
@@ -321,15 +345,21 @@ void Writer::emitDiagram(const Diagram& d, const Node* owner, int depth) {
 void Writer::emitConnector(const Connector& c) {
     std::string keyword;
     std::string implied;
-    if (c.type == "Association") keyword = "association";
-    else if (c.type == "Generalization") keyword = "generalization";
-    else if (c.type == "Dependency") keyword = "dependency";
-    else if (c.type == "Realisation") keyword = "realization";
+    if (c.type == "Association")
+        keyword = "association";
+    else if (c.type == "Generalization")
+        keyword = "generalization";
+    else if (c.type == "Dependency")
+        keyword = "dependency";
+    else if (c.type == "Realisation")
+        keyword = "realization";
     else if (c.type == "Aggregation") {
         keyword = c.subtype == "Strong" ? "composition" : "aggregation";
         implied = c.subtype == "Strong" ? "Strong" : "Weak";
-    } else keyword = "connector " + quote(c.type);
-    out_ << keyword << ' ' << refTo(c.sourceNode, &doc_.root, true) << " -> " << refTo(c.targetNode, &doc_.root, true);
+    } else
+        keyword = "connector " + quote(c.type);
+    out_ << keyword << ' ' << refTo(c.sourceNode, &doc_.root, true) << " -> "
+         << refTo(c.targetNode, &doc_.root, true);
     if (!c.label.empty()) out_ << ' ' << c.label;
     if (!c.name.empty()) out_ << setting("name", c.name);
     if (!c.direction.empty() && c.direction != "Unspecified") out_ << setting("direction", c.direction);
@@ -369,7 +399,8 @@ std::string Writer::write() {
             n->classifier = (it != byObjectId_.end() && it->second->isElement()) ? it->second : nullptr;
             n->classifierRef.clear();
         }
-        for (auto& c : n->children) tie(c.get());
+        for (auto& c : n->children)
+            tie(c.get());
     };
     tie(&doc_.root);
     readConnectors();
@@ -378,17 +409,22 @@ std::string Writer::write() {
     // that refer to it; the first pass finds them, the second writes them on the items' own lines.
     for (int pass = 0; pass < 2; ++pass) {
         out_ = std::ostringstream();
-        for (const auto& top : doc_.root.children) emitNode(top.get(), 0);
-        for (const auto& c : doc_.connectors) emitConnector(*c);
+        for (const auto& top : doc_.root.children)
+            emitNode(top.get(), 0);
+        for (const auto& c : doc_.connectors)
+            emitConnector(*c);
     }
     std::string text = out_.str();
     std::string header = "# Orvex repository fixture\n";
-    for (const auto& s : skipped_) header += "# skipped: " + s + "\n";
+    for (const auto& s : skipped_)
+        header += "# skipped: " + s + "\n";
     return header + text;
 }
 
 } // namespace
 
-std::string exportFixture(Repository& repo) { return Writer(repo).write(); }
+std::string exportFixture(Repository& repo) {
+    return Writer(repo).write();
+}
 
 } // namespace orvex::host

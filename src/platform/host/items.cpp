@@ -24,7 +24,8 @@ ea::CollectionPtr unsavedOwnerCollection(const std::shared_ptr<Store>& store, co
     return std::make_shared<Collection>(
         store, [] { return std::vector<ea::DispatchPtr>{}; },
         [owner](const std::string&, const std::string&) -> ea::DispatchPtr {
-            throw ea::HostError("the " + owner + " has not been saved yet: call its Update before adding items to it");
+            throw ea::HostError("the " + owner +
+                                " has not been saved yet: call its Update before adding items to it");
         });
 }
 
@@ -48,10 +49,14 @@ void applyPosition(RowData& row, const std::string& spec) {
         auto [p, ec] = std::from_chars(val.data(), val.data() + val.size(), n);
         (void)p;
         if (ec != std::errc()) continue;
-        if (key == "l") row.setNum("RectLeft", n);
-        else if (key == "r") row.setNum("RectRight", n);
-        else if (key == "t") row.setNum("RectTop", n);
-        else if (key == "b") row.setNum("RectBottom", n);
+        if (key == "l")
+            row.setNum("RectLeft", n);
+        else if (key == "r")
+            row.setNum("RectRight", n);
+        else if (key == "t")
+            row.setNum("RectTop", n);
+        else if (key == "b")
+            row.setNum("RectBottom", n);
     }
 }
 
@@ -67,7 +72,9 @@ void ItemBase::guardedWrite(const std::function<void()>& f) {
     }
 }
 
-ItemBase* itemOf(const ea::DispatchPtr& d) { return dynamic_cast<ItemBase*>(d.get()); }
+ItemBase* itemOf(const ea::DispatchPtr& d) {
+    return dynamic_cast<ItemBase*>(d.get());
+}
 
 // ---------------------------------------------------------------------------------------------------------
 void Collection::ensureLoaded() {
@@ -81,8 +88,10 @@ void Collection::ensureLoaded() {
         auto same = std::find_if(items_.begin(), items_.end(), [&](const ea::DispatchPtr& d) {
             return id != 0 && itemOf(d) != nullptr && itemOf(d)->itemId() == id;
         });
-        if (same != items_.end()) *same = p;
-        else items_.push_back(p);
+        if (same != items_.end())
+            *same = p;
+        else
+            items_.push_back(p);
     }
     pending_.clear();
 }
@@ -100,13 +109,17 @@ std::int32_t Collection::Count() {
     return static_cast<std::int32_t>(items_.size());
 }
 
-ea::DispatchPtr Collection::GetAt(std::int32_t index) { return at(index); }
+ea::DispatchPtr Collection::GetAt(std::int32_t index) {
+    return at(index);
+}
 
 ea::DispatchPtr Collection::AddNew(const std::string& name, const std::string& type) {
     ea::DispatchPtr item = adder_(name, type);
     // Adding does not need the snapshot yet; reading a large collection for every AddNew would be wasted.
-    if (loaded_) items_.push_back(item);
-    else pending_.push_back(item);
+    if (loaded_)
+        items_.push_back(item);
+    else
+        pending_.push_back(item);
     return item;
 }
 
@@ -141,10 +154,11 @@ ea::DispatchPtr makeItem(const std::shared_ptr<Store>& store, const TableInfo& t
     return std::make_shared<DiagramLinkItem>(std::move(data));
 }
 
-std::vector<ea::DispatchPtr> loadItems(const std::shared_ptr<Store>& store, const TableInfo& t, const std::string& sql,
-                                       const std::vector<SqlValue>& params) {
+std::vector<ea::DispatchPtr> loadItems(const std::shared_ptr<Store>& store, const TableInfo& t,
+                                       const std::string& sql, const std::vector<SqlValue>& params) {
     std::vector<ea::DispatchPtr> out;
-    for (auto& row : store->select(sql, params)) out.push_back(makeItem(store, t, std::move(row)));
+    for (auto& row : store->select(sql, params))
+        out.push_back(makeItem(store, t, std::move(row)));
     return out;
 }
 
@@ -166,7 +180,9 @@ ea::CollectionPtr packagesOf(const std::shared_ptr<Store>& store, std::int64_t p
 }
 
 // ---------------------------------------------------------------------------------------------------------
-void AttributeItem::removeFromRepository() { row_.st().deleteRow(kAttributes, row_.id()); }
+void AttributeItem::removeFromRepository() {
+    row_.st().deleteRow(kAttributes, row_.id());
+}
 
 bool AttributeItem::Update() {
     guardedWrite([this] {
@@ -179,10 +195,18 @@ bool AttributeItem::Update() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-std::string ConnectorEndItem::Role() { return connector_->row().text(prefix_ + "Role"); }
-void ConnectorEndItem::SetRole(const std::string& v) { connector_->row().setText(prefix_ + "Role", v); }
-std::string ConnectorEndItem::Cardinality() { return connector_->row().text(prefix_ + "Card"); }
-void ConnectorEndItem::SetCardinality(const std::string& v) { connector_->row().setText(prefix_ + "Card", v); }
+std::string ConnectorEndItem::Role() {
+    return connector_->row().text(prefix_ + "Role");
+}
+void ConnectorEndItem::SetRole(const std::string& v) {
+    connector_->row().setText(prefix_ + "Role", v);
+}
+std::string ConnectorEndItem::Cardinality() {
+    return connector_->row().text(prefix_ + "Card");
+}
+void ConnectorEndItem::SetCardinality(const std::string& v) {
+    connector_->row().setText(prefix_ + "Card", v);
+}
 std::int32_t ConnectorEndItem::Aggregation() {
     return static_cast<std::int32_t>(connector_->row().num(prefix_ + "IsAggregate"));
 }
@@ -190,23 +214,29 @@ void ConnectorEndItem::SetAggregation(std::int32_t v) {
     if (v < 0 || v > 2) throw ea::HostError("Aggregation " + std::to_string(v) + " is not 0, 1 or 2");
     connector_->row().setNum(prefix_ + "IsAggregate", v);
 }
-bool ConnectorEndItem::IsNavigable() { return connector_->row().num(prefix_ + "IsNavigable") != 0; }
-void ConnectorEndItem::SetIsNavigable(bool v) { connector_->row().setNum(prefix_ + "IsNavigable", v ? 1 : 0); }
+bool ConnectorEndItem::IsNavigable() {
+    return connector_->row().num(prefix_ + "IsNavigable") != 0;
+}
+void ConnectorEndItem::SetIsNavigable(bool v) {
+    connector_->row().setNum(prefix_ + "IsNavigable", v ? 1 : 0);
+}
 bool ConnectorEndItem::Update() {
     connector_->save(prefix_);
     return true;
 }
 
 ea::ConnectorEndPtr ConnectorItem::ClientEnd() {
-    return std::make_shared<ConnectorEndItem>(std::static_pointer_cast<ConnectorItem>(
-                                                  std::static_pointer_cast<ea::IDualConnector>(shared_from_this())),
-                                              true);
+    return std::make_shared<ConnectorEndItem>(
+        std::static_pointer_cast<ConnectorItem>(
+            std::static_pointer_cast<ea::IDualConnector>(shared_from_this())),
+        true);
 }
 
 ea::ConnectorEndPtr ConnectorItem::SupplierEnd() {
-    return std::make_shared<ConnectorEndItem>(std::static_pointer_cast<ConnectorItem>(
-                                                  std::static_pointer_cast<ea::IDualConnector>(shared_from_this())),
-                                              false);
+    return std::make_shared<ConnectorEndItem>(
+        std::static_pointer_cast<ConnectorItem>(
+            std::static_pointer_cast<ea::IDualConnector>(shared_from_this())),
+        false);
 }
 
 bool ConnectorItem::VirtualInheritance() {
@@ -214,10 +244,16 @@ bool ConnectorItem::VirtualInheritance() {
     return !v.empty() && v != "0";
 }
 
-std::string ConnectorItem::MiscData(std::int32_t index) { return row_.text(miscColumn(index)); }
-void ConnectorItem::SetMiscData(std::int32_t index, const std::string& v) { row_.setText(miscColumn(index), v); }
+std::string ConnectorItem::MiscData(std::int32_t index) {
+    return row_.text(miscColumn(index));
+}
+void ConnectorItem::SetMiscData(std::int32_t index, const std::string& v) {
+    row_.setText(miscColumn(index), v);
+}
 
-void ConnectorItem::removeFromRepository() { row_.st().deleteConnector(row_.id()); }
+void ConnectorItem::removeFromRepository() {
+    row_.st().deleteConnector(row_.id());
+}
 
 bool ConnectorItem::Update() {
     save("");
@@ -249,12 +285,20 @@ void ConnectorItem::save(const std::string& endPrefix) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-std::string ElementItem::Abstract() { return text("Abstract"); }
+std::string ElementItem::Abstract() {
+    return text("Abstract");
+}
 
-std::string ElementItem::MiscData(std::int32_t index) { return row_.text(miscColumn(index)); }
-void ElementItem::SetMiscData(std::int32_t index, const std::string& v) { row_.setText(miscColumn(index), v); }
+std::string ElementItem::MiscData(std::int32_t index) {
+    return row_.text(miscColumn(index));
+}
+void ElementItem::SetMiscData(std::int32_t index, const std::string& v) {
+    row_.setText(miscColumn(index), v);
+}
 
-void ElementItem::removeFromRepository() { row_.st().deleteElement(row_.id()); }
+void ElementItem::removeFromRepository() {
+    row_.st().deleteElement(row_.id());
+}
 
 ea::CollectionPtr ElementItem::Attributes() {
     const std::int64_t id = row_.id();
@@ -265,7 +309,8 @@ ea::CollectionPtr ElementItem::Attributes() {
             store,
             [store, id] {
                 return loadItems(store, kAttributes,
-                                 "SELECT * FROM t_attribute WHERE Object_ID = ? ORDER BY IFNULL(Pos, 0), ID", {id});
+                                 "SELECT * FROM t_attribute WHERE Object_ID = ? ORDER BY IFNULL(Pos, 0), ID",
+                                 {id});
             },
             [store, id](const std::string& name, const std::string& type) -> ea::DispatchPtr {
                 RowData r = newRow(store, kAttributes);
@@ -308,7 +353,8 @@ bool ElementItem::Update() {
         Store& s = row_.st();
         const bool isNew = row_.id() == 0;
         if (row_.text("Object_Type") == "Package" || (isNew && row_.text("Object_Type").empty()))
-            throw ea::HostError("an element needs a type other than Package (packages are added through Packages)");
+            throw ea::HostError(
+                "an element needs a type other than Package (packages are added through Packages)");
         s.requireExists(kPackages, row_.num("Package_ID"));
         const std::int64_t parent = row_.num("ParentID");
         if (parent != 0) {
@@ -334,13 +380,16 @@ bool ElementItem::Update() {
                 if (row_.values.count(colour) == 0) row_.setNum(colour, -1);
         }
         row_.save();
-        if (stereotypeChanged) s.writeStereotypeXref(row_.text("ea_guid"), row_.text("Stereotype"), "element property");
+        if (stereotypeChanged)
+            s.writeStereotypeXref(row_.text("ea_guid"), row_.text("Stereotype"), "element property");
     });
     return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------
-void DiagramObjectItem::removeFromRepository() { row_.st().deleteRow(kDiagramObjects, row_.id()); }
+void DiagramObjectItem::removeFromRepository() {
+    row_.st().deleteRow(kDiagramObjects, row_.id());
+}
 
 bool DiagramObjectItem::Update() {
     guardedWrite([this] {
@@ -352,7 +401,9 @@ bool DiagramObjectItem::Update() {
     return true;
 }
 
-void DiagramLinkItem::removeFromRepository() { row_.st().deleteRow(kDiagramLinks, row_.id()); }
+void DiagramLinkItem::removeFromRepository() {
+    row_.st().deleteRow(kDiagramLinks, row_.id());
+}
 
 bool DiagramLinkItem::Update() {
     guardedWrite([this] {
@@ -364,7 +415,9 @@ bool DiagramLinkItem::Update() {
     return true;
 }
 
-void DiagramItem::removeFromRepository() { row_.st().deleteDiagram(row_.id()); }
+void DiagramItem::removeFromRepository() {
+    row_.st().deleteDiagram(row_.id());
+}
 
 ea::CollectionPtr DiagramItem::DiagramObjects() {
     const std::int64_t id = row_.id();
@@ -375,7 +428,8 @@ ea::CollectionPtr DiagramItem::DiagramObjects() {
             store,
             [store, id] {
                 return loadItems(store, kDiagramObjects,
-                                 "SELECT * FROM t_diagramobjects WHERE Diagram_ID = ? ORDER BY Instance_ID", {id});
+                                 "SELECT * FROM t_diagramobjects WHERE Diagram_ID = ? ORDER BY Instance_ID",
+                                 {id});
             },
             [store, id](const std::string& name, const std::string&) -> ea::DispatchPtr {
                 RowData r = newRow(store, kDiagramObjects);
@@ -396,7 +450,8 @@ ea::CollectionPtr DiagramItem::DiagramLinks() {
             store,
             [store, id] {
                 return loadItems(store, kDiagramLinks,
-                                 "SELECT * FROM t_diagramlinks WHERE DiagramID = ? ORDER BY Instance_ID", {id});
+                                 "SELECT * FROM t_diagramlinks WHERE DiagramID = ? ORDER BY Instance_ID",
+                                 {id});
             },
             [store, id](const std::string&, const std::string&) -> ea::DispatchPtr {
                 RowData r = newRow(store, kDiagramLinks);
@@ -424,7 +479,9 @@ bool DiagramItem::Update() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-void PackageItem::removeFromRepository() { row_.st().deletePackage(row_.id()); }
+void PackageItem::removeFromRepository() {
+    row_.st().deletePackage(row_.id());
+}
 
 ea::CollectionPtr PackageItem::Packages() {
     const std::int64_t id = row_.id();
@@ -493,10 +550,11 @@ ea::CollectionPtr PackageItem::Connectors() {
         connectors_ = std::make_shared<Collection>(
             store,
             [store, id] {
-                return loadItems(store, kConnectors,
-                                 "SELECT * FROM t_connector WHERE Start_Object_ID IN "
-                                 "(SELECT Object_ID FROM t_object WHERE Package_ID = ?) ORDER BY Connector_ID",
-                                 {id});
+                return loadItems(
+                    store, kConnectors,
+                    "SELECT * FROM t_connector WHERE Start_Object_ID IN "
+                    "(SELECT Object_ID FROM t_object WHERE Package_ID = ?) ORDER BY Connector_ID",
+                    {id});
             },
             [store](const std::string& name, const std::string& type) -> ea::DispatchPtr {
                 RowData r = newRow(store, kConnectors);
@@ -519,7 +577,8 @@ bool PackageItem::Update() {
             // A package cannot be moved below itself.
             int steps = 0;
             for (std::int64_t p = parent; p != 0 && self != 0 && ++steps < 100000;) {
-                if (p == self) throw ea::HostError("a package cannot be moved into itself or one of its subpackages");
+                if (p == self)
+                    throw ea::HostError("a package cannot be moved into itself or one of its subpackages");
                 auto up = s.rowById(kPackages, p);
                 p = up ? sqlInt((*up)["Parent_ID"]) : 0;
             }

@@ -1,13 +1,13 @@
 #pragma once
 // The live items and collections of the repository. Internal to the host stand-in: the system sees them
 // only through the IDual* interfaces.
+#include "addin/ea_interfaces.hpp"
+#include "platform/host/store.hpp"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "addin/ea_interfaces.hpp"
-#include "platform/host/store.hpp"
 
 namespace orvex::host {
 
@@ -59,8 +59,8 @@ private:
 };
 
 // Makers for items read from rows and for collections over rows.
-std::vector<ea::DispatchPtr> loadItems(const std::shared_ptr<Store>& store, const TableInfo& t, const std::string& sql,
-                                       const std::vector<SqlValue>& params);
+std::vector<ea::DispatchPtr> loadItems(const std::shared_ptr<Store>& store, const TableInfo& t,
+                                       const std::string& sql, const std::vector<SqlValue>& params);
 ea::DispatchPtr makeItem(const std::shared_ptr<Store>& store, const TableInfo& t, Row row);
 ea::CollectionPtr packagesOf(const std::shared_ptr<Store>& store, std::int64_t parentId);
 

@@ -1,12 +1,12 @@
 #include "platform/host/repository.hpp"
 
-#include <algorithm>
-#include <fstream>
-#include <optional>
-
 #include "platform/host/items.hpp"
 #include "platform/host/schema.hpp"
 #include "platform/host/store.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
 
 namespace orvex::host {
 
@@ -26,8 +26,7 @@ std::vector<std::string> splitPath(std::string_view path) {
     return parts;
 }
 
-template <class T>
-std::shared_ptr<T> as(const ea::DispatchPtr& d) {
+template <class T> std::shared_ptr<T> as(const ea::DispatchPtr& d) {
     return std::dynamic_pointer_cast<T>(d);
 }
 
@@ -38,13 +37,15 @@ std::shared_ptr<Repository> Repository::open(const fs::path& file) {
     const std::string name = file.string();
     std::error_code ec;
     if (!fs::exists(file, ec)) throw ea::HostError("repository file '" + name + "' not found");
-    if (!fs::is_regular_file(file, ec)) throw ea::HostError("'" + name + "' is not a repository file (not a file)");
+    if (!fs::is_regular_file(file, ec))
+        throw ea::HostError("'" + name + "' is not a repository file (not a file)");
     {
         // Look at the header before SQLite touches the file: anything else is refused unread.
         std::ifstream in(file, std::ios::binary);
         char header[16] = {};
         in.read(header, sizeof header);
-        static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+        static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
         if (!in || !std::equal(std::begin(header), std::end(header), std::begin(kMagic)))
             throw ea::HostError("repository file '" + name + "' is not a repository (not a SQLite database)");
     }
@@ -78,7 +79,8 @@ std::shared_ptr<Repository> Repository::create(const fs::path& file) {
 std::shared_ptr<Repository> Repository::createInMemory() {
     Database db = Database::open(":memory:", Database::Mode::Create);
     createSchema(db);
-    return std::make_shared<Repository>(Private{}, std::make_shared<Store>(std::move(db), ":memory:"), fs::path());
+    return std::make_shared<Repository>(Private{}, std::make_shared<Store>(std::move(db), ":memory:"),
+                                        fs::path());
 }
 
 Repository::Repository(Private, std::shared_ptr<Store> store, fs::path file)
@@ -86,13 +88,23 @@ Repository::Repository(Private, std::shared_ptr<Store> store, fs::path file)
 
 Repository::~Repository() = default;
 
-bool Repository::isOpen() const { return store_->isOpen(); }
+bool Repository::isOpen() const {
+    return store_->isOpen();
+}
 
-void Repository::close() { store_->close(); }
+void Repository::close() {
+    store_->close();
+}
 
-void Repository::beginGesture() { store_->beginGesture(); }
-void Repository::endGesture() { store_->endGesture(); }
-bool Repository::inGesture() const { return store_->gestureDepth() > 0; }
+void Repository::beginGesture() {
+    store_->beginGesture();
+}
+void Repository::endGesture() {
+    store_->endGesture();
+}
+bool Repository::inGesture() const {
+    return store_->gestureDepth() > 0;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 ea::PackagePtr Repository::findPackageById(std::int32_t id) {
@@ -148,12 +160,18 @@ ea::ConnectorPtr Repository::findConnector(std::int32_t from, std::int32_t to, c
 
 ea::DispatchPtr Repository::itemFor(const ItemRef& ref) {
     switch (ref.type) {
-    case ea::otPackage: return findPackageById(ref.id);
-    case ea::otElement: return findElementById(ref.id);
-    case ea::otConnector: return findConnectorById(ref.id);
-    case ea::otDiagram: return findDiagramById(ref.id);
-    case ea::otAttribute: return findAttributeById(ref.id);
-    default: return nullptr;
+    case ea::otPackage:
+        return findPackageById(ref.id);
+    case ea::otElement:
+        return findElementById(ref.id);
+    case ea::otConnector:
+        return findConnectorById(ref.id);
+    case ea::otDiagram:
+        return findDiagramById(ref.id);
+    case ea::otAttribute:
+        return findAttributeById(ref.id);
+    default:
+        return nullptr;
     }
 }
 
@@ -192,9 +210,11 @@ std::shared_ptr<com::IUnknown> Repository::AddTab(const std::string& tabName, co
             return t.control;
         }
     }
-    if (!controlFactory_) throw ea::HostError("cannot create the control \"" + progId + "\": no control is registered");
+    if (!controlFactory_)
+        throw ea::HostError("cannot create the control \"" + progId + "\": no control is registered");
     std::shared_ptr<com::IUnknown> control = controlFactory_(progId);
-    if (!control) throw ea::HostError("cannot create the control \"" + progId + "\": the class is not registered");
+    if (!control)
+        throw ea::HostError("cannot create the control \"" + progId + "\": the class is not registered");
     tabs_.push_back({tabName, progId, control});
     activeTab_ = tabName;
     return control;
@@ -222,7 +242,8 @@ bool Repository::RemoveTab(const std::string& tabName) {
 
 std::vector<std::string> Repository::tabs() const {
     std::vector<std::string> out;
-    for (const auto& t : tabs_) out.push_back(t.name);
+    for (const auto& t : tabs_)
+        out.push_back(t.name);
     return out;
 }
 
@@ -237,9 +258,15 @@ std::int32_t Repository::requireDiagram(std::int32_t id) {
     return id;
 }
 
-void Repository::OpenDiagram(std::int32_t diagramId) { openedDiagrams_.push_back(requireDiagram(diagramId)); }
-void Repository::SaveDiagram(std::int32_t diagramId) { savedDiagrams_.push_back(requireDiagram(diagramId)); }
-void Repository::ReloadDiagram(std::int32_t diagramId) { reloadedDiagrams_.push_back(requireDiagram(diagramId)); }
+void Repository::OpenDiagram(std::int32_t diagramId) {
+    openedDiagrams_.push_back(requireDiagram(diagramId));
+}
+void Repository::SaveDiagram(std::int32_t diagramId) {
+    savedDiagrams_.push_back(requireDiagram(diagramId));
+}
+void Repository::ReloadDiagram(std::int32_t diagramId) {
+    reloadedDiagrams_.push_back(requireDiagram(diagramId));
+}
 
 void Repository::RefreshModelView(std::int32_t packageId) {
     // 0 refreshes the whole tree.
@@ -250,7 +277,8 @@ void Repository::RefreshModelView(std::int32_t packageId) {
 void Repository::ShowInProjectView(const ea::DispatchPtr& item) {
     ItemRef ref = refOf(item);
     if (ref.type == ea::otNone || ref.id == 0)
-        throw ea::HostError("ShowInProjectView: the item is not a stored package, element, connector or diagram");
+        throw ea::HostError(
+            "ShowInProjectView: the item is not a stored package, element, connector or diagram");
     lastShown_ = ref;
 }
 
@@ -271,22 +299,25 @@ struct Node {
 std::vector<Node> childrenNamed(Store& s, const Node& node, const std::string& name) {
     std::vector<Node> out;
     auto collect = [&](const std::string& sql, std::vector<SqlValue> params, ea::ObjectType t) {
-        for (const auto& r : s.db().rows(sql, params)) out.push_back({t, sqlInt(r[0])});
+        for (const auto& r : s.db().rows(sql, params))
+            out.push_back({t, sqlInt(r[0])});
     };
     if (node.type == ea::otNone) {
         collect("SELECT Package_ID FROM t_package WHERE IFNULL(Parent_ID, 0) = 0 AND Name = ? COLLATE BINARY "
                 "ORDER BY IFNULL(TPos, 0), Package_ID",
                 {name}, ea::otPackage);
     } else if (node.type == ea::otPackage) {
-        collect("SELECT Package_ID FROM t_package WHERE Parent_ID = ? AND Package_ID <> ? AND Name = ? COLLATE "
-                "BINARY ORDER BY IFNULL(TPos, 0), Package_ID",
-                {node.id, node.id, name}, ea::otPackage);
+        collect(
+            "SELECT Package_ID FROM t_package WHERE Parent_ID = ? AND Package_ID <> ? AND Name = ? COLLATE "
+            "BINARY ORDER BY IFNULL(TPos, 0), Package_ID",
+            {node.id, node.id, name}, ea::otPackage);
         collect("SELECT Object_ID FROM t_object WHERE Package_ID = ? AND IFNULL(ParentID, 0) = 0 AND "
                 "(Object_Type IS NULL OR Object_Type <> 'Package') AND Name = ? COLLATE BINARY "
                 "ORDER BY IFNULL(TPos, 0), Object_ID",
                 {node.id, name}, ea::otElement);
     } else if (node.type == ea::otElement) {
-        collect("SELECT Object_ID FROM t_object WHERE ParentID = ? AND Object_ID <> ? AND Name = ? COLLATE BINARY "
+        collect("SELECT Object_ID FROM t_object WHERE ParentID = ? AND Object_ID <> ? AND Name = ? COLLATE "
+                "BINARY "
                 "ORDER BY IFNULL(TPos, 0), Object_ID",
                 {node.id, node.id, name}, ea::otElement);
     }
@@ -296,9 +327,10 @@ std::vector<Node> childrenNamed(Store& s, const Node& node, const std::string& n
 std::optional<std::int64_t> diagramNamed(Store& s, const Node& node, const std::string& name) {
     std::vector<std::vector<SqlValue>> rows;
     if (node.type == ea::otPackage) {
-        rows = s.db().rows("SELECT Diagram_ID FROM t_diagram WHERE Package_ID = ? AND IFNULL(ParentID, 0) = 0 AND "
-                           "Name = ? COLLATE BINARY ORDER BY IFNULL(TPos, 0), Diagram_ID LIMIT 1",
-                           {node.id, name});
+        rows = s.db().rows(
+            "SELECT Diagram_ID FROM t_diagram WHERE Package_ID = ? AND IFNULL(ParentID, 0) = 0 AND "
+            "Name = ? COLLATE BINARY ORDER BY IFNULL(TPos, 0), Diagram_ID LIMIT 1",
+            {node.id, name});
     } else if (node.type == ea::otElement) {
         rows = s.db().rows("SELECT Diagram_ID FROM t_diagram WHERE ParentID = ? AND Name = ? COLLATE BINARY "
                            "ORDER BY IFNULL(TPos, 0), Diagram_ID LIMIT 1",
@@ -360,7 +392,8 @@ std::string Repository::pathOfPackage(std::int32_t id) {
         p = up == p ? 0 : up;
     }
     std::string out;
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+        out += (out.empty() ? "" : "/") + *it;
     return out;
 }
 
@@ -378,12 +411,15 @@ std::string Repository::pathOfElement(std::int32_t id) {
     }
     std::string out = pathOfPackage(static_cast<std::int32_t>(pkg));
     if (out.empty()) return {};
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += "/" + *it;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+        out += "/" + *it;
     return out;
 }
 
 // ---------------------------------------------------------------------------------------------------------
-GestureScope::GestureScope(Repository& repo) : repo_(repo) { repo_.beginGesture(); }
+GestureScope::GestureScope(Repository& repo) : repo_(repo) {
+    repo_.beginGesture();
+}
 
 GestureScope::~GestureScope() {
     try {

@@ -6,8 +6,7 @@ namespace orvex::host {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> narrow(const ea::DispatchPtr& d) {
+template <class T> std::shared_ptr<T> narrow(const ea::DispatchPtr& d) {
     auto out = com::queryInterface<T>(d);
     if (!out) throw ea::HostError("the repository returned an item of an unexpected kind");
     return out;
@@ -24,13 +23,15 @@ void applyEnd(const ea::ConnectorEndPtr& end, const EndOptions& o) {
 
 RepositoryBuilder::RepositoryBuilder() : repo_(Repository::createInMemory()) {}
 
-RepositoryBuilder::RepositoryBuilder(const std::filesystem::path& newFile) : repo_(Repository::create(newFile)) {}
+RepositoryBuilder::RepositoryBuilder(const std::filesystem::path& newFile)
+    : repo_(Repository::create(newFile)) {}
 
 RepositoryBuilder::RepositoryBuilder(std::shared_ptr<Repository> repo) : repo_(std::move(repo)) {
     if (!repo_) throw ea::HostError("RepositoryBuilder needs a repository");
 }
 
-std::int32_t RepositoryBuilder::addPackage(const std::string& name, std::int32_t parent, const std::string& notes) {
+std::int32_t RepositoryBuilder::addPackage(const std::string& name, std::int32_t parent,
+                                           const std::string& notes) {
     ea::CollectionPtr packages = parent == 0 ? repo_->Models() : repo_->GetPackageByID(parent)->Packages();
     auto pkg = narrow<ea::IDualPackage>(packages->AddNew(name, "Package"));
     if (!notes.empty()) pkg->SetNotes(notes);
@@ -38,8 +39,8 @@ std::int32_t RepositoryBuilder::addPackage(const std::string& name, std::int32_t
     return pkg->PackageID();
 }
 
-std::int32_t RepositoryBuilder::addElement(std::int32_t package, const std::string& type, const std::string& name,
-                                           const ElementOptions& o) {
+std::int32_t RepositoryBuilder::addElement(std::int32_t package, const std::string& type,
+                                           const std::string& name, const ElementOptions& o) {
     auto el = narrow<ea::IDualElement>(repo_->GetPackageByID(package)->Elements()->AddNew(name, type));
     if (!o.stereotype.empty()) el->SetStereotype(o.stereotype);
     el->SetAbstract(o.isAbstract ? "1" : "0");
@@ -48,19 +49,23 @@ std::int32_t RepositoryBuilder::addElement(std::int32_t package, const std::stri
     if (o.parent != 0) el->SetParentID(o.parent);
     if (o.classifier != 0) el->SetClassfierID(o.classifier);
     for (std::int32_t i = 0; i < 5; ++i)
-        if (!o.misc[static_cast<std::size_t>(i)].empty()) el->SetMiscData(i, o.misc[static_cast<std::size_t>(i)]);
+        if (!o.misc[static_cast<std::size_t>(i)].empty())
+            el->SetMiscData(i, o.misc[static_cast<std::size_t>(i)]);
     el->Update();
     return el->ElementID();
 }
 
-std::int32_t RepositoryBuilder::addClass(std::int32_t package, const std::string& name, const ElementOptions& o) {
+std::int32_t RepositoryBuilder::addClass(std::int32_t package, const std::string& name,
+                                         const ElementOptions& o) {
     return addElement(package, "Class", name, o);
 }
 
 std::int32_t RepositoryBuilder::addEnumeration(std::int32_t package, const std::string& name,
-                                               const std::vector<std::string>& literals, const ElementOptions& o) {
+                                               const std::vector<std::string>& literals,
+                                               const ElementOptions& o) {
     std::int32_t id = addElement(package, "Enumeration", name, o);
-    for (const auto& lit : literals) addAttribute(id, lit);
+    for (const auto& lit : literals)
+        addAttribute(id, lit);
     return id;
 }
 
@@ -68,8 +73,8 @@ std::int32_t RepositoryBuilder::addNote(std::int32_t package, const std::string&
     return addElement(package, "Note", "", {.notes = text});
 }
 
-std::int32_t RepositoryBuilder::addAttribute(std::int32_t element, const std::string& name, const std::string& type,
-                                             const AttributeOptions& o) {
+std::int32_t RepositoryBuilder::addAttribute(std::int32_t element, const std::string& name,
+                                             const std::string& type, const AttributeOptions& o) {
     auto at = narrow<ea::IDualAttribute>(repo_->GetElementByID(element)->Attributes()->AddNew(name, type));
     if (!o.notes.empty()) at->SetNotes(o.notes);
     if (!o.defaultValue.empty()) at->SetDefault(o.defaultValue);
@@ -77,8 +82,8 @@ std::int32_t RepositoryBuilder::addAttribute(std::int32_t element, const std::st
     return at->AttributeID();
 }
 
-std::int32_t RepositoryBuilder::addConnector(const std::string& type, std::int32_t source, std::int32_t target,
-                                             const ConnectorOptions& o) {
+std::int32_t RepositoryBuilder::addConnector(const std::string& type, std::int32_t source,
+                                             std::int32_t target, const ConnectorOptions& o) {
     auto c = narrow<ea::IDualConnector>(repo_->GetElementByID(source)->Connectors()->AddNew(o.name, type));
     c->SetSupplierID(target);
     if (!o.direction.empty()) c->SetDirection(o.direction);
@@ -86,7 +91,8 @@ std::int32_t RepositoryBuilder::addConnector(const std::string& type, std::int32
     if (!o.subtype.empty()) c->SetSubtype(o.subtype);
     if (!o.notes.empty()) c->SetNotes(o.notes);
     for (std::int32_t i = 0; i < 5; ++i)
-        if (!o.misc[static_cast<std::size_t>(i)].empty()) c->SetMiscData(i, o.misc[static_cast<std::size_t>(i)]);
+        if (!o.misc[static_cast<std::size_t>(i)].empty())
+            c->SetMiscData(i, o.misc[static_cast<std::size_t>(i)]);
     if (o.color) c->SetColor(*o.color);
     if (o.sequenceNo != 0) c->SetSequenceNo(o.sequenceNo);
     applyEnd(c->ClientEnd(), o.source);
@@ -95,7 +101,8 @@ std::int32_t RepositoryBuilder::addConnector(const std::string& type, std::int32
     return c->ConnectorID();
 }
 
-std::int32_t RepositoryBuilder::addAssociation(std::int32_t source, std::int32_t target, const ConnectorOptions& o) {
+std::int32_t RepositoryBuilder::addAssociation(std::int32_t source, std::int32_t target,
+                                               const ConnectorOptions& o) {
     return addConnector("Association", source, target, o);
 }
 
@@ -116,8 +123,8 @@ void RepositoryBuilder::makeAssociationClass(std::int32_t classId, std::int32_t 
     assoc->Update();
 }
 
-std::int32_t RepositoryBuilder::addDiagram(std::int32_t package, const std::string& name, const std::string& type,
-                                           const DiagramOptions& o) {
+std::int32_t RepositoryBuilder::addDiagram(std::int32_t package, const std::string& name,
+                                           const std::string& type, const DiagramOptions& o) {
     auto d = narrow<ea::IDualDiagram>(repo_->GetPackageByID(package)->Diagrams()->AddNew(name, type));
     if (!o.notes.empty()) d->SetNotes(o.notes);
     if (!o.version.empty()) d->SetVersion(o.version);

@@ -9,6 +9,8 @@
 //   auto pedido = b.addClass(modelo, "Pedido");
 //   b.addAssociation(cliente, pedido, {.name = "realiza", .source = {.role = "cliente", .card = "1"},
 //                                      .target = {.role = "pedidos", .card = "0..*"}});
+#include "platform/host/repository.hpp"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -17,17 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/repository.hpp"
-
 namespace orvex::host {
 
 struct ElementOptions {
     std::string stereotype{};
     bool isAbstract = false;
     std::string notes{};
-    std::int32_t subtype = 0;    // NType (17: association class)
-    std::int32_t parent = 0;     // owning element of a nested element
-    std::int32_t classifier = 0; // the classifier of an Object element
+    std::int32_t subtype = 0;          // NType (17: association class)
+    std::int32_t parent = 0;           // owning element of a nested element
+    std::int32_t classifier = 0;       // the classifier of an Object element
     std::array<std::string, 5> misc{}; // MiscData(0..4)
 };
 
@@ -90,7 +90,8 @@ public:
     std::int32_t addClass(std::int32_t package, const std::string& name, const ElementOptions& options = {});
     // An enumeration whose literals are its attributes.
     std::int32_t addEnumeration(std::int32_t package, const std::string& name,
-                                const std::vector<std::string>& literals = {}, const ElementOptions& options = {});
+                                const std::vector<std::string>& literals = {},
+                                const ElementOptions& options = {});
     // A Note element: the text is its notes.
     std::int32_t addNote(std::int32_t package, const std::string& text);
     std::int32_t addAttribute(std::int32_t element, const std::string& name, const std::string& type = "",
@@ -98,14 +99,16 @@ public:
 
     std::int32_t addConnector(const std::string& type, std::int32_t source, std::int32_t target,
                               const ConnectorOptions& options = {});
-    std::int32_t addAssociation(std::int32_t source, std::int32_t target, const ConnectorOptions& options = {});
-    std::int32_t addGeneralization(std::int32_t specific, std::int32_t general, const ConnectorOptions& options = {});
+    std::int32_t addAssociation(std::int32_t source, std::int32_t target,
+                                const ConnectorOptions& options = {});
+    std::int32_t addGeneralization(std::int32_t specific, std::int32_t general,
+                                   const ConnectorOptions& options = {});
     // Makes a class the association class of an association: the class gets subtype 17 and the
     // association's id in MiscData(3); the association gets subtype "Class" and the class id in MiscData(0).
     void makeAssociationClass(std::int32_t classId, std::int32_t associationId);
 
-    std::int32_t addDiagram(std::int32_t package, const std::string& name, const std::string& type = "Logical",
-                            const DiagramOptions& options = {});
+    std::int32_t addDiagram(std::int32_t package, const std::string& name,
+                            const std::string& type = "Logical", const DiagramOptions& options = {});
     std::int32_t addDiagramObject(std::int32_t diagram, std::int32_t element, const Rect& rect,
                                   const std::string& style = "");
     std::int32_t addDiagramLink(std::int32_t diagram, std::int32_t connector, bool hidden = false);

@@ -1,11 +1,11 @@
 #include "platform/host/schema.hpp"
 
+#include "addin/ea_interfaces.hpp"
+#include "platform/host/sqlite_db.hpp"
+
 #include <algorithm>
 #include <map>
 #include <set>
-
-#include "addin/ea_interfaces.hpp"
-#include "platform/host/sqlite_db.hpp"
 
 namespace orvex::host {
 
@@ -280,14 +280,38 @@ const std::map<std::string, std::vector<std::string>>& usedColumns() {
     static const std::map<std::string, std::vector<std::string>> cols = {
         {"t_package", {"Package_ID", "Name", "Parent_ID", "Notes", "ea_guid", "TPos"}},
         {"t_object",
-         {"Object_ID", "Object_Type", "Name", "Note", "Package_ID", "Stereotype", "NType", "Abstract", "PDATA1",
-          "PDATA2", "PDATA3", "PDATA4", "PDATA5", "Classifier", "ea_guid", "ParentID", "Classifier_guid", "TPos"}},
+         {"Object_ID", "Object_Type", "Name", "Note", "Package_ID", "Stereotype", "NType", "Abstract",
+          "PDATA1", "PDATA2", "PDATA3", "PDATA4", "PDATA5", "Classifier", "ea_guid", "ParentID",
+          "Classifier_guid", "TPos"}},
         {"t_attribute", {"Object_ID", "Name", "Notes", "ID", "Pos", "Default", "Type", "ea_guid"}},
         {"t_connector",
-         {"Connector_ID", "Name", "Direction", "Notes", "Connector_Type", "SubType", "SourceCard", "DestCard",
-          "SourceRole", "DestRole", "SourceIsAggregate", "DestIsAggregate", "Start_Object_ID", "End_Object_ID",
-          "SeqNo", "LineColor", "Stereotype", "VirtualInheritance", "PDATA1", "PDATA2", "PDATA3", "PDATA4",
-          "PDATA5", "DiagramID", "ea_guid", "SourceIsNavigable", "DestIsNavigable"}},
+         {"Connector_ID",
+          "Name",
+          "Direction",
+          "Notes",
+          "Connector_Type",
+          "SubType",
+          "SourceCard",
+          "DestCard",
+          "SourceRole",
+          "DestRole",
+          "SourceIsAggregate",
+          "DestIsAggregate",
+          "Start_Object_ID",
+          "End_Object_ID",
+          "SeqNo",
+          "LineColor",
+          "Stereotype",
+          "VirtualInheritance",
+          "PDATA1",
+          "PDATA2",
+          "PDATA3",
+          "PDATA4",
+          "PDATA5",
+          "DiagramID",
+          "ea_guid",
+          "SourceIsNavigable",
+          "DestIsNavigable"}},
         {"t_diagram",
          {"Diagram_ID", "Package_ID", "ParentID", "Diagram_Type", "Name", "Version", "ShowDetails", "Notes",
           "Locked", "ea_guid", "TPos"}},
@@ -308,13 +332,15 @@ std::string lower(std::string s) {
 } // namespace
 
 const std::vector<std::string>& requiredTables() {
-    static const std::vector<std::string> tables = {"t_package",   "t_object",  "t_attribute",      "t_connector",
-                                                    "t_diagram",   "t_diagramobjects", "t_diagramlinks"};
+    static const std::vector<std::string> tables = {"t_package",     "t_object",  "t_attribute",
+                                                    "t_connector",   "t_diagram", "t_diagramobjects",
+                                                    "t_diagramlinks"};
     return tables;
 }
 
 void createSchema(Database& db) {
-    for (const char* sql : kCreateStatements) db.exec(sql);
+    for (const char* sql : kCreateStatements)
+        db.exec(sql);
 }
 
 void checkSchema(Database& db, const std::string& fileName) {
@@ -334,7 +360,8 @@ void checkSchema(Database& db, const std::string& fileName) {
             if (shown++ == 3) break;
             detail += (detail.empty() ? "" : "; ") + line;
         }
-        throw ea::HostError(where + " is damaged: " + (detail.empty() ? std::string("integrity check failed") : detail));
+        throw ea::HostError(
+            where + " is damaged: " + (detail.empty() ? std::string("integrity check failed") : detail));
     }
     std::set<std::string> present;
     for (const auto& row : db.rows("SELECT name FROM sqlite_master WHERE type = 'table'"))
@@ -344,7 +371,8 @@ void checkSchema(Database& db, const std::string& fileName) {
             throw ea::HostError(where + " is not a repository: it has no table " + table);
         std::set<std::string> columns;
         // Table names here are this library's constants, never outside input.
-        for (const auto& row : db.rows("PRAGMA table_info(" + table + ")")) columns.insert(lower(sqlText(row[1])));
+        for (const auto& row : db.rows("PRAGMA table_info(" + table + ")"))
+            columns.insert(lower(sqlText(row[1])));
         for (const auto& col : usedColumns().at(table)) {
             if (columns.count(lower(col)) == 0)
                 throw ea::HostError(where + " is not a repository: table " + table + " has no column " + col);

@@ -1,11 +1,10 @@
 #include "platform/host/sqlite_db.hpp"
 
-#include <sqlite3.h>
+#include "addin/ea_interfaces.hpp"
 
 #include <charconv>
+#include <sqlite3.h>
 #include <utility>
-
-#include "addin/ea_interfaces.hpp"
 
 namespace orvex::host {
 
@@ -39,7 +38,8 @@ std::int64_t sqlInt(const SqlValue& v) {
         std::int64_t out = 0;
         const char* b = s->data();
         const char* e = b + s->size();
-        while (b != e && *b == ' ') ++b;
+        while (b != e && *b == ' ')
+            ++b;
         if (b != e && *b == '+') ++b;
         auto [p, ec] = std::from_chars(b, e, out);
         (void)p;
@@ -92,7 +92,8 @@ Statement& Statement::bindNull(int index) {
 }
 
 Statement& Statement::bindAll(const std::vector<SqlValue>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) bind(static_cast<int>(i + 1), values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bind(static_cast<int>(i + 1), values[i]);
     return *this;
 }
 
@@ -113,7 +114,9 @@ void Statement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 std::string Statement::columnName(int i) const {
     const char* n = sqlite3_column_name(stmt_, i);
@@ -122,14 +125,20 @@ std::string Statement::columnName(int i) const {
 
 SqlValue Statement::column(int i) const {
     switch (sqlite3_column_type(stmt_, i)) {
-    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt_, i);
-    case SQLITE_NULL: return std::monostate{};
-    default: return columnText(i);
+    case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt_, i);
+    case SQLITE_NULL:
+        return std::monostate{};
+    default:
+        return columnText(i);
     }
 }
 
-std::int64_t Statement::columnInt(int i) const { return sqlInt(column(i)); }
+std::int64_t Statement::columnInt(int i) const {
+    return sqlInt(column(i));
+}
 
 std::string Statement::columnText(int i) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
@@ -148,14 +157,22 @@ Database& Database::operator=(Database&& other) noexcept {
     return *this;
 }
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 Database Database::open(const std::string& path, Mode mode) {
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
-    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
-    case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
-    case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::Create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
     }
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
@@ -203,23 +220,31 @@ void Database::run(const std::string& sql, const std::vector<SqlValue>& params) 
     st.run();
 }
 
-std::vector<std::vector<SqlValue>> Database::rows(const std::string& sql, const std::vector<SqlValue>& params) {
+std::vector<std::vector<SqlValue>> Database::rows(const std::string& sql,
+                                                  const std::vector<SqlValue>& params) {
     Statement st = prepare(sql);
     st.bindAll(params);
     std::vector<std::vector<SqlValue>> out;
     while (st.step()) {
         std::vector<SqlValue> row;
         row.reserve(static_cast<std::size_t>(st.columnCount()));
-        for (int i = 0; i < st.columnCount(); ++i) row.push_back(st.column(i));
+        for (int i = 0; i < st.columnCount(); ++i)
+            row.push_back(st.column(i));
         out.push_back(std::move(row));
     }
     return out;
 }
 
-std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Database::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-int Database::changes() const { return sqlite3_changes(db_); }
+int Database::changes() const {
+    return sqlite3_changes(db_);
+}
 
-bool Database::inTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
+bool Database::inTransaction() const {
+    return db_ != nullptr && sqlite3_get_autocommit(db_) == 0;
+}
 
 } // namespace orvex::host

@@ -1,17 +1,21 @@
 #include "platform/host/store.hpp"
 
+#include "addin/ea_interfaces.hpp"
+
 #include <cstdio>
 #include <random>
-
-#include "addin/ea_interfaces.hpp"
 
 namespace orvex::host {
 
 namespace {
 
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char foldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
-std::string quoted(const std::string& identifier) { return "\"" + identifier + "\""; }
+std::string quoted(const std::string& identifier) {
+    return "\"" + identifier + "\"";
+}
 
 } // namespace
 
@@ -42,7 +46,9 @@ Database& Store::db() {
     return db_;
 }
 
-Store::~Store() { close(); }
+Store::~Store() {
+    close();
+}
 
 void Store::close() {
     if (!db_.isOpen()) return;
@@ -104,7 +110,8 @@ std::vector<Row> Store::select(const std::string& sql, const std::vector<SqlValu
     std::vector<Row> out;
     while (st.step()) {
         Row row;
-        for (int i = 0; i < st.columnCount(); ++i) row.emplace(st.columnName(i), st.column(i));
+        for (int i = 0; i < st.columnCount(); ++i)
+            row.emplace(st.columnName(i), st.column(i));
         out.push_back(std::move(row));
     }
     return out;
@@ -148,23 +155,26 @@ void Store::deleteDiagram(std::int64_t id) {
 void Store::deleteElement(std::int64_t id) {
     Database& d = db();
     // Nested elements go with their owner.
-    for (const auto& child : d.rows("SELECT Object_ID FROM t_object WHERE ParentID = ? AND Object_ID <> ?", {id, id}))
+    for (const auto& child :
+         d.rows("SELECT Object_ID FROM t_object WHERE ParentID = ? AND Object_ID <> ?", {id, id}))
         deleteElement(sqlInt(child[0]));
-    for (const auto& c :
-         d.rows("SELECT Connector_ID FROM t_connector WHERE Start_Object_ID = ? OR End_Object_ID = ?", {id, id}))
+    for (const auto& c : d.rows(
+             "SELECT Connector_ID FROM t_connector WHERE Start_Object_ID = ? OR End_Object_ID = ?", {id, id}))
         deleteConnector(sqlInt(c[0]));
     for (const auto& dg : d.rows("SELECT Diagram_ID FROM t_diagram WHERE ParentID = ?", {id}))
         deleteDiagram(sqlInt(dg[0]));
     d.run("DELETE FROM t_attribute WHERE Object_ID = ?", {id});
     d.run("DELETE FROM t_diagramobjects WHERE Object_ID = ?", {id});
     auto guid = d.rows("SELECT ea_guid FROM t_object WHERE Object_ID = ?", {id});
-    if (!guid.empty() && !sqlText(guid[0][0]).empty()) d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
+    if (!guid.empty() && !sqlText(guid[0][0]).empty())
+        d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
     d.run("DELETE FROM t_object WHERE Object_ID = ?", {id});
 }
 
 void Store::deletePackage(std::int64_t id) {
     Database& d = db();
-    for (const auto& sub : d.rows("SELECT Package_ID FROM t_package WHERE Parent_ID = ? AND Package_ID <> ?", {id, id}))
+    for (const auto& sub :
+         d.rows("SELECT Package_ID FROM t_package WHERE Parent_ID = ? AND Package_ID <> ?", {id, id}))
         deletePackage(sqlInt(sub[0]));
     for (const auto& e : d.rows("SELECT Object_ID FROM t_object WHERE Package_ID = ? AND "
                                 "(Object_Type IS NULL OR Object_Type <> 'Package')",
@@ -174,10 +184,12 @@ void Store::deletePackage(std::int64_t id) {
         deleteDiagram(sqlInt(dg[0]));
     // The package's own element row, shown on diagrams of its parent.
     for (const auto& po :
-         d.rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?", {std::to_string(id)}))
+         d.rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?",
+                {std::to_string(id)}))
         deleteElement(sqlInt(po[0]));
     auto guid = d.rows("SELECT ea_guid FROM t_package WHERE Package_ID = ?", {id});
-    if (!guid.empty() && !sqlText(guid[0][0]).empty()) d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
+    if (!guid.empty() && !sqlText(guid[0][0]).empty())
+        d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
     d.run("DELETE FROM t_package WHERE Package_ID = ?", {id});
 }
 
@@ -186,10 +198,11 @@ void Store::syncPackageObject(std::int64_t packageId) {
     auto pkg = rowById(kPackages, packageId);
     if (!pkg) return;
     const std::int64_t parent = sqlInt((*pkg)["Parent_ID"]);
-    auto existing =
-        d.rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?", {std::to_string(packageId)});
+    auto existing = d.rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?",
+                           {std::to_string(packageId)});
     if (parent == 0) {
-        for (const auto& r : existing) d.run("DELETE FROM t_object WHERE Object_ID = ?", {r[0]});
+        for (const auto& r : existing)
+            d.run("DELETE FROM t_object WHERE Object_ID = ?", {r[0]});
         return;
     }
     const SqlValue& name = (*pkg)["Name"];
@@ -222,7 +235,9 @@ Store& RowData::st() const {
     return *store;
 }
 
-std::int64_t RowData::id() const { return num(table->key); }
+std::int64_t RowData::id() const {
+    return num(table->key);
+}
 
 std::string RowData::text(const std::string& col) const {
     auto it = values.find(col);
@@ -283,7 +298,8 @@ void RowData::save(const std::function<bool(const std::string&)>& filter) {
     if (sets.empty()) return;
     params.emplace_back(key);
     d.run(std::string("UPDATE ") + table->table + " SET " + sets + " WHERE " + table->key + " = ?", params);
-    for (const auto& col : written) dirty.erase(col);
+    for (const auto& col : written)
+        dirty.erase(col);
 }
 
 } // namespace orvex::host

@@ -2,6 +2,8 @@
 // The open repository file shared by the repository object, its items and collections: the database
 // connection, the gesture (transaction) depth, row reading and writing, and the cascading deletes.
 // Internal to the host stand-in.
+#include "platform/host/sqlite_db.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,8 +12,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "platform/host/sqlite_db.hpp"
 
 namespace orvex::host {
 
@@ -76,7 +76,8 @@ public:
     // Keeps the t_object row of a package in step with the package (none for a top package).
     void syncPackageObject(std::int64_t packageId);
     // Rewrites the t_xref stereotype row of the item with that guid.
-    void writeStereotypeXref(const std::string& clientGuid, const std::string& stereotype, const std::string& type);
+    void writeStereotypeXref(const std::string& clientGuid, const std::string& stereotype,
+                             const std::string& type);
 
 private:
     Database db_;

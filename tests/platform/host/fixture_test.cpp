@@ -1,10 +1,10 @@
 // The text fixture format: reading it into a repository, the errors of malformed text, and the round trip
 // through exportFixture.
-#include <gtest/gtest.h>
-
 #include "host_test_util.hpp"
 #include "platform/host/fixture.hpp"
 #include "support/paths.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::host {
 namespace {
@@ -12,7 +12,9 @@ namespace {
 using testutil::at;
 using testutil::Peek;
 
-std::string fixtureText(const std::string& name) { return testutil::readBytes(orvex::testing::fixturesDir() / name); }
+std::string fixtureText(const std::string& name) {
+    return testutil::readBytes(orvex::testing::fixturesDir() / name);
+}
 
 TEST(FixtureTest, ImportsTheSalesModelIntoARepositoryFile) {
     const auto file = orvex::testing::freshTempDir() / "ventas.qea";
@@ -20,8 +22,10 @@ TEST(FixtureTest, ImportsTheSalesModelIntoARepositoryFile) {
     auto ventas = repo->findPackage("Modelo/Ventas");
     ASSERT_NE(ventas, nullptr);
     EXPECT_EQ(repo->findPackage("Modelo")->Notes(), "Modelo de ventas");
-    EXPECT_EQ(testutil::names<ea::IDualElement>(ventas->Elements(), [](ea::IDualElement& e) { return e.Name(); }),
-              (std::vector<std::string>{"Persona", "Cliente", "Pedido", "Linea", "Producto", "Compra", "Categoria", ""}));
+    EXPECT_EQ(
+        testutil::names<ea::IDualElement>(ventas->Elements(), [](ea::IDualElement& e) { return e.Name(); }),
+        (std::vector<std::string>{"Persona", "Cliente", "Pedido", "Linea", "Producto", "Compra", "Categoria",
+                                  ""}));
     auto persona = repo->findElement("Modelo/Ventas/Persona");
     EXPECT_EQ(persona->Abstract(), "1");
     EXPECT_EQ(persona->Notes(), "Alguien con nombre");
@@ -48,7 +52,8 @@ TEST(FixtureTest, ImportsTheSalesModelIntoARepositoryFile) {
     EXPECT_EQ(realiza->SupplierEnd()->Role(), "pedidos");
     EXPECT_EQ(realiza->SupplierEnd()->Cardinality(), "0..*");
     EXPECT_TRUE(realiza->SupplierEnd()->IsNavigable());
-    auto comp = repo->findConnector(repo->findElement("Modelo/Ventas/Linea")->ElementID(), pedido->ElementID());
+    auto comp =
+        repo->findConnector(repo->findElement("Modelo/Ventas/Linea")->ElementID(), pedido->ElementID());
     EXPECT_EQ(comp->Type(), "Aggregation");
     EXPECT_EQ(comp->Subtype(), "Strong");
     EXPECT_EQ(comp->SupplierEnd()->Aggregation(), 2);
@@ -56,7 +61,8 @@ TEST(FixtureTest, ImportsTheSalesModelIntoARepositoryFile) {
 
     // The association class and its association name each other.
     auto compra = repo->findElement("Modelo/Ventas/Compra");
-    auto assoc = repo->findConnector(cliente->ElementID(), repo->findElement("Modelo/Ventas/Producto")->ElementID());
+    auto assoc =
+        repo->findConnector(cliente->ElementID(), repo->findElement("Modelo/Ventas/Producto")->ElementID());
     EXPECT_EQ(compra->Subtype(), 17);
     EXPECT_EQ(compra->MiscData(3), std::to_string(assoc->ConnectorID()));
     EXPECT_EQ(assoc->Subtype(), "Class");
@@ -69,7 +75,8 @@ TEST(FixtureTest, ImportsTheSalesModelIntoARepositoryFile) {
     ASSERT_EQ(objs->Count(), 3);
     auto o = at<ea::IDualDiagramObject>(objs, 1);
     EXPECT_EQ(o->ElementID(), pedido->ElementID());
-    EXPECT_EQ(std::vector<int>({o->left(), o->top(), o->right(), o->bottom()}), std::vector<int>({200, -10, 300, -60}));
+    EXPECT_EQ(std::vector<int>({o->left(), o->top(), o->right(), o->bottom()}),
+              std::vector<int>({200, -10, 300, -60}));
     auto links = diagram->DiagramLinks();
     ASSERT_EQ(links->Count(), 2);
     EXPECT_EQ(at<ea::IDualDiagramLink>(links, 0)->ConnectorID(), realiza->ConnectorID());
@@ -82,9 +89,11 @@ TEST(FixtureTest, RoundTripGivesAnEquivalentRepositoryAndTheSameText) {
     EXPECT_EQ(exportFixture(*second), text);
     // The exported text names what the fixture named.
     EXPECT_NE(text.find("class Persona abstract notes=\"Alguien con nombre\"\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("association Modelo/Ventas/Cliente -> Modelo/Ventas/Producto name=compra "
-                        "class=Modelo/Ventas/Compra source(role=compradores card=0..*) target(role=productos card=0..*)"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "association Modelo/Ventas/Cliente -> Modelo/Ventas/Producto name=compra "
+            "class=Modelo/Ventas/Compra source(role=compradores card=0..*) target(role=productos card=0..*)"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("      object Cliente at 10,-10,110,-60\n"), std::string::npos) << text;
     EXPECT_NE(text.find("      link Cliente -> Pedido\n"), std::string::npos) << text;
@@ -178,11 +187,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadText{"UnknownKeyword", "package P\n  clas A\n", "bad.orvex:2: unknown keyword 'clas'"},
         BadText{"ElementAtTop", "class A\n", "bad.orvex:1: an element must stand inside a package"},
-        BadText{"AttrOutsideElement", "package P\n  attr x\n", "bad.orvex:2: 'attr' must stand inside an element"},
+        BadText{"AttrOutsideElement", "package P\n  attr x\n",
+                "bad.orvex:2: 'attr' must stand inside an element"},
         BadText{"BadIndentation", "package P\n    class A\n  class B\n",
                 "bad.orvex:3: the indentation does not match any enclosing line"},
-        BadText{"Tab", "package P\n\tclass A\n", "bad.orvex:2: tabs are not allowed in indentation; indent with spaces"},
-        BadText{"UnclosedQuote", "package P notes=\"abc\n", "bad.orvex:1: a quoted text is not closed (missing \")"},
+        BadText{"Tab", "package P\n\tclass A\n",
+                "bad.orvex:2: tabs are not allowed in indentation; indent with spaces"},
+        BadText{"UnclosedQuote", "package P notes=\"abc\n",
+                "bad.orvex:1: a quoted text is not closed (missing \")"},
         BadText{"UnknownSetting", "package P\n  class A colour=red\n",
                 "bad.orvex:2: unknown setting 'colour' for an element"},
         BadText{"UnknownTarget", "package P\n  class A\n  association A -> B\n",
@@ -190,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"MissingArrow", "package P\n  class A\n  association A B\n",
                 "bad.orvex:3: expected '->' between the source and the target of the connector"},
         BadText{"BadDirection", "package P\n  class A\n  association A -> A direction=up\n",
-                "bad.orvex:3: direction must be \"Unspecified\", \"Source -> Destination\", \"Destination -> Source\" "
+                "bad.orvex:3: direction must be \"Unspecified\", \"Source -> Destination\", \"Destination -> "
+                "Source\" "
                 "or \"Bi-Directional\", not 'up'"},
         BadText{"BadCoordinates", "package P\n  class A\n  diagram D\n    object A at 1,2,3\n",
                 "bad.orvex:4: expected four coordinates LEFT,TOP,RIGHT,BOTTOM, not '1,2,3'"},

@@ -1,9 +1,9 @@
 // One transaction per host gesture: nothing of a gesture is visible to others before it ends, everything
 // written is committed when it ends (also by an error), and a failing write leaves nothing half-written.
-#include <gtest/gtest.h>
-
 #include "host_test_util.hpp"
 #include "support/paths.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::host {
 namespace {
@@ -56,7 +56,9 @@ TEST_F(GestureTest, AGestureEndingByAnErrorCommitsWhatWasWrittenAndNothingOfTheF
         GestureScope gesture(*repo);
         b->addClass(pkg, "Antes");
         auto c = com::queryInterface<ea::IDualConnector>(
-            repo->GetElementByID(repo->findElement("Modelo/Antes")->ElementID())->Connectors()->AddNew("x", "Association"));
+            repo->GetElementByID(repo->findElement("Modelo/Antes")->ElementID())
+                ->Connectors()
+                ->AddNew("x", "Association"));
         c->SetSupplierID(777); // unknown: the Update fails
         c->Update();
         ADD_FAILURE() << "the Update should have failed";

@@ -1,10 +1,10 @@
 // Reading a project file the host itself wrote (a temporary copy; the original is never opened), and
 // adding to it without disturbing anything else.
-#include <gtest/gtest.h>
-
 #include "host_test_util.hpp"
 #include "platform/host/fixture.hpp"
 #include "support/paths.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::host {
 namespace {
@@ -18,8 +18,10 @@ std::string dumpTables(const fs::path& file, const std::set<std::string>& except
     sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::vector<std::string> tables;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     std::string out;
     for (const auto& t : tables) {
@@ -61,13 +63,29 @@ protected:
     std::string originalBytes;
 };
 
+TEST_F(HostSampleTest, ANewFileHasTheHostsColumnsTypesAndDefaults) {
+    const fs::path fresh = orvex::testing::freshTempDir() / "new.qea";
+    Repository::create(fresh)->close();
+    auto columns = [](const fs::path& file, const std::string& table) {
+        testutil::Peek peek(file);
+        return peek.text("SELECT group_concat(name || ' ' || type || ' ' || \"notnull\" || ' ' || "
+                         "IFNULL(dflt_value, '-') || ' ' || pk, ', ') FROM pragma_table_info('" +
+                         table + "')");
+    };
+    for (const char* t : {"t_package", "t_object", "t_attribute", "t_connector", "t_diagram", "t_diagramobjects",
+                          "t_diagramlinks", "t_xref"})
+        EXPECT_EQ(columns(fresh, t), columns(copy, t)) << t;
+}
+
 TEST_F(HostSampleTest, ReadsPackagesElementsAndAttributes) {
     auto repo = Repository::open(copy);
     EXPECT_EQ(testutil::names<ea::IDualPackage>(repo->Models(), [](ea::IDualPackage& p) { return p.Name(); }),
-              (std::vector<std::string>{"MPMS Specification and Configuration", "SaltModel", "Documentation", "Model"}));
+              (std::vector<std::string>{"MPMS Specification and Configuration", "SaltModel", "Documentation",
+                                        "Model"}));
     auto model = repo->GetPackageByID(1);
-    EXPECT_EQ(testutil::names<ea::IDualPackage>(model->Packages(), [](ea::IDualPackage& p) { return p.Name(); }),
-              (std::vector<std::string>{"Requirements", "Use Cases", "SystemArchitecture"}));
+    EXPECT_EQ(
+        testutil::names<ea::IDualPackage>(model->Packages(), [](ea::IDualPackage& p) { return p.Name(); }),
+        (std::vector<std::string>{"Requirements", "Use Cases", "SystemArchitecture"}));
     auto arch = repo->findPackage("Model/SystemArchitecture");
     ASSERT_NE(arch, nullptr);
     EXPECT_EQ(arch->PackageID(), 165);
@@ -82,9 +100,10 @@ TEST_F(HostSampleTest, ReadsPackagesElementsAndAttributes) {
     EXPECT_EQ(part->Type(), "Part");
     EXPECT_EQ(part->ParentID(), 923);
     auto attrs = repo->GetElementByID(1507)->Attributes();
-    EXPECT_EQ(testutil::names<ea::IDualAttribute>(attrs, [](ea::IDualAttribute& a) { return a.Name() + ":" + a.Type(); }),
-              (std::vector<std::string>{"Target:String", "DependencyClass:String", "Name:String", "Source:String",
-                                        "VersionConstraint:String"}));
+    EXPECT_EQ(testutil::names<ea::IDualAttribute>(
+                  attrs, [](ea::IDualAttribute& a) { return a.Name() + ":" + a.Type(); }),
+              (std::vector<std::string>{"Target:String", "DependencyClass:String", "Name:String",
+                                        "Source:String", "VersionConstraint:String"}));
 }
 
 TEST_F(HostSampleTest, ReadsConnectorsWithBothEnds) {
@@ -101,16 +120,18 @@ TEST_F(HostSampleTest, ReadsConnectorsWithBothEnds) {
     EXPECT_EQ(named->ClientEnd()->Role(), "green");
     EXPECT_EQ(named->SupplierEnd()->Role(), "");
     EXPECT_EQ(named->ClientEnd()->Cardinality(), "");
-    EXPECT_EQ(testutil::names<ea::IDualConnector>(repo->GetElementByID(924)->Connectors(),
-                                                  [](ea::IDualConnector& c) { return std::to_string(c.ConnectorID()); }),
+    EXPECT_EQ(testutil::names<ea::IDualConnector>(
+                  repo->GetElementByID(924)->Connectors(),
+                  [](ea::IDualConnector& c) { return std::to_string(c.ConnectorID()); }),
               (std::vector<std::string>{"362", "367", "830"}));
 }
 
 TEST_F(HostSampleTest, ReadsDiagramsWithObjectsAndLinks) {
     auto repo = Repository::open(copy);
     auto arch = repo->GetPackageByID(165);
-    EXPECT_EQ(testutil::names<ea::IDualDiagram>(arch->Diagrams(), [](ea::IDualDiagram& d) { return d.Name(); }),
-              (std::vector<std::string>{"SystemArchitecture"}))
+    EXPECT_EQ(
+        testutil::names<ea::IDualDiagram>(arch->Diagrams(), [](ea::IDualDiagram& d) { return d.Name(); }),
+        (std::vector<std::string>{"SystemArchitecture"}))
         << "the diagram owned by an element is not the package's";
     auto d = repo->findDiagram("Model/SystemArchitecture/SystemArchitecture");
     ASSERT_NE(d, nullptr);
@@ -120,7 +141,8 @@ TEST_F(HostSampleTest, ReadsDiagramsWithObjectsAndLinks) {
     ASSERT_EQ(objs->Count(), 8);
     auto o = at<ea::IDualDiagramObject>(objs, 0);
     EXPECT_EQ(o->ElementID(), 923);
-    EXPECT_EQ(std::vector<int>({o->left(), o->top(), o->right(), o->bottom()}), std::vector<int>({53, -40, 178, -200}));
+    EXPECT_EQ(std::vector<int>({o->left(), o->top(), o->right(), o->bottom()}),
+              std::vector<int>({53, -40, 178, -200}));
     // The package's own element row, drawn as the frame.
     EXPECT_EQ(repo->GetElementByID(at<ea::IDualDiagramObject>(objs, 1)->ElementID())->Type(), "Package");
     auto links = d->DiagramLinks();
@@ -130,7 +152,8 @@ TEST_F(HostSampleTest, ReadsDiagramsWithObjectsAndLinks) {
 }
 
 TEST_F(HostSampleTest, AddingAnElementAndADiagramLeavesEverythingElseUntouched) {
-    const std::string othersBefore = dumpTables(copy, {"t_object", "t_diagram", "t_diagramobjects", "sqlite_sequence"});
+    const std::string othersBefore =
+        dumpTables(copy, {"t_object", "t_diagram", "t_diagramobjects", "sqlite_sequence"});
     const std::string objectsBefore = dumpTables(copy, {});
     {
         auto repo = Repository::open(copy);
@@ -140,7 +163,8 @@ TEST_F(HostSampleTest, AddingAnElementAndADiagramLeavesEverythingElseUntouched) 
         auto d = b.addDiagram(165, "Espacio", "Object");
         b.addDiagramObject(d, el, {10, -10, 110, -60});
     }
-    EXPECT_EQ(dumpTables(copy, {"t_object", "t_diagram", "t_diagramobjects", "sqlite_sequence"}), othersBefore);
+    EXPECT_EQ(dumpTables(copy, {"t_object", "t_diagram", "t_diagramobjects", "sqlite_sequence"}),
+              othersBefore);
     // The rows that were there stay as they were; the new ones follow.
     auto rowsOf = [](const std::string& dump, const std::string& table, std::size_t n) {
         auto start = dump.find("== " + table + "\n");
@@ -158,9 +182,10 @@ TEST_F(HostSampleTest, AddingAnElementAndADiagramLeavesEverythingElseUntouched) 
     EXPECT_EQ(peek.count("t_object"), 167 + 1);
     EXPECT_EQ(rowsOf(objectsAfter, "t_object", 167), rowsOf(objectsBefore, "t_object", 167));
     EXPECT_EQ(rowsOf(objectsAfter, "t_diagram", 8), rowsOf(objectsBefore, "t_diagram", 8));
-    EXPECT_EQ(peek.text("SELECT Name || '|' || Object_Type || '|' || Package_ID || '|' || Classifier FROM t_object "
-                        "ORDER BY Object_ID DESC LIMIT 1"),
-              "semaforo1|Object|165|938");
+    EXPECT_EQ(
+        peek.text("SELECT Name || '|' || Object_Type || '|' || Package_ID || '|' || Classifier FROM t_object "
+                  "ORDER BY Object_ID DESC LIMIT 1"),
+        "semaforo1|Object|165|938");
     auto again = Repository::open(copy);
     EXPECT_EQ(again->findDiagram("Model/SystemArchitecture/Espacio")->DiagramObjects()->Count(), 1);
 }

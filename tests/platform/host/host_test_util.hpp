@@ -1,17 +1,16 @@
 #pragma once
 // Helpers shared by the host stand-in tests: raw SQL peeks at a repository file and narrowing shortcuts.
-#include <gtest/gtest.h>
-#include <sqlite3.h>
+#include "platform/host/repository.hpp"
+#include "platform/host/repository_builder.hpp"
+#include "platform/host/store.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <sqlite3.h>
 #include <string>
-
-#include "platform/host/repository.hpp"
-#include "platform/host/repository_builder.hpp"
-#include "platform/host/store.hpp"
 
 namespace orvex::host::testutil {
 
@@ -57,17 +56,16 @@ inline void writeBytes(const std::filesystem::path& p, const std::string& bytes)
     out << bytes;
 }
 
-template <class T>
-std::shared_ptr<T> at(const ea::CollectionPtr& c, std::int32_t i) {
+template <class T> std::shared_ptr<T> at(const ea::CollectionPtr& c, std::int32_t i) {
     auto item = com::queryInterface<T>(c->GetAt(i));
     EXPECT_NE(item, nullptr) << "item " << i << " has an unexpected kind";
     return item;
 }
 
-template <class T, class F>
-std::vector<std::string> names(const ea::CollectionPtr& c, F name) {
+template <class T, class F> std::vector<std::string> names(const ea::CollectionPtr& c, F name) {
     std::vector<std::string> out;
-    for (std::int32_t i = 0; i < c->Count(); ++i) out.push_back(name(*at<T>(c, i)));
+    for (std::int32_t i = 0; i < c->Count(); ++i)
+        out.push_back(name(*at<T>(c, i)));
     return out;
 }
 

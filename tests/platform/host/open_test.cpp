@@ -1,8 +1,8 @@
 // Opening repository files: a bad file gives a clear HostError and stays byte for byte as it was.
-#include <gtest/gtest.h>
-
 #include "host_test_util.hpp"
 #include "support/paths.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::host {
 namespace {
@@ -52,7 +52,8 @@ TEST_P(OpenTest, IsRefusedWithAClearMessageAndLeftUnchanged) {
     const std::string before = readBytes(bad);
     const auto listing = [&] {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     };
@@ -69,39 +70,45 @@ TEST_P(OpenTest, IsRefusedWithAClearMessageAndLeftUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, OpenTest,
-    ::testing::Values(
-        BadFile{"TextFile", [](const fs::path&, const fs::path& bad) { writeBytes(bad, "package Modelo\n  class A\n"); },
-                "is not a repository (not a SQLite database)"},
-        BadFile{"EmptyFile", [](const fs::path&, const fs::path& bad) { writeBytes(bad, ""); },
-                "is not a repository (not a SQLite database)"},
-        BadFile{"Truncated",
-                [](const fs::path& good, const fs::path& bad) { writeBytes(bad, readBytes(good).substr(0, 3 * 4096)); },
-                "is damaged: "},
-        BadFile{"Corrupt",
-                [](const fs::path& good, const fs::path& bad) {
-                    std::string bytes = readBytes(good);
-                    for (std::size_t i = 4096 + 100; i < 4096 * 3; ++i) bytes[i] = static_cast<char>(0xA5);
-                    writeBytes(bad, bytes);
-                },
-                "is damaged: "},
-        BadFile{"MissingTable",
-                [](const fs::path& good, const fs::path& bad) {
-                    fs::copy_file(good, bad);
-                    sqlite3* db = nullptr;
-                    sqlite3_open(bad.string().c_str(), &db);
-                    sqlite3_exec(db, "DROP TABLE t_diagramlinks", nullptr, nullptr, nullptr);
-                    sqlite3_close(db);
-                },
-                "is not a repository: it has no table t_diagramlinks"},
-        BadFile{"MissingColumn",
-                [](const fs::path& good, const fs::path& bad) {
-                    fs::copy_file(good, bad);
-                    sqlite3* db = nullptr;
-                    sqlite3_open(bad.string().c_str(), &db);
-                    sqlite3_exec(db, "ALTER TABLE t_connector DROP COLUMN DestRole", nullptr, nullptr, nullptr);
-                    sqlite3_close(db);
-                },
-                "is not a repository: table t_connector has no column DestRole"}),
+    ::testing::Values(BadFile{"TextFile",
+                              [](const fs::path&, const fs::path& bad) {
+                                  writeBytes(bad, "package Modelo\n  class A\n");
+                              },
+                              "is not a repository (not a SQLite database)"},
+                      BadFile{"EmptyFile", [](const fs::path&, const fs::path& bad) { writeBytes(bad, ""); },
+                              "is not a repository (not a SQLite database)"},
+                      BadFile{"Truncated",
+                              [](const fs::path& good, const fs::path& bad) {
+                                  writeBytes(bad, readBytes(good).substr(0, 3 * 4096));
+                              },
+                              "is damaged: "},
+                      BadFile{"Corrupt",
+                              [](const fs::path& good, const fs::path& bad) {
+                                  std::string bytes = readBytes(good);
+                                  for (std::size_t i = 4096 + 100; i < 4096 * 3; ++i)
+                                      bytes[i] = static_cast<char>(0xA5);
+                                  writeBytes(bad, bytes);
+                              },
+                              "is damaged: "},
+                      BadFile{"MissingTable",
+                              [](const fs::path& good, const fs::path& bad) {
+                                  fs::copy_file(good, bad);
+                                  sqlite3* db = nullptr;
+                                  sqlite3_open(bad.string().c_str(), &db);
+                                  sqlite3_exec(db, "DROP TABLE t_diagramlinks", nullptr, nullptr, nullptr);
+                                  sqlite3_close(db);
+                              },
+                              "is not a repository: it has no table t_diagramlinks"},
+                      BadFile{"MissingColumn",
+                              [](const fs::path& good, const fs::path& bad) {
+                                  fs::copy_file(good, bad);
+                                  sqlite3* db = nullptr;
+                                  sqlite3_open(bad.string().c_str(), &db);
+                                  sqlite3_exec(db, "ALTER TABLE t_connector DROP COLUMN DestRole", nullptr,
+                                               nullptr, nullptr);
+                                  sqlite3_close(db);
+                              },
+                              "is not a repository: table t_connector has no column DestRole"}),
     [](const ::testing::TestParamInfo<BadFile>& p) { return std::string(p.param.name); });
 
 TEST(OpenMissingTest, AMissingFileIsReportedAndNotCreated) {

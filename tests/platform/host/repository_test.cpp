@@ -1,11 +1,10 @@
 // The repository's live items and collections: AddNew/Update, snapshots, deletes and their cascades,
 // the package rows of t_object, ordering, NULL columns and failing calls.
-#include <gtest/gtest.h>
-
-#include <regex>
-
 #include "host_test_util.hpp"
 #include "support/paths.hpp"
+
+#include <gtest/gtest.h>
+#include <regex>
 
 namespace orvex::host {
 namespace {
@@ -42,8 +41,8 @@ protected:
 
 TEST_F(RepositoryTest, NewFileHasTheSevenTablesAndXrefWithTheHostsColumns) {
     Peek peek(file);
-    for (const char* t : {"t_package", "t_object", "t_attribute", "t_connector", "t_diagram", "t_diagramobjects",
-                          "t_diagramlinks", "t_xref"})
+    for (const char* t : {"t_package", "t_object", "t_attribute", "t_connector", "t_diagram",
+                          "t_diagramobjects", "t_diagramlinks", "t_xref"})
         EXPECT_EQ(peek.text(std::string("SELECT name FROM sqlite_master WHERE name = '") + t + "'"), t);
     EXPECT_EQ(peek.text("SELECT group_concat(name, ',') FROM pragma_table_info('t_diagramobjects')"),
               "Diagram_ID,Object_ID,RectTop,RectLeft,RectRight,RectBottom,Sequence,ObjectStyle,Instance_ID");
@@ -51,7 +50,8 @@ TEST_F(RepositoryTest, NewFileHasTheSevenTablesAndXrefWithTheHostsColumns) {
     EXPECT_EQ(peek.text("SELECT count(*) FROM pragma_table_info('t_connector')"), "79");
     // Text compares without regard to case, as the host's queries expect.
     EXPECT_EQ(peek.text("SELECT Name FROM t_object WHERE Name = 'CLIENTE'"), "Cliente");
-    EXPECT_EQ(peek.text("SELECT dflt_value FROM pragma_table_info('t_diagram') WHERE name = 'Orientation'"), "'P'");
+    EXPECT_EQ(peek.text("SELECT dflt_value FROM pragma_table_info('t_diagram') WHERE name = 'Orientation'"),
+              "'P'");
 }
 
 TEST_F(RepositoryTest, AddNewExistsOnlyAfterUpdateThenHasItsIdAndAHostGuid) {
@@ -69,7 +69,8 @@ TEST_F(RepositoryTest, AddNewExistsOnlyAfterUpdateThenHasItsIdAndAHostGuid) {
     EXPECT_EQ(peek.text("SELECT Note FROM t_object WHERE Object_ID = " + std::to_string(el->ElementID())),
               "una factura");
     const std::string guid = peek.text("SELECT ea_guid FROM t_object WHERE Name = 'Factura'");
-    EXPECT_TRUE(std::regex_match(guid, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9a-f]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})")))
+    EXPECT_TRUE(std::regex_match(
+        guid, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9a-f]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})")))
         << guid;
     // Defaults the host uses for a new element.
     EXPECT_EQ(peek.text("SELECT Version || '|' || Complexity FROM t_object WHERE Name = 'Factura'"), "1.0|2");
@@ -100,7 +101,8 @@ TEST_F(RepositoryTest, SettersChangeMemoryOnlyUntilUpdate) {
     EXPECT_EQ(el->Name(), "Customer");
     EXPECT_EQ(peek.text("SELECT Name FROM t_object WHERE Object_ID = " + std::to_string(cliente)), "Cliente");
     el->Update();
-    EXPECT_EQ(peek.text("SELECT Name || '|' || Stereotype FROM t_object WHERE Object_ID = " + std::to_string(cliente)),
+    EXPECT_EQ(peek.text("SELECT Name || '|' || Stereotype FROM t_object WHERE Object_ID = " +
+                        std::to_string(cliente)),
               "Customer|entidad");
     // The host's stereotype cross-reference row.
     EXPECT_EQ(peek.text("SELECT x.Description FROM t_xref x JOIN t_object o ON x.Client = o.ea_guid WHERE "
@@ -196,20 +198,23 @@ TEST_F(RepositoryTest, DeletingAPackageRemovesEverythingUnderIt) {
 TEST_F(RepositoryTest, PackageRowsOfTObjectAreKeptInStep) {
     Peek peek(file);
     const std::string v = std::to_string(ventas);
-    EXPECT_EQ(peek.count("t_object", "Object_Type = 'Package' AND PDATA1 = '" + std::to_string(modelo) + "'"), 0)
+    EXPECT_EQ(peek.count("t_object", "Object_Type = 'Package' AND PDATA1 = '" + std::to_string(modelo) + "'"),
+              0)
         << "a top package has no element row";
-    EXPECT_EQ(peek.text("SELECT o.Name || '|' || o.Note || '|' || o.Package_ID || '|' || (o.ea_guid = p.ea_guid) "
-                        "FROM t_object o JOIN t_package p ON o.PDATA1 = p.Package_ID WHERE o.Object_Type = "
-                        "'Package' AND p.Package_ID = " +
-                        v),
-              "Ventas|paquete de ventas|" + std::to_string(modelo) + "|1");
+    EXPECT_EQ(
+        peek.text("SELECT o.Name || '|' || o.Note || '|' || o.Package_ID || '|' || (o.ea_guid = p.ea_guid) "
+                  "FROM t_object o JOIN t_package p ON o.PDATA1 = p.Package_ID WHERE o.Object_Type = "
+                  "'Package' AND p.Package_ID = " +
+                  v),
+        "Ventas|paquete de ventas|" + std::to_string(modelo) + "|1");
     auto pkg = repo->GetPackageByID(ventas);
     pkg->SetName("Comercial");
     pkg->SetNotes("renombrado");
     pkg->Update();
-    EXPECT_EQ(peek.text("SELECT Name || '|' || Note FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = '" + v +
-                        "'"),
-              "Comercial|renombrado");
+    EXPECT_EQ(
+        peek.text("SELECT Name || '|' || Note FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = '" +
+                  v + "'"),
+        "Comercial|renombrado");
     // Not listed among the package's elements.
     auto elements = repo->GetPackageByID(modelo)->Elements();
     EXPECT_EQ(elements->Count(), 0);
@@ -274,9 +279,11 @@ TEST_F(RepositoryTest, ConnectorEndsAndPropertiesReadAndWriteTheirColumns) {
     con->SetMiscData(0, "x");
     con->Update();
     Peek peek(file);
-    EXPECT_EQ(peek.text("SELECT SourceRole || SourceCard || SourceIsAggregate || '|' || DestRole || DestCard || "
-                        "DestIsAggregate || '|' || Direction || '|' || LineColor || SeqNo || PDATA1 FROM t_connector"),
-              "cliente12|pedidos0..*0|Source -> Destination|2553x");
+    EXPECT_EQ(
+        peek.text(
+            "SELECT SourceRole || SourceCard || SourceIsAggregate || '|' || DestRole || DestCard || "
+            "DestIsAggregate || '|' || Direction || '|' || LineColor || SeqNo || PDATA1 FROM t_connector"),
+        "cliente12|pedidos0..*0|Source -> Destination|2553x");
     auto again = repo->GetConnectorByID(realiza);
     EXPECT_EQ(again->ClientEnd()->Role(), "cliente");
     EXPECT_EQ(again->SupplierEnd()->Cardinality(), "0..*");
@@ -286,8 +293,9 @@ TEST_F(RepositoryTest, ConnectorEndsAndPropertiesReadAndWriteTheirColumns) {
 }
 
 TEST_F(RepositoryTest, NullColumnsReadAsEmptyTextAndZero) {
-    repo->store()->db().run("INSERT INTO t_object (Object_ID, Object_Type, Package_ID) VALUES (900, 'Class', ?)",
-                            {std::int64_t{ventas}});
+    repo->store()->db().run(
+        "INSERT INTO t_object (Object_ID, Object_Type, Package_ID) VALUES (900, 'Class', ?)",
+        {std::int64_t{ventas}});
     auto el = repo->GetElementByID(900);
     EXPECT_EQ(el->Name(), "");
     EXPECT_EQ(el->Notes(), "");
@@ -331,7 +339,9 @@ TEST_F(RepositoryTest, UnknownIdsFailWithAClearTextAndWriteNothing) {
     auto el = repo->GetElementByID(pedido);
     el->SetClassfierID(4242);
     EXPECT_THROW(el->Update(), ea::HostError);
-    EXPECT_EQ(peek.text("SELECT IFNULL(Classifier, 0) FROM t_object WHERE Object_ID = " + std::to_string(pedido)), "0");
+    EXPECT_EQ(
+        peek.text("SELECT IFNULL(Classifier, 0) FROM t_object WHERE Object_ID = " + std::to_string(pedido)),
+        "0");
 
     // An item deleted behind a live object's back.
     auto stale = repo->GetElementByID(pedido);
@@ -344,9 +354,10 @@ TEST_F(RepositoryTest, UnknownIdsFailWithAClearTextAndWriteNothing) {
 TEST_F(RepositoryTest, ClassifierUpdateAlsoWritesTheClassifierGuid) {
     auto obj = b->addElement(ventas, "Object", "c1", {.classifier = cliente});
     Peek peek(file);
-    EXPECT_EQ(peek.text("SELECT o.Classifier_guid = c.ea_guid FROM t_object o, t_object c WHERE o.Object_ID = " +
-                        std::to_string(obj) + " AND c.Object_ID = " + std::to_string(cliente)),
-              "1");
+    EXPECT_EQ(
+        peek.text("SELECT o.Classifier_guid = c.ea_guid FROM t_object o, t_object c WHERE o.Object_ID = " +
+                  std::to_string(obj) + " AND c.Object_ID = " + std::to_string(cliente)),
+        "1");
     EXPECT_EQ(repo->GetElementByID(obj)->ClassfierID(), cliente);
 }
 
@@ -380,7 +391,8 @@ TEST_F(RepositoryTest, PathLookups) {
     EXPECT_EQ(repo->findElement("Modelo/Ventas/Cliente/Interno")->ElementID(), interno);
     EXPECT_EQ(repo->findDiagram("Modelo/Ventas/Clases")->DiagramID(), diagram);
     EXPECT_EQ(repo->findPackage("Modelo/Nada"), nullptr);
-    EXPECT_EQ(repo->findElement("Modelo/Ventas/Interno"), nullptr) << "nested elements are named below their owner";
+    EXPECT_EQ(repo->findElement("Modelo/Ventas/Interno"), nullptr)
+        << "nested elements are named below their owner";
     EXPECT_EQ(repo->findElement("Modelo/Ventas/cliente"), nullptr) << "names match exactly";
     // Two packages of one name: the first in host order that leads to a match wins.
     auto ventas2 = b->addPackage("Ventas", modelo);
@@ -406,7 +418,8 @@ TEST_F(RepositoryTest, DiagramObjectsAndLinks) {
     ASSERT_EQ(objs->Count(), 2);
     auto o = at<ea::IDualDiagramObject>(objs, 0);
     EXPECT_EQ(o->ElementID(), cliente);
-    EXPECT_EQ(std::vector<int>({o->left(), o->top(), o->right(), o->bottom()}), std::vector<int>({10, -10, 110, -60}));
+    EXPECT_EQ(std::vector<int>({o->left(), o->top(), o->right(), o->bottom()}),
+              std::vector<int>({10, -10, 110, -60}));
     auto placed = com::queryInterface<ea::IDualDiagramObject>(objs->AddNew("l=5;r=50;t=-5;b=-40;", ""));
     placed->SetElementID(interno);
     placed->Update();

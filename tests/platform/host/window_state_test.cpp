@@ -1,7 +1,7 @@
 // The window state the host keeps beside the repository.
-#include <gtest/gtest.h>
-
 #include "host_test_util.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::host {
 namespace {
