@@ -5,11 +5,7 @@
 #include "addin/controller/orvex.hpp"
 #include "addin/controller/registro.hpp"
 #include "addin/messages/resource_strings.hpp"
-#include "dialogs/model/compilar.hpp"
-#include "dialogs/model/detalles_clase.hpp"
-#include "dialogs/model/detalles_enum.hpp"
-#include "dialogs/model/opciones_compilador.hpp"
-#include "dialogs/model/propiedades_modelo.hpp"
+#include "dialogs/model/textos_dialogo.hpp"
 #include "platform/help/help_viewer.hpp"
 #include "platform/help/language_module.hpp"
 #include "platform/toolkit/application.hpp"
@@ -19,16 +15,6 @@ namespace orvex::addin {
 namespace {
 
 constexpr std::uint32_t kLocaleIngles = 1033;
-
-// Re-reads the texts of a form on screen from the string table.
-template <class F>
-bool releer(toolkit::Form* form) {
-    if (auto* f = dynamic_cast<F*>(form)) {
-        f->leerTextos();
-        return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -52,11 +38,7 @@ void TOrvex::cargarModuloIdioma() {
         return;
     installOverrides(modulo->strings);
     // Every form on screen shows the module's texts from now on.
-    for (toolkit::Form* form : toolkit::openForms()) {
-        releer<dialogs::TCompilar>(form) || releer<dialogs::Topciones_Compilador>(form) ||
-            releer<dialogs::TPropiedadesModelo>(form) || releer<dialogs::TDetallesClase>(form) ||
-            releer<dialogs::TDetallesEnum>(form) || releer<TAcercade>(form);
-    }
+    dialogs::releerTextosFormulariosAbiertos();
 }
 
 void TOrvex::MostrarAcercade() {
