@@ -78,7 +78,7 @@ struct Node {
 struct Connector {
     std::string type, subtype, name, direction, stereotype, notes, label;
     bool subtypeGiven = false;
-    std::string source, target, classRef;
+    std::string source, target, classRef, diagramRef;
     End sourceEnd, targetEnd;
     std::array<std::string, 5> misc{};
     std::optional<std::int32_t> color;
@@ -88,6 +88,7 @@ struct Connector {
     Node* sourceNode = nullptr;
     Node* targetNode = nullptr;
     Node* classNode = nullptr;
+    Diagram* diagram = nullptr; // the diagram the connector belongs to (a sequence message's)
     std::int32_t id = 0;
 };
 
@@ -102,6 +103,8 @@ struct Document {
 // then from each enclosing package, then from the top. Packages are accepted only with acceptPackages
 // (and never a top package, which has no element row). Null when nothing answers.
 Node* resolve(Document& doc, const std::string& ref, const Node* scope, bool acceptPackages);
+// The diagram a path names: the path of its owner from the top, then its name ("Modelo/Ventas/Clases").
+Diagram* resolveDiagram(Document& doc, const std::string& ref);
 // The first connector (in document order) from `from` to `to`, of `type` when given.
 Connector* firstConnector(Document& doc, const Node* from, const Node* to, const std::string& type);
 

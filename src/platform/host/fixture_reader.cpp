@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -59,6 +60,29 @@ Node* resolve(Document& doc, const std::string& ref, const Node* scope, bool acc
     for (const Node* s = scope; s != nullptr; s = s->parent)
         if (Node* found = walk(const_cast<Node*>(s), parts, 0, acceptPackages)) return found;
     return nullptr;
+}
+
+Diagram* resolveDiagram(Document& doc, const std::string& ref) {
+    auto parts = splitPath(ref);
+    if (parts.size() < 2) return nullptr;
+    const std::string name = parts.back();
+    parts.pop_back();
+    // Owners in order, packages before elements, the first owner with such a diagram wins.
+    std::function<Diagram*(Node*, std::size_t)> find = [&](Node* node, std::size_t i) -> Diagram* {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const auto& child : node->children) {
+                if (child->isPackage() != (pass == 0) || child->name != parts[i]) continue;
+                if (i + 1 == parts.size()) {
+                    for (auto& d : child->diagrams)
+                        if (d.name == name) return &d;
+                    continue;
+                }
+                if (Diagram* found = find(child.get(), i + 1)) return found;
+            }
+        }
+        return nullptr;
+    };
+    return find(&doc.root, 0);
 }
 
 Connector* firstConnector(Document& doc, const Node* from, const Node* to, const std::string& type) {
@@ -460,6 +484,8 @@ void Reader::parseConnector(Node* scope, const std::string& keyword) {
             c->notes = v;
         else if (key == "class")
             c->classRef = v;
+        else if (key == "diagram")
+            c->diagramRef = v;
         else if (key == "color")
             c->color = number(v, "color");
         else if (key == "seqno")
@@ -668,6 +694,11 @@ void Reader::resolveAll() {
         c->targetNode = resolve(doc_, c->target, c->scope, true);
         if (c->targetNode == nullptr)
             fail(c->line, "no element '" + c->target + "' at the target (" + describe(c->scope) + ")");
+        if (!c->diagramRef.empty()) {
+            c->diagram = resolveDiagram(doc_, c->diagramRef);
+            if (c->diagram == nullptr)
+                fail(c->line, "no diagram '" + c->diagramRef + "' (a path from the top)");
+        }
         if (!c->classRef.empty()) {
             c->classNode = resolve(doc_, c->classRef, c->scope, false);
             if (c->classNode == nullptr)
@@ -796,6 +827,13 @@ void write(Document& doc, Repository& repo) {
             diagrams(c.get());
     };
     diagrams(&doc.root);
+    // Connectors that belong to a diagram, now that the diagrams have their ids.
+    for (auto& c : doc.connectors) {
+        if (c->diagram == nullptr) continue;
+        auto con = repo.GetConnectorByID(c->id);
+        con->SetDiagramID(c->diagram->id);
+        con->Update();
+    }
 }
 
 } // namespace

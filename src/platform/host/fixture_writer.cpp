@@ -76,12 +76,14 @@ private:
     void emitNode(const Node* n, int depth);
     void emitDiagram(const Diagram& d, const Node* owner, int depth);
     void emitConnector(const Connector& c);
+    std::string diagramPath(Diagram* d);
 
     Repository& repo_;
     Store& store_;
     Document doc_;
     std::map<std::int32_t, Node*> byObjectId_; // elements, and packages by their element row
     std::map<std::int32_t, Connector*> byConnectorId_;
+    std::map<std::int32_t, std::pair<Node*, Diagram*>> diagramsById_;
     std::map<const DiagramObject*, std::int32_t> objectElement_;
     // Diagram links and objects still to be tied to items, with the diagram's ids.
     std::vector<std::tuple<Node*, std::size_t, std::int32_t>> diagramIds_;
@@ -199,6 +201,10 @@ void Writer::readConnectors() {
             c->misc[static_cast<std::size_t>(m)] = cp->MiscData(m);
         if (cp->Color() != -1) c->color = cp->Color();
         c->sequenceNo = cp->SequenceNo();
+        if (cp->DiagramID() != 0) {
+            auto d = diagramsById_.find(cp->DiagramID());
+            if (d != diagramsById_.end()) c->diagram = d->second.second;
+        }
         auto readEnd = [](const ea::ConnectorEndPtr& e, End& end) {
             end.role = e->Role();
             end.card = e->Cardinality();
@@ -342,6 +348,14 @@ void Writer::emitDiagram(const Diagram& d, const Node* owner, int depth) {
     }
 }
 
+std::string Writer::diagramPath(Diagram* d) {
+    std::string path = d->name;
+    for (const Node* n = diagramsById_.at(d->id).first; n != nullptr && n->kind != Node::Kind::Root;
+         n = n->parent)
+        path = n->name + "/" + path;
+    return resolveDiagram(doc_, path) == d ? path : std::string();
+}
+
 void Writer::emitConnector(const Connector& c) {
     std::string keyword;
     std::string implied;
@@ -366,6 +380,11 @@ void Writer::emitConnector(const Connector& c) {
     if (!c.stereotype.empty()) out_ << setting("stereotype", c.stereotype);
     if (c.subtype != implied) out_ << setting("subtype", c.subtype);
     if (c.classNode != nullptr) out_ << " class=" << refTo(c.classNode, &doc_.root, false);
+    if (c.diagram != nullptr) {
+        // Written only where the path reads back to that very diagram.
+        const std::string path = diagramPath(c.diagram);
+        if (!path.empty()) out_ << setting("diagram", path);
+    }
     if (c.color) out_ << setting("color", std::to_string(*c.color));
     if (c.sequenceNo != 0) out_ << setting("seqno", std::to_string(c.sequenceNo));
     for (std::size_t m = 0; m < 5; ++m)
@@ -403,6 +422,13 @@ std::string Writer::write() {
             tie(c.get());
     };
     tie(&doc_.root);
+    std::function<void(Node*)> index = [&](Node* n) {
+        for (auto& d : n->diagrams)
+            diagramsById_[d.id] = {n, &d};
+        for (auto& c : n->children)
+            index(c.get());
+    };
+    index(&doc_.root);
     readConnectors();
 
     // A label is needed where no path reads back to an item, which is found only while writing the lines

@@ -231,6 +231,34 @@ TEST(FixtureTest, LoadIntoAnOpenRepositoryIsAllOrNothing) {
     EXPECT_NE(repo->findElement("Nuevo/A"), nullptr);
 }
 
+TEST(FixtureTest, SequenceMessagesKeepTheirDiagramAndNumber) {
+    const std::string text = R"(package M
+  package Secuencias
+    actor Analista
+    instance c1
+    diagram Sesion type=Sequence
+      object Analista at 10,-10,60,-300
+      object c1 at 100,-10,150,-300
+connector Sequence M/Secuencias/Analista -> M/Secuencias/c1 name=crear diagram=M/Secuencias/Sesion seqno=1
+connector Sequence M/Secuencias/Analista -> M/Secuencias/c1 name=enlazar diagram=M/Secuencias/Sesion seqno=2
+)";
+    auto repo = importFixtureInMemory(text);
+    const auto sesion = repo->findDiagram("M/Secuencias/Sesion")->DiagramID();
+    auto msg = repo->GetConnectorByID(2);
+    EXPECT_EQ(msg->Name(), "enlazar");
+    EXPECT_EQ(msg->Type(), "Sequence");
+    EXPECT_EQ(msg->DiagramID(), sesion);
+    EXPECT_EQ(msg->SequenceNo(), 2);
+    const std::string exported = exportFixture(*repo);
+    EXPECT_NE(exported.find("connector Sequence M/Secuencias/Analista -> M/Secuencias/c1 name=enlazar "
+                            "diagram=M/Secuencias/Sesion seqno=2\n"),
+              std::string::npos)
+        << exported;
+    EXPECT_EQ(exportFixture(*importFixtureInMemory(exported)), exported);
+    EXPECT_THROW(importFixtureInMemory("package M\n  class A\n  connector X A -> A diagram=M/Nada\n"),
+                 FixtureError);
+}
+
 TEST(FixtureTest, TheExampleOfTheReadmeReads) {
     const std::string readme = fixtureText("README.md");
     const auto start = readme.find("```\n");

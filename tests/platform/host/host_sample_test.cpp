@@ -72,8 +72,8 @@ TEST_F(HostSampleTest, ANewFileHasTheHostsColumnsTypesAndDefaults) {
                          "IFNULL(dflt_value, '-') || ' ' || pk, ', ') FROM pragma_table_info('" +
                          table + "')");
     };
-    for (const char* t : {"t_package", "t_object", "t_attribute", "t_connector", "t_diagram", "t_diagramobjects",
-                          "t_diagramlinks", "t_xref"})
+    for (const char* t : {"t_package", "t_object", "t_attribute", "t_connector", "t_diagram",
+                          "t_diagramobjects", "t_diagramlinks", "t_xref"})
         EXPECT_EQ(columns(fresh, t), columns(copy, t)) << t;
 }
 
