@@ -210,12 +210,13 @@ std::unique_ptr<Herencia> Herencia::Crear(std::int32_t IdConector, Clase* ClaseH
 
 namespace {
 // Puts nuevo in viejo's place in a list to which nuevo was appended last; the appended entry goes away.
-template <class T, class U, class V>
-void ocuparLugar(std::vector<T*>& lista, U* viejo, V* nuevo) {
-    auto pos = std::find(lista.begin(), lista.end(), static_cast<T*>(viejo));
-    if (pos == lista.end()) return;
-    if (!lista.empty() && lista.back() == static_cast<T*>(nuevo)) lista.pop_back();
-    pos = std::find(lista.begin(), lista.end(), static_cast<T*>(viejo));
+// Entries are compared as Clase pointers: viejo need not be of the list's type.
+template <class T>
+void ocuparLugar(std::vector<T*>& lista, const Clase* viejo, T* nuevo) {
+    auto esViejo = [viejo](T* p) { return static_cast<const Clase*>(p) == viejo; };
+    if (std::find_if(lista.begin(), lista.end(), esViejo) == lista.end()) return;
+    if (lista.back() == nuevo) lista.pop_back();
+    auto pos = std::find_if(lista.begin(), lista.end(), esViejo);
     if (pos != lista.end()) *pos = nuevo;
 }
 } // namespace
@@ -223,8 +224,8 @@ void ocuparLugar(std::vector<T*>& lista, U* viejo, V* nuevo) {
 void ModeloDeClases::reemplazarClase(Clase* clase, ClaseAsociativa* claseAsociativa) {
     if (!clase || !claseAsociativa || clase == claseAsociativa) return;
     if (auto paquete = clase->PaquetePadre) {
-        ocuparLugar(paquete->Clases, clase, claseAsociativa);
-        ocuparLugar(paquete->ClasesAsociativas, clase, claseAsociativa);
+        ocuparLugar<Clase>(paquete->Clases, clase, claseAsociativa);
+        ocuparLugar<ClaseAsociativa>(paquete->ClasesAsociativas, clase, claseAsociativa);
     }
     for (auto& a : Asociaciones) {
         if (a->Origen && a->Origen->clase == clase) a->Origen->clase = claseAsociativa;
