@@ -198,6 +198,7 @@ private:
 std::vector<Line> Reader::lex() {
     std::vector<Line> lines;
     std::size_t pos = 0;
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos = 3; // a byte-order mark some editors write
     int number = 0;
     while (pos <= text_.size()) {
         std::size_t end = text_.find('\n', pos);

@@ -271,6 +271,13 @@ TEST(FixtureTest, TheExampleOfTheReadmeReads) {
     EXPECT_EQ(repo->findDiagram("Modelo/Ventas/Clases")->DiagramLinks()->Count(), 1);
 }
 
+TEST(FixtureTest, WindowsLineEndsAndAByteOrderMarkAreRead) {
+    auto repo = importFixtureInMemory("\xEF\xBB\xBFpackage P\r\n  class A  # comment\r\n    attr x: int\r\n");
+    auto a = repo->findElement("P/A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(at<ea::IDualAttribute>(a->Attributes(), 0)->Type(), "int");
+}
+
 TEST(FixtureTest, AnExistingFileIsNotOverwrittenByAnImport) {
     const auto file = orvex::testing::freshTempDir() / "x.qea";
     testutil::writeBytes(file, "precious");
