@@ -18,7 +18,9 @@ Json controlJson(const toolkit::ControlDescription& c) {
     j["name"] = c.name;
     j["caption"] = c.caption;
     j["kind"] = c.kind;
-    const bool hasValue = c.kind != "label" && c.kind != "button" && c.kind != "groupbox" && c.kind != "checkbox";
+    // Lists, trees and grids show their content as rows rather than as one value.
+    const bool hasValue = c.kind != "label" && c.kind != "button" && c.kind != "groupbox" && c.kind != "checkbox" &&
+                          c.kind != "listview" && c.kind != "treeview" && c.kind != "grid";
     j["value"] = hasValue ? Json(c.value) : Json(nullptr);
     j["enabled"] = c.enabled;
     j["checked"] = c.checked ? Json(*c.checked) : Json(nullptr);

@@ -28,7 +28,7 @@ namespace {
 std::string quote(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
-        if (c == '"' || c == '\\')
+        if (c == '"')
             out += '\\';
         out += c;
     }
