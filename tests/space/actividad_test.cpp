@@ -163,6 +163,26 @@ TEST_F(Pedidos, UndoingTheNewestCreationGivesItsNumberBackAndTheRootBeforeBecome
     EXPECT_EQ(otra->IdNodo, 2);
 }
 
+TEST_F(Pedidos, UndoTakesOnlyTheNewestRootsTreeEvenWhenAnOlderRootGotALaterConsequence) {
+    TCreacionObjeto* primera = act->AgregarCreacionObjeto(cliente);
+    TObjeto* c = primera->ObjetoCreado;
+    nuevo(pedido);
+    TModificacionPropiedad* tardia = act->AgregarModificacionPropiedad(c, c->Propiedades[0].get(), "5", primera);
+    EXPECT_EQ(act->Ultima->Causa, nullptr);
+    EXPECT_NE(act->Ultima, primera);
+
+    act->DeshacerUltimaAccion(); // the Pedido only
+    EXPECT_EQ(crudas(*act), (std::vector<TAccion*>{primera, tardia}));
+    EXPECT_EQ(act->Ultima, primera);
+    EXPECT_EQ(c->Propiedades[0]->valor, "5");
+    EXPECT_EQ(e.Objetos.size(), 1u);
+
+    act->DeshacerUltimaAccion(); // the Cliente with its consequence
+    EXPECT_TRUE(act->acciones.empty());
+    EXPECT_TRUE(e.Objetos.empty());
+    EXPECT_EQ(e.contadorobjetos, 0);
+}
+
 TEST_F(Pedidos, UndoingALinkCreationRemovesItFromBothEnds) {
     TObjeto* c = nuevo(cliente);
     TObjeto* p = nuevo(pedido);
@@ -362,6 +382,25 @@ TEST_F(Contratos, DeletingAnEndDeletesTheInstanceAndTheWholeItsPartsOneUndoResto
     EXPECT_EQ(m.mensajes[1].texto, "Ejecutor: <Analista>. Instancia de la clase asociativa <Contrato3:Contrato> entre "
                                    "los objetos <Empresa1:Empresa> y <Empleado2:Empleado> eliminada.");
     EXPECT_TRUE(m.cajas().empty());
+}
+
+TEST_F(Contratos, EmptyingTheSpaceFreesInstancesAndTheirLinks) {
+    act->AgregarCreacionObjetoAsociativo(contrato, acme, "empleador", ana, "empleados");
+    ASSERT_TRUE(act->Verificar());
+    act->Actualizar();
+    act.reset();
+    e.borrarTodo();
+    EXPECT_TRUE(e.Objetos.empty());
+    EXPECT_TRUE(e.asociaciones.empty());
+    EXPECT_EQ(e.contadorEnlaces, 1);
+    e.sesionactiva = std::make_unique<Tsesion>();
+    act = e.AgregarActividad();
+    TObjeto* nueva = act->AgregarCreacionObjeto(empresa)->ObjetoCreado;
+    EXPECT_EQ(nueva->Nombre, "Empresa1");
+    TObjeto* otra = act->AgregarCreacionObjeto(empleado)->ObjetoCreado;
+    EXPECT_EQ(act->AgregarCreacionObjetoAsociativo(contrato, nueva, "empleador", otra, "empleados")
+                  ->Objeto->RelacionAsociativa->IdOrvex,
+              2);
 }
 
 TEST_F(Contratos, DeletingTheInstanceItselfMarksItsLink) {
