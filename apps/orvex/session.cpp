@@ -55,6 +55,8 @@ std::string joinQuoted(const std::vector<std::string>& items) {
     return s;
 }
 
+constexpr const char* kExecutionNotBuilt = "object spaces (execution) are not built yet";
+
 // Unwinds the add-in's code after a refusal inside a dialog or a message box; never reported as an error.
 struct SessionStopped : std::runtime_error {
     SessionStopped() : std::runtime_error("the session stopped") {}
@@ -63,9 +65,30 @@ struct SessionStopped : std::runtime_error {
 } // namespace
 
 const std::vector<UnsupportedGesture>& notYetSupportedGestures() {
-    static const std::vector<UnsupportedGesture> list = {};
+    static const std::vector<UnsupportedGesture> list = {
+        {"panel open", kExecutionNotBuilt},
+        {"panel instantiate", kExecutionNotBuilt},
+        {"panel start", kExecutionNotBuilt},
+        {"panel link", kExecutionNotBuilt},
+        {"popup \"Iniciar Ejecucion\"", kExecutionNotBuilt},
+        {"popup \"Validar Documentación\"", "documentation validation is not built yet"},
+        {"menu ... Ejecución / Documentación items", "refused when clicked and nothing happens: " +
+                                                        std::string(kExecutionNotBuilt)},
+    };
     return list;
 }
+
+namespace {
+
+// Why a gesture cannot be performed by this build, if it cannot.
+std::optional<std::string> notYetSupported(const std::string& gestureKey) {
+    for (const auto& u : notYetSupportedGestures())
+        if (u.gesture == gestureKey)
+            return u.reason;
+    return std::nullopt;
+}
+
+} // namespace
 
 
 Session::Session(const SessionOptions& options, Transcript& transcript, GestureSource& source)
@@ -480,6 +503,8 @@ void Session::menuGesture(const Gesture& g, bool click) {
 // ---- panel gestures ----------------------------------------------------------------------------------
 
 void Session::performPanel(const Gesture& g) {
+    if (auto why = notYetSupported("panel " + g.sub))
+        throw toolkit::GestureRefused("\"panel " + g.sub + "\" is not supported yet: " + *why);
     auto comm = impl_->communicator;
     if (!comm)
         throw toolkit::GestureRefused("the control panel's communicator does not exist");
@@ -816,6 +841,10 @@ std::optional<std::size_t> Session::showPopup(const toolkit::PopupMenu& menu, in
             continue;
         if (!item.Enabled()) {
             refuse("the popup item \"" + g.args[0] + "\" is disabled");
+            return std::nullopt;
+        }
+        if (auto why = notYetSupported("popup \"" + toolkit::stripAccessKeys(item.Caption()) + "\"")) {
+            refuse("the popup item \"" + g.args[0] + "\" is not supported yet: " + *why);
             return std::nullopt;
         }
         return i;
