@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 namespace orvex::host {
 
@@ -104,6 +105,10 @@ void Repository::endGesture() {
 }
 bool Repository::inGesture() const {
     return store_->gestureDepth() > 0;
+}
+
+std::string Repository::takeGestureError() {
+    return std::exchange(gestureError_, std::string());
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -421,11 +426,19 @@ GestureScope::GestureScope(Repository& repo) : repo_(repo) {
     repo_.beginGesture();
 }
 
+void GestureScope::end() {
+    if (ended_) return;
+    ended_ = true;
+    repo_.endGesture();
+}
+
 GestureScope::~GestureScope() {
+    if (ended_) return;
     try {
-        repo_.endGesture();
-    } catch (const ea::HostError&) {
-        // A destructor cannot report; the store rolled the failed commit back.
+        end();
+    } catch (const ea::HostError& e) {
+        // The store rolled the failed commit back; keep the reason for whoever asks.
+        repo_.gestureError_ = e.what();
     }
 }
 

@@ -52,6 +52,9 @@ public:
     void beginGesture();
     void endGesture();
     bool inGesture() const;
+    // The text of the last gesture commit that failed where it could not be thrown (a GestureScope ending
+    // during unwinding), cleared by reading it; "" when none failed.
+    std::string takeGestureError();
 
     // --- IDualRepository
     ea::PackagePtr GetPackageByID(std::int32_t id) override;
@@ -148,18 +151,26 @@ private:
     bool closeAddinsCalled_ = false;
     bool enableUIUpdates_ = true;
     bool batchAppend_ = false;
+    std::string gestureError_;
+
+    friend class GestureScope;
 };
 
 // Begins a gesture on construction and ends it (committing) on destruction, also during unwinding.
+// A commit that fails in the destructor cannot be thrown; it is kept for Repository::takeGestureError. Call
+// end() at the normal end of a gesture to have such a failure thrown instead.
 class GestureScope {
 public:
     explicit GestureScope(Repository& repo);
     ~GestureScope();
     GestureScope(const GestureScope&) = delete;
     GestureScope& operator=(const GestureScope&) = delete;
+    // Ends the gesture now (committing when it is the outermost); throws ea::HostError when that fails.
+    void end();
 
 private:
     Repository& repo_;
+    bool ended_ = false;
 };
 
 } // namespace orvex::host

@@ -85,6 +85,33 @@ TEST_F(GestureTest, AFailedCascadeInsideAGestureIsUndoneWhole) {
     EXPECT_EQ(peek.count("t_attribute"), 1);
 }
 
+TEST_F(GestureTest, AFailedCommitIsReportedNotLost) {
+    // Another connection holding a read lock makes the commit fail (the file is busy).
+    sqlite3* reader = nullptr;
+    sqlite3_open_v2(file.string().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_busy_timeout(reader, 0);
+    sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM t_object;", nullptr, nullptr, nullptr);
+    {
+        GestureScope gesture(*repo);
+        b->addClass(pkg, "A");
+        EXPECT_THROW(gesture.end(), ea::HostError);
+    }
+    EXPECT_FALSE(repo->inGesture());
+    EXPECT_EQ(repo->takeGestureError(), "");
+    {
+        GestureScope gesture(*repo);
+        b->addClass(pkg, "B");
+    } // the commit fails in the destructor
+    EXPECT_NE(repo->takeGestureError().find("locked"), std::string::npos);
+    EXPECT_EQ(repo->takeGestureError(), "") << "cleared by reading";
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    Peek peek(file);
+    EXPECT_EQ(peek.count("t_object"), 0) << "a failed commit writes nothing";
+    b->addClass(pkg, "C");
+    EXPECT_EQ(peek.count("t_object"), 1) << "the repository works on afterwards";
+}
+
 TEST_F(GestureTest, ClosingCommitsAnUnfinishedGesture) {
     repo->beginGesture();
     b->addClass(pkg, "A");
