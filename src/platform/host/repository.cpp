@@ -43,6 +43,7 @@ std::shared_ptr<Repository> Repository::open(const fs::path& file) {
     {
         // Look at the header before SQLite touches the file: anything else is refused unread.
         std::ifstream in(file, std::ios::binary);
+        if (!in) throw ea::HostError("repository file '" + name + "' cannot be read");
         char header[16] = {};
         in.read(header, sizeof header);
         static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',

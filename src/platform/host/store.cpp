@@ -154,9 +154,13 @@ void Store::deleteDiagram(std::int64_t id) {
 
 void Store::deleteElement(std::int64_t id) {
     Database& d = db();
+    auto guid = d.rows("SELECT ea_guid FROM t_object WHERE Object_ID = ?", {id});
+    if (guid.empty()) return; // already gone (or reached again through a nesting loop)
+    auto children = d.rows("SELECT Object_ID FROM t_object WHERE ParentID = ? AND Object_ID <> ?", {id, id});
+    // The row goes first, so that a damaged file whose elements nest in a loop cannot recurse forever.
+    d.run("DELETE FROM t_object WHERE Object_ID = ?", {id});
     // Nested elements go with their owner.
-    for (const auto& child :
-         d.rows("SELECT Object_ID FROM t_object WHERE ParentID = ? AND Object_ID <> ?", {id, id}))
+    for (const auto& child : children)
         deleteElement(sqlInt(child[0]));
     for (const auto& c : d.rows(
              "SELECT Connector_ID FROM t_connector WHERE Start_Object_ID = ? OR End_Object_ID = ?", {id, id}))
@@ -165,32 +169,29 @@ void Store::deleteElement(std::int64_t id) {
         deleteDiagram(sqlInt(dg[0]));
     d.run("DELETE FROM t_attribute WHERE Object_ID = ?", {id});
     d.run("DELETE FROM t_diagramobjects WHERE Object_ID = ?", {id});
-    auto guid = d.rows("SELECT ea_guid FROM t_object WHERE Object_ID = ?", {id});
-    if (!guid.empty() && !sqlText(guid[0][0]).empty())
-        d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
-    d.run("DELETE FROM t_object WHERE Object_ID = ?", {id});
+    if (!sqlText(guid[0][0]).empty()) d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
 }
 
 void Store::deletePackage(std::int64_t id) {
     Database& d = db();
-    for (const auto& sub :
-         d.rows("SELECT Package_ID FROM t_package WHERE Parent_ID = ? AND Package_ID <> ?", {id, id}))
+    auto guid = d.rows("SELECT ea_guid FROM t_package WHERE Package_ID = ?", {id});
+    if (guid.empty()) return;
+    auto subs = d.rows("SELECT Package_ID FROM t_package WHERE Parent_ID = ? AND Package_ID <> ?", {id, id});
+    // The row goes first, as with elements, so that a loop of parents ends.
+    d.run("DELETE FROM t_package WHERE Package_ID = ?", {id});
+    for (const auto& sub : subs)
         deletePackage(sqlInt(sub[0]));
-    for (const auto& e : d.rows("SELECT Object_ID FROM t_object WHERE Package_ID = ? AND "
-                                "(Object_Type IS NULL OR Object_Type <> 'Package')",
-                                {id}))
+    // Every element row of the package, its subpackages' rows included.
+    for (const auto& e : d.rows("SELECT Object_ID FROM t_object WHERE Package_ID = ?", {id}))
         deleteElement(sqlInt(e[0]));
     for (const auto& dg : d.rows("SELECT Diagram_ID FROM t_diagram WHERE Package_ID = ?", {id}))
         deleteDiagram(sqlInt(dg[0]));
-    // The package's own element row, shown on diagrams of its parent.
+    // The package's own element row, in its parent and shown on the parent's diagrams.
     for (const auto& po :
          d.rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?",
                 {std::to_string(id)}))
         deleteElement(sqlInt(po[0]));
-    auto guid = d.rows("SELECT ea_guid FROM t_package WHERE Package_ID = ?", {id});
-    if (!guid.empty() && !sqlText(guid[0][0]).empty())
-        d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
-    d.run("DELETE FROM t_package WHERE Package_ID = ?", {id});
+    if (!sqlText(guid[0][0]).empty()) d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
 }
 
 void Store::syncPackageObject(std::int64_t packageId) {

@@ -195,6 +195,31 @@ TEST_F(RepositoryTest, DeletingAPackageRemovesEverythingUnderIt) {
     EXPECT_EQ(repo->GetElementByID(keep)->Name(), "Keep");
 }
 
+TEST_F(RepositoryTest, DeletingEndsEvenWhenADamagedFileNestsInALoop) {
+    // Two elements each nested in the other, and two packages each the other's parent.
+    auto a = b->addClass(ventas, "A");
+    auto c = b->addClass(ventas, "C", {.parent = a});
+    repo->store()->db().run("UPDATE t_object SET ParentID = ? WHERE Object_ID = ?",
+                            {std::int64_t{c}, std::int64_t{a}});
+    auto p1 = b->addPackage("P1", modelo);
+    auto p2 = b->addPackage("P2", p1);
+    b->addClass(p2, "EnP2");
+    repo->store()->db().run("UPDATE t_package SET Parent_ID = ? WHERE Package_ID = ?",
+                            {std::int64_t{p2}, std::int64_t{p1}});
+    auto elements = repo->GetPackageByID(ventas)->Elements();
+    for (std::int32_t i = 0; i < elements->Count(); ++i)
+        if (at<ea::IDualElement>(elements, i)->Name() == "A") elements->Delete(i);
+    EXPECT_THROW(repo->GetElementByID(a), ea::HostError);
+    EXPECT_THROW(repo->GetElementByID(c), ea::HostError);
+    auto loop = repo->findPackageById(p1)->Packages();
+    ASSERT_EQ(loop->Count(), 1);
+    loop->DeleteAt(0, true);
+    Peek peek(file);
+    EXPECT_EQ(
+        peek.count("t_package", "Package_ID IN (" + std::to_string(p1) + "," + std::to_string(p2) + ")"), 0);
+    EXPECT_EQ(peek.count("t_object", "Name = 'EnP2'"), 0);
+}
+
 TEST_F(RepositoryTest, PackageRowsOfTObjectAreKeptInStep) {
     Peek peek(file);
     const std::string v = std::to_string(ventas);
