@@ -1,0 +1,119 @@
+// `orvex compile` and `orvex repo`.
+#include "app_test_support.hpp"
+
+#include "platform/host/fixture.hpp"
+
+namespace orvex::app::testing {
+namespace {
+
+TEST_F(AppTest, CompileTheExample) {
+    auto r = cli({"compile", repo.string(), "Tienda"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{
+                  "Tienda: info CM0001: Inicio de compilación de <Tienda>",
+                  "Tienda\\Ventas\\: warning CM0012: La navegabilidad de la relación entre las clases <Pedido> y "
+                  "<Factura>, no ha sido especificada. Se asume bidireccional.",
+                  "Tienda\\Ventas\\: warning CM0015: La relación entre las clases: <Pedido> y <Factura>, no tiene "
+                  "nombre.",
+                  "Tienda: info CM0002: Fin de compilación de: <Tienda>. Total Errores: 0. Total Avisos: 2",
+                  "model Tienda: COMPILADO (0 errors, 2 warnings)",
+              }));
+}
+
+TEST_F(AppTest, CompileOptionsGoThroughTheOptionsDialog) {
+    auto r = cli({"compile", repo.string(), "Tienda", "--name", "Shop", "--option", "asoc_sin_nombre=false",
+                  "--option", "Navegabilidad_Faltante=0", "--json"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    // Both warnings are gone, and the options dialog was used to turn them off.
+    EXPECT_EQ(r.out.find("CM0012"), std::string::npos);
+    EXPECT_EQ(r.out.find("CM0015"), std::string::npos);
+    EXPECT_NE(r.out.find(R"({"event":"dialog","caption":"Opciones Compilación","form":"Topciones_Compilador","state":"closed","result":"Ok"})"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Inicio de compilación de <Shop>"), std::string::npos);
+}
+
+TEST_F(AppTest, CompileErrorsAndBadArguments) {
+    const auto broken = dir / "broken.qeax";
+    ASSERT_EQ(cli({"repo", "import",
+                   writeFile(dir / "broken.orvex", "package M\n  class A\n    attr x: entero\n").string(),
+                   broken.string()})
+                  .code,
+              0);
+    auto r = cli({"compile", broken.string(), "M"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("M\\A: error CM0004: El atributo: <x>, contiene un tipo desconocido: entero\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("model M: ERRONEO (1 error, 0 warnings)\n"), std::string::npos) << r.out;
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"compile", repo.string(), "Tienda/Nada"}, "orvex: no package \"Tienda/Nada\" in \"" + repo.string() + "\"\n"},
+        {{"compile", repo.string(), "Tienda", "--option", "multi_pre=2..3"},
+         "orvex: the option multi_pre takes one of 0..1, 1, 0..*, 1..*, not \"2..3\"\n"},
+        {{"compile", repo.string(), "Tienda", "--option", "asoc_sin_nombre"},
+         "orvex: a compiler option is written KEY=VALUE, not \"asoc_sin_nombre\"\n"},
+        {{"compile", repo.string(), "Tienda", "--option", "multi_faltante=quizas"},
+         "orvex: the option multi_faltante takes true or false, not \"quizas\"\n"},
+    };
+    const std::string before = readAll(repo);
+    for (const auto& c : cases) {
+        auto bad = cli(c.args);
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_EQ(bad.err, c.err);
+    }
+    EXPECT_EQ(readAll(repo), before);
+}
+
+TEST_F(AppTest, RepoNewImportExport) {
+    // Export gives the fixture text; importing that gives the same export again.
+    auto exported = cli({"repo", "export", repo.string()});
+    ASSERT_EQ(exported.code, 0) << exported.err;
+    EXPECT_NE(exported.out.find("class EstadoProducto"), std::string::npos);
+    const auto fixture = dir / "again.orvex";
+    ASSERT_EQ(cli({"repo", "export", repo.string(), fixture.string()}).code, 0);
+    EXPECT_EQ(readAll(fixture), exported.out);
+    ASSERT_EQ(cli({"repo", "import", fixture.string(), (dir / "again.qeax").string()}).code, 0);
+    EXPECT_EQ(cli({"repo", "export", (dir / "again.qeax").string()}).out, exported.out);
+
+    // An existing file is never replaced.
+    const std::string before = readAll(repo);
+    auto r = cli({"repo", "import", fixture.string(), repo.string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "orvex: \"" + repo.string() + "\" already exists; a repository is only made as a new file\n");
+    EXPECT_EQ(cli({"repo", "new", repo.string()}).code, 2);
+    EXPECT_EQ(readAll(repo), before);
+
+    // A malformed fixture names its line, and leaves no file behind.
+    r = cli({"repo", "import", writeFile(dir / "bad.orvex", "package M\n  klass A\n").string(),
+             (dir / "bad.qeax").string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("bad.orvex:2:"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.qeax"));
+
+    // A new repository is empty and usable.
+    ASSERT_EQ(cli({"repo", "new", (dir / "empty.qeax").string()}).code, 0);
+    auto empty = cli({"repo", "export", (dir / "empty.qeax").string()});
+    EXPECT_EQ(empty.code, 0);
+    EXPECT_EQ(empty.out.find("package"), std::string::npos) << empty.out;
+}
+
+TEST(Cli, UsageMistakesAreOneLine) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"fly"}, {"run", "only-one"}, {"repo"}}) {
+        auto r = cli(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+    }
+    auto help = cli({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("compile"), std::string::npos);
+}
+
+} // namespace
+} // namespace orvex::app::testing
