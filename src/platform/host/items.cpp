@@ -100,7 +100,7 @@ ea::DispatchPtr Collection::at(std::int32_t index) {
     ensureLoaded();
     if (index < 0 || static_cast<std::size_t>(index) >= items_.size())
         throw ea::HostError("Index " + std::to_string(index) + " out of range (the collection has " +
-                            std::to_string(items_.size()) + " items)");
+                            std::to_string(items_.size()) + (items_.size() == 1 ? " item)" : " items)"));
     return items_[static_cast<std::size_t>(index)];
 }
 

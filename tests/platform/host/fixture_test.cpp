@@ -259,6 +259,24 @@ connector Sequence M/Secuencias/Analista -> M/Secuencias/c1 name=enlazar diagram
                  FixtureError);
 }
 
+TEST(FixtureTest, EveryCommittedFixtureReadsAndRoundTrips) {
+    int seen = 0;
+    for (const auto& dir : {orvex::testing::fixturesDir(), orvex::testing::sourceDir() / "examples"}) {
+        if (!std::filesystem::exists(dir)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            if (entry.path().extension() != ".orvex") continue;
+            ++seen;
+            SCOPED_TRACE(entry.path().string());
+            std::shared_ptr<Repository> repo;
+            ASSERT_NO_THROW(
+                repo = importFixtureInMemory(testutil::readBytes(entry.path()), entry.path().string()));
+            const std::string text = exportFixture(*repo);
+            EXPECT_EQ(exportFixture(*importFixtureInMemory(text)), text);
+        }
+    }
+    EXPECT_GE(seen, 1);
+}
+
 TEST(FixtureTest, TheExampleOfTheReadmeReads) {
     const std::string readme = fixtureText("README.md");
     const auto start = readme.find("```\n");
