@@ -53,7 +53,13 @@ std::shared_ptr<Repository> Repository::open(const fs::path& file) {
     }
     {
         // Every check runs on a read-only connection so that a refused file stays byte for byte as it was.
-        Database probe = Database::open(name, Database::Mode::ReadOnly);
+        // A file left with a journal by a process that died mid-gesture is the exception: reading it rolls
+        // the unfinished gesture back, which needs a writable connection and restores the last commit.
+        std::error_code jec;
+        const fs::path journal = name + "-journal";
+        const bool hotJournal = fs::exists(journal, jec) && fs::file_size(journal, jec) > 0;
+        Database probe =
+            Database::open(name, hotJournal ? Database::Mode::ReadWrite : Database::Mode::ReadOnly);
         checkSchema(probe, name);
     }
     Database db = Database::open(name, Database::Mode::ReadWrite);

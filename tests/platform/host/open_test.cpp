@@ -125,6 +125,30 @@ TEST(OpenGoodTest, AGoodFileOpensAndReadsBack) {
     EXPECT_EQ(testutil::at<ea::IDualPackage>(repo->Models(), 0)->Elements()->Count(), 40);
 }
 
+TEST(OpenGoodTest, AFileLeftMidGestureByAKilledProcessOpensAtItsLastCommit) {
+    const fs::path dir = orvex::testing::freshTempDir();
+    const fs::path file = makeRepository(dir);
+    const fs::path killed = dir / "killed.qea";
+    {
+        // A gesture large enough to reach the file, copied with its journal before it ends.
+        sqlite3* db = nullptr;
+        sqlite3_open(file.string().c_str(), &db);
+        sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; DELETE FROM t_attribute;", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 300; ++i)
+            sqlite3_exec(db, "INSERT INTO t_object (Name, Note) VALUES ('x', hex(randomblob(400)))", nullptr,
+                         nullptr, nullptr);
+        fs::copy_file(file, killed);
+        fs::copy_file(file.string() + "-journal", killed.string() + "-journal");
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(fs::file_size(killed.string() + "-journal"), 0u);
+    auto repo = Repository::open(killed);
+    auto pkg = testutil::at<ea::IDualPackage>(repo->Models(), 0);
+    EXPECT_EQ(pkg->Elements()->Count(), 40);
+    EXPECT_EQ(testutil::at<ea::IDualElement>(pkg->Elements(), 0)->Attributes()->Count(), 1);
+}
+
 TEST(CreateTest, AnExistingFileIsNeverReplaced) {
     const fs::path dir = orvex::testing::freshTempDir();
     const fs::path file = dir / "x.qea";
