@@ -755,7 +755,8 @@ void Session::runModal(toolkit::Form& form) {
         const std::string name = "\"" + form.Caption() + "\" (" + form.ClassName() + ")";
         if (next == nullptr) {
             currentLine_ = 0;
-            refuse("the script ended while the dialog " + name + " is still open");
+            refuse(std::string(source_.interactive() ? "the shell ended" : "the script ended") + " while the dialog " +
+                   name + " is still open");
             stopped_ = true;
             unwind(form);
         }

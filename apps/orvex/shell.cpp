@@ -1,12 +1,145 @@
-// `orvex shell`: gestures typed at a prompt, dialogs drawn in the terminal.
+// `orvex shell`: the gestures of a script typed at a prompt (with line editing and history on a terminal),
+// each dialog drawn whenever it opens or changes.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <unistd.h>
+
+#include <readline/history.h>
+#include <readline/readline.h>
+
 #include "cli.hpp"
+#include "session.hpp"
+
+#include "platform/toolkit/form.hpp"
 
 namespace orvex::app {
 
+namespace {
+
+class ShellSource : public GestureSource {
+public:
+    ShellSource(std::ostream& out, std::ostream& err, std::istream& in, bool terminal)
+        : out_(out), err_(err), in_(in), terminal_(terminal) {}
+
+    void attach(Session* session) { session_ = session; }
+    bool quitRequested() const { return quit_; }
+
+    const Gesture* peek() override {
+        while (!pending_ && !quit_) {
+            std::string line;
+            if (!readLine(line)) {
+                quit_ = true;
+                break;
+            }
+            ++lineNo_;
+            const std::string text = gestureText(line);
+            if (text.empty())
+                continue;
+            if (text == "quit" || text == "exit") {
+                quit_ = true;
+                break;
+            }
+            if (text == "help") {
+                out_ << "Gestures:\n";
+                for (const auto& g : gestureSummary())
+                    out_ << "  " << g << "\n";
+                out_ << "  help | quit\n";
+                continue;
+            }
+            try {
+                pending_ = parseGesture(line, lineNo_);
+            } catch (const ScriptError& e) {
+                err_ << "error: " << e.what() << "\n";
+                err_.flush();
+            }
+        }
+        return pending_ ? &*pending_ : nullptr;
+    }
+
+    Gesture take() override {
+        Gesture g = std::move(*pending_);
+        pending_.reset();
+        return g;
+    }
+
+    bool interactive() const override { return true; }
+
+    // Draws the dialog on top whenever what it shows changed.
+    void dialogChanged(const toolkit::Form* top) override {
+        if (session_ == nullptr)
+            return;
+        std::string drawing;
+        if (top != nullptr) {
+            Json ev{{"event", "show"}, {"what", "dialog"}};
+            const Json state = session_->describeDialog(top);
+            for (const auto& [k, v] : state.items())
+                ev[k] = v;
+            drawing = renderText(ev);
+            // "  show dialog" is the transcript's heading; the shell frames the dialog instead.
+            const auto nl = drawing.find('\n');
+            const std::string title = "[ " + top->Caption() + " ]  (" + top->ClassName() + ")";
+            drawing = title + (nl == std::string::npos ? std::string() : drawing.substr(nl));
+        }
+        if (drawing == lastDrawing_)
+            return;
+        lastDrawing_ = drawing;
+        if (!drawing.empty())
+            out_ << drawing << "\n";
+        out_.flush();
+        caption_ = top ? top->Caption() : "";
+    }
+
+private:
+    bool readLine(std::string& line) {
+        const std::string prompt = (caption_.empty() ? std::string("orvex") : caption_) + "> ";
+        if (terminal_) {
+            char* raw = ::readline(prompt.c_str());
+            if (raw == nullptr) {
+                out_ << "\n";
+                return false;
+            }
+            line = raw;
+            if (!gestureText(line).empty())
+                ::add_history(raw);
+            std::free(raw);
+            return true;
+        }
+        return static_cast<bool>(std::getline(in_, line));
+    }
+
+    std::ostream& out_;
+    std::ostream& err_;
+    std::istream& in_;
+    bool terminal_;
+    Session* session_ = nullptr;
+    std::optional<Gesture> pending_;
+    int lineNo_ = 0;
+    bool quit_ = false;
+    std::string lastDrawing_;
+    std::string caption_;
+};
+
+} // namespace
+
 int runShell(const std::filesystem::path& repo, const SessionOptions& options, std::ostream& out, std::ostream& err,
              std::istream& in) {
-    (void)repo, (void)options, (void)out, (void)err, (void)in;
-    throw UserError("shell is not available yet");
+    const bool terminal = &in == &std::cin && ::isatty(STDIN_FILENO) != 0;
+    Transcript transcript(out, options.json ? TranscriptFormat::Json : TranscriptFormat::Text);
+    transcript.echoGestures = false;
+    ShellSource source(out, err, in, terminal);
+    Session session(options, transcript, source);
+    source.attach(&session);
+    session.open(repo);
+    if (terminal)
+        out << "orvex shell on " << repo.string() << ": type help for the gestures, quit to leave.\n";
+    while (!source.quitRequested()) {
+        if (source.peek() == nullptr)
+            break;
+        session.perform(source.take());
+    }
+    session.close();
+    return kExitOk;
 }
 
 } // namespace orvex::app

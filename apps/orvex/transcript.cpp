@@ -282,6 +282,8 @@ void Transcript::emit(const Json& ev) {
 }
 
 void Transcript::gesture(int line, const std::string& text) {
+    if (!echoGestures)
+        return;
     emit(Json{{"event", "gesture"}, {"line", line}, {"text", text}});
 }
 

@@ -53,6 +53,9 @@ public:
     // Every event also goes to this observer (the shell redraws dialogs, tests count events).
     std::function<void(const Json&)> observer;
 
+    // Whether gestures are echoed (the shell does not repeat what the person just typed).
+    bool echoGestures = true;
+
     // Counts of what decides the exit code.
     int refusedCount = 0;
     int errorCount = 0;
