@@ -31,6 +31,7 @@
 
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
+#include "host_en_memoria.hpp"
 #include "platform/host/repository.hpp"
 
 using namespace orvex;
@@ -90,15 +91,10 @@ private:
     std::vector<sqlite3_stmt*> sentencias_;
 };
 
-struct Generado {
-    std::int32_t raiz = 0;
-    int clases = 0, enumeradores = 0, atributos = 0, conectores = 0;
-};
-
 // A small deterministic generator (the same model for every run).
 struct Azar {
     std::uint64_t estado = 88172645463325252ull;
-    std::uint32_t operator()(std::uint32_t n) {
+    std::uint32_t operator()(std::size_t n) {
         estado ^= estado << 13;
         estado ^= estado >> 7;
         estado ^= estado << 17;
@@ -106,44 +102,78 @@ struct Azar {
     }
 };
 
-Generado generar(const std::filesystem::path& archivo, int n, bool indices) {
-    host::Repository::create(archivo)->close();
-    Sql db(archivo);
-    db.exec("BEGIN");
-    auto paquete = db.preparar("INSERT INTO t_package (Name, Parent_ID) VALUES (?, ?)");
-    auto objetoPaquete =
-        db.preparar("INSERT INTO t_object (Object_Type, Name, Package_ID, PDATA1) VALUES ('Package', ?, ?, ?)");
-    auto objeto = db.preparar(
-        "INSERT INTO t_object (Object_Type, Name, Package_ID, Stereotype, NType, Abstract, ParentID, PDATA4) "
-        "VALUES (?, ?, ?, ?, ?, ?, 0, ?)");
-    auto atributo = db.preparar("INSERT INTO t_attribute (Object_ID, Name, Type, Pos) VALUES (?, ?, ?, ?)");
-    auto conector = db.preparar(
-        "INSERT INTO t_connector (Connector_Type, Name, Direction, Start_Object_ID, End_Object_ID, SourceCard, "
-        "DestCard, SourceRole, DestRole, SourceIsAggregate, DestIsAggregate, SubType, PDATA1) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    auto ligar = db.preparar("UPDATE t_object SET NType = 17, PDATA4 = ? WHERE Object_ID = ?");
+std::string nombre(const char* prefijo, int a, int b = -1) {
+    std::string r(prefijo);
+    r += std::to_string(a);
+    if (b >= 0) {
+        r += '_';
+        r += std::to_string(b);
+    }
+    return r;
+}
 
+struct Generado {
+    bench::Tablas t;
+    std::int32_t raiz = 0;
+    int clases = 0, enumeradores = 0, atributos = 0;
+};
+
+Generado generar(int n) {
     Generado g;
+    auto& t = g.t;
+    auto paquete = [&](std::string nombreP, std::int32_t padre) {
+        t.paquetes.push_back({std::move(nombreP), padre, {}, {}});
+        auto id = static_cast<std::int32_t>(t.paquetes.size());
+        if (padre) t.paquetes[static_cast<std::size_t>(padre - 1)].hijos.push_back(id);
+        return id;
+    };
+    auto elemento = [&](const char* tipo, std::string nombreE, std::int32_t pid, const char* estereotipo = "",
+                        const char* abstracto = "0") {
+        bench::ElementoMem e;
+        e.tipo = tipo;
+        e.nombre = std::move(nombreE);
+        e.estereotipo = estereotipo;
+        e.abstracto = abstracto;
+        e.paquete = pid;
+        t.elementos.push_back(std::move(e));
+        auto id = static_cast<std::int32_t>(t.elementos.size());
+        t.paquetes[static_cast<std::size_t>(pid - 1)].elementos.push_back(id);
+        return id;
+    };
+    auto conector = [&](const char* tipo, std::string nombreC, const char* direccion, std::int32_t a, std::int32_t b,
+                        const char* cardA = "", const char* cardB = "", std::string rolA = "", std::string rolB = "",
+                        int aggB = 0) {
+        bench::ConectorMem c;
+        c.tipo = tipo;
+        c.nombre = std::move(nombreC);
+        c.direccion = direccion;
+        c.cliente = a;
+        c.proveedor = b;
+        c.cardOrigen = cardA;
+        c.cardDestino = cardB;
+        c.rolOrigen = std::move(rolA);
+        c.rolDestino = std::move(rolB);
+        c.aggDestino = aggB;
+        t.conectores.push_back(std::move(c));
+        auto id = static_cast<std::int32_t>(t.conectores.size());
+        t.elementos[static_cast<std::size_t>(a - 1)].conectores.push_back(id);
+        if (b != a) t.elementos[static_cast<std::size_t>(b - 1)].conectores.push_back(id);
+        return id;
+    };
+
     Azar azar;
-    g.raiz = db.insertar(paquete, "Raiz", 0);
+    g.raiz = paquete("Raiz", 0);
     const int porPaquete = 100;
     const int paquetes = (n + porPaquete - 1) / porPaquete;
     std::vector<std::int32_t> todas; // every class id, for associations across packages
     std::int32_t grupo = 0;
     for (int p = 0; p < paquetes; ++p) {
-        if (p % 10 == 0) {
-            grupo = db.insertar(paquete, "Grupo" + std::to_string(p / 10), g.raiz);
-            db.insertar(objetoPaquete, "Grupo" + std::to_string(p / 10), g.raiz, std::to_string(grupo));
-        }
-        const std::string nombreP = "Paquete" + std::to_string(p);
-        std::int32_t pid = db.insertar(paquete, nombreP, grupo);
-        db.insertar(objetoPaquete, nombreP, grupo, std::to_string(pid));
-
+        if (p % 10 == 0) grupo = paquete(nombre("Grupo", p / 10), g.raiz);
+        std::int32_t pid = paquete(nombre("Paquete", p), grupo);
         std::vector<std::int32_t> enums;
         for (int e = 0; e < 5; ++e) {
-            std::int32_t id = db.insertar(objeto, "Class", "Enum" + std::to_string(p) + "_" + std::to_string(e), pid,
-                                          "enumeration", 0, "0", "");
-            for (int l = 0; l < 4; ++l) db.insertar(atributo, id, "L" + std::to_string(l), "", l);
+            std::int32_t id = elemento("Class", nombre("Enum", p, e), pid, "enumeration");
+            for (int l = 0; l < 4; ++l) t.elementos.back().atributos.emplace_back(nombre("L", l), "");
             enums.push_back(id);
             ++g.enumeradores;
             g.atributos += 4;
@@ -152,69 +182,94 @@ Generado generar(const std::filesystem::path& archivo, int n, bool indices) {
         std::vector<std::int32_t> clases;
         for (int c = 0; c < cuantas; ++c) {
             const int global = p * porPaquete + c;
-            std::int32_t id = db.insertar(objeto, "Class", "C" + std::to_string(global), pid, "", 0,
-                                          global % 10 == 0 ? "1" : "0", "");
-            db.insertar(atributo, id, "codigo", "int", 0);
-            db.insertar(atributo, id, "nombre", "string", 1);
-            db.insertar(atributo, id, "alta", "date", 2);
+            std::int32_t id = elemento("Class", nombre("C", global), pid, "", global % 10 == 0 ? "1" : "0");
+            auto& atributos = t.elementos.back().atributos;
+            atributos.emplace_back("codigo", "int");
+            atributos.emplace_back("nombre", "string");
+            atributos.emplace_back("alta", "date");
             g.atributos += 3;
             clases.push_back(id);
             todas.push_back(id);
             ++g.clases;
         }
-        auto nuevoConector = [&](const char* tipo, const std::string& nombre, const char* direccion, std::int32_t a,
-                                 std::int32_t b, const std::string& cardA, const std::string& cardB,
-                                 const std::string& rolA, const std::string& rolB, int aggA, int aggB,
-                                 const char* subtipo = "", const std::string& pdata1 = "") {
-            ++g.conectores;
-            return db.insertar(conector, tipo, nombre, direccion, a, b, cardA, cardB, rolA, rolB, aggA, aggB, subtipo,
-                               pdata1);
-        };
         for (std::size_t c = 0; c < clases.size(); ++c) {
             const int global = p * porPaquete + static_cast<int>(c);
             const std::int32_t a = clases[c];
-            std::int32_t b = (azar(5) != 0 || todas.size() < 2) ? clases[azar(static_cast<std::uint32_t>(clases.size()))]
-                                                                 : todas[azar(static_cast<std::uint32_t>(todas.size()))];
+            std::int32_t b = (azar(5) != 0 || todas.size() < 2) ? clases[azar(clases.size())] : todas[azar(todas.size())];
             if (b == a) b = clases[(c + 1) % clases.size()];
             const bool agregacion = global % 10 == 3, composicion = global % 20 == 7;
-            const std::string nombre = global % 10 == 5 ? "" : "r" + std::to_string(global);
-            const std::string cardA = global % 20 == 9 ? "" : "1";
-            nuevoConector(agregacion || composicion ? "Aggregation" : "Association", nombre, "Source -> Destination",
-                          a, b, cardA, "0..*", "origen" + std::to_string(global), "destino" + std::to_string(global),
-                          0, composicion ? 2 : (agregacion ? 1 : 0));
+            conector(agregacion || composicion ? "Aggregation" : "Association",
+                     global % 10 == 5 ? std::string() : nombre("r", global), "Source -> Destination", a, b,
+                     global % 20 == 9 ? "" : "1", "0..*", nombre("origen", global), nombre("destino", global),
+                     composicion ? 2 : (agregacion ? 1 : 0));
             if (global % 5 == 1)
-                nuevoConector("Association", "", "Source -> Destination", a, enums[c % enums.size()], "", "",
-                              "", "estado", 0, 0);
-            if (global % 5 == 2 && c > 0)
-                nuevoConector("Generalization", "", "Source -> Destination", a, clases[azar(static_cast<std::uint32_t>(c))],
-                              "", "", "", "", 0, 0);
-            if (global % 20 == 11)
-                nuevoConector("Dependency", "usa", "Source -> Destination", a, clases[(c + 3) % clases.size()], "", "",
-                              "", "", 0, 0);
+                conector("Association", "", "Source -> Destination", a, enums[c % enums.size()], "", "", "", "estado");
+            if (global % 5 == 2 && c > 0) conector("Generalization", "", "Source -> Destination", a, clases[azar(c)]);
+            if (global % 20 == 11) conector("Dependency", "usa", "Source -> Destination", a, clases[(c + 3) % clases.size()]);
         }
         // Two association classes bound to new associations of this package, and a class inheriting from one.
         if (clases.size() >= 8) {
             for (int k = 0; k < 2; ++k) {
-                std::int32_t ac = db.insertar(objeto, "Class", "Linea" + std::to_string(p) + "_" + std::to_string(k),
-                                              pid, "", 0, "0", "");
-                db.insertar(atributo, ac, "cantidad", "int", 0);
+                std::int32_t ac = elemento("Class", nombre("Linea", p, k), pid);
+                t.elementos.back().atributos.emplace_back("cantidad", "int");
                 ++g.clases;
                 ++g.atributos;
-                std::int32_t asoc = nuevoConector("Association", "detalle" + std::to_string(k), "Bi-Directional",
-                                                  clases[2 * k + 1], clases[2 * k + 4], "1", "0..*",
-                                                  "pedido" + std::to_string(k), "productos" + std::to_string(k), 0, 0,
-                                                  "Class", std::to_string(ac));
-                db.insertar(ligar, std::to_string(asoc), ac);
+                std::int32_t asoc = conector("Association", nombre("detalle", k), "Bi-Directional", clases[2 * k + 1],
+                                             clases[2 * k + 4], "1", "0..*", nombre("pedido", k), nombre("productos", k));
+                t.conectores.back().subtipo = "Class";
+                t.conectores.back().pdata1 = std::to_string(ac);
+                auto& elAc = t.elementos[static_cast<std::size_t>(ac - 1)];
+                elAc.ntype = 17;
+                elAc.pdata4 = std::to_string(asoc);
                 if (k == 0) {
-                    std::int32_t especial = db.insertar(objeto, "Class", "LineaEspecial" + std::to_string(p), pid, "",
-                                                        0, "0", "");
+                    std::int32_t especial = elemento("Class", nombre("LineaEspecial", p), pid);
                     ++g.clases;
-                    nuevoConector("Generalization", "", "Source -> Destination", especial, ac, "", "", "", "", 0, 0);
+                    conector("Generalization", "", "Source -> Destination", especial, ac);
                 }
             }
-            std::int32_t nota = db.insertar(objeto, "Note", "", pid, "", 0, "0", "");
-            nuevoConector("NoteLink", "", "Unspecified", nota, clases[0], "", "", "", "", 0, 0);
+            std::int32_t nota = elemento("Note", "", pid);
+            conector("NoteLink", "", "Unspecified", nota, clases[0]);
         }
+    }
+    return g;
+}
+
+// Writes the tables into a new repository file, with the same ids.
+void escribir(const Generado& g, const std::filesystem::path& archivo, bool indices) {
+    host::Repository::create(archivo)->close();
+    Sql db(archivo);
+    db.exec("BEGIN");
+    auto paquete = db.preparar("INSERT INTO t_package (Package_ID, Name, Parent_ID) VALUES (?, ?, ?)");
+    auto objetoPaquete = db.preparar(
+        "INSERT INTO t_object (Object_ID, Object_Type, Name, Package_ID, PDATA1) VALUES (?, 'Package', ?, ?, ?)");
+    auto objeto = db.preparar(
+        "INSERT INTO t_object (Object_ID, Object_Type, Name, Package_ID, Stereotype, NType, Abstract, ParentID, "
+        "PDATA4) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)");
+    auto atributo = db.preparar("INSERT INTO t_attribute (Object_ID, Name, Type, Pos) VALUES (?, ?, ?, ?)");
+    auto conector = db.preparar(
+        "INSERT INTO t_connector (Connector_ID, Connector_Type, Name, Direction, Start_Object_ID, End_Object_ID, "
+        "SourceCard, DestCard, SourceRole, DestRole, SourceIsAggregate, DestIsAggregate, SubType, PDATA1) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const auto& t = g.t;
+    auto siguienteObjeto = static_cast<int>(t.elementos.size());
+    for (std::size_t i = 0; i < t.paquetes.size(); ++i) {
+        const auto& p = t.paquetes[i];
+        const int id = static_cast<int>(i + 1);
+        db.insertar(paquete, id, p.nombre, p.padre);
+        if (p.padre) db.insertar(objetoPaquete, ++siguienteObjeto, p.nombre, p.padre, std::to_string(id));
+    }
+    for (std::size_t i = 0; i < t.elementos.size(); ++i) {
+        const auto& e = t.elementos[i];
+        const int id = static_cast<int>(i + 1);
+        db.insertar(objeto, id, e.tipo, e.nombre, e.paquete, e.estereotipo, e.ntype, e.abstracto, e.pdata4);
+        int pos = 0;
+        for (const auto& [n, tipo] : e.atributos) db.insertar(atributo, id, n, tipo, pos++);
+    }
+    for (std::size_t i = 0; i < t.conectores.size(); ++i) {
+        const auto& c = t.conectores[i];
+        db.insertar(conector, static_cast<int>(i + 1), c.tipo, c.nombre, c.direccion, c.cliente, c.proveedor,
+                    c.cardOrigen, c.cardDestino, c.rolOrigen, c.rolDestino, c.aggOrigen, c.aggDestino, c.subtipo,
+                    c.pdata1);
     }
     if (indices) {
         db.exec("CREATE INDEX ix_object_package ON t_object (Package_ID)");
@@ -224,71 +279,82 @@ Generado generar(const std::filesystem::path& archivo, int n, bool indices) {
         db.exec("CREATE INDEX ix_package_parent ON t_package (Parent_ID)");
     }
     db.exec("COMMIT");
-    return g;
 }
 
-int medir(int n, bool indices) {
-    auto dir = std::filesystem::temp_directory_path() / ("orvex-compile-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    auto archivo = dir / "modelo.qeax";
-
-    auto t0 = Reloj::now();
-    Generado g = generar(archivo, n, indices);
-    const double generacion = segundos(t0);
-
+// Compiles the root package through repo; prints one line.
+int compilar(const char* host, int n, const Generado& g, const ea::RepositoryPtr& repo) {
     model::UnidadModelo unidad;
     model::ScopedUnidad scope(unidad);
     model::ModeloDeClases::iniciaclase();
     long llamadas = 0;
     unidad.procesarMensajes = [&llamadas] { ++llamadas; };
-    auto repo = host::Repository::open(archivo);
     const long antes = picoKiB();
     auto m = model::ModeloDeClases::Crear("Raiz", g.raiz, "Bench", repo);
     long mensajes = 0;
     m->mensajelevantado = [&mensajes](auto...) { ++mensajes; };
-
-    t0 = Reloj::now();
+    auto t0 = Reloj::now();
     m->Compilar(nullptr);
     const double compilacion = segundos(t0);
-
     std::size_t asociativas = 0;
     for (const auto& c : m->Clases)
         if (c->creadacomoAsociativa) ++asociativas;
-    std::printf("N=%-6d indices=%-2s generar=%7.2fs compilar=%7.3fs (%.1f us/clase) clases=%zu asociativas=%zu "
-                "enumeradores=%zu asociaciones=%zu herencias=%zu mensajes=%ld errores=%d avisos=%d "
-                "procesarMensajes=%ld pico=%ld MiB (antes de compilar %ld MiB)\n",
-                n, indices ? "si" : "no", generacion, compilacion, 1e6 * compilacion / n, m->Clases.size(), asociativas,
-                m->Enumeradores.size(), m->Asociaciones.size(), m->herencias.size(), mensajes, m->nroErrores,
-                m->nroavisos, llamadas, picoKiB() / 1024, antes / 1024);
+    std::printf("N=%-6d host=%-7s compilar=%8.3fs (%6.1f us/clase) clases=%zu asociativas=%zu enumeradores=%zu "
+                "asociaciones=%zu herencias=%zu mensajes=%ld errores=%d avisos=%d procesarMensajes=%ld "
+                "pico=%ld MiB (antes %ld MiB)\n",
+                n, host, compilacion, 1e6 * compilacion / n, m->Clases.size(), asociativas, m->Enumeradores.size(),
+                m->Asociaciones.size(), m->herencias.size(), mensajes, m->nroErrores, m->nroavisos, llamadas,
+                picoKiB() / 1024, antes / 1024);
     std::fflush(stdout);
-    const int estado = (m->Clases.size() == static_cast<std::size_t>(g.clases)) ? 0 : 1;
+    const bool bien = m->Clases.size() == static_cast<std::size_t>(g.clases);
     model::ModeloDeClases::BorrarModelos();
+    return bien ? 0 : 1;
+}
+
+enum class Host { Memoria, Sqlite };
+
+int medir(int n, Host host, bool indices) {
+    auto t0 = Reloj::now();
+    Generado g = generar(n);
+    if (host == Host::Memoria) {
+        std::printf("N=%-6d generar=%.2fs\n", n, segundos(t0));
+        return compilar("memoria", n, g, std::make_shared<bench::RepositorioMem>(g.t));
+    }
+    auto dir = std::filesystem::temp_directory_path() / ("orvex-compile-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto archivo = dir / "modelo.qeax";
+    escribir(g, archivo, indices);
+    std::printf("N=%-6d generar y escribir=%.2fs indices=%s\n", n, segundos(t0), indices ? "si" : "no");
+    auto repo = host::Repository::open(archivo);
+    int r = compilar(indices ? "sqlite" : "sqlite-", n, g, repo);
     repo->close();
     std::filesystem::remove_all(dir);
-    return estado;
+    return r;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bool indices = true;
+    bool indices = true, memoria = true, sqlite = true;
     std::vector<int> tamanos;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--sin-indices")
             indices = false;
+        else if (a == "--solo-memoria")
+            sqlite = false;
+        else if (a == "--solo-sqlite")
+            memoria = false;
         else
             tamanos.push_back(std::atoi(a.c_str()));
     }
     if (tamanos.empty()) tamanos = {1000, 10000, 50000};
     int fallos = 0;
-    for (int n : tamanos) {
-        if (n <= 0) continue;
+    auto enHijo = [&](int n, Host host) {
         pid_t hijo = fork();
         if (hijo == 0) {
             try {
-                std::_Exit(medir(n, indices));
+                std::_Exit(medir(n, host, indices));
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "N=%d: %s\n", n, e.what());
                 std::_Exit(2);
@@ -297,6 +363,11 @@ int main(int argc, char** argv) {
         int estado = 0;
         waitpid(hijo, &estado, 0);
         if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) ++fallos;
+    };
+    for (int n : tamanos) {
+        if (n <= 0) continue;
+        if (memoria) enHijo(n, Host::Memoria);
+        if (sqlite) enHijo(n, Host::Sqlite);
     }
     return fallos == 0 ? 0 : 1;
 }

@@ -221,30 +221,61 @@ void ocuparLugar(std::vector<T*>& lista, const Clase* viejo, T* nuevo) {
 }
 } // namespace
 
+void ModeloDeClases::ponerAlDiaReferencias() {
+    auto& r = referencias_;
+    if (Asociaciones.size() < r.asociaciones || herencias.size() < r.herenciasVistas || errores.size() < r.erroresVistos)
+        r = ReferenciasAClase{};
+    for (; r.asociaciones < Asociaciones.size(); ++r.asociaciones) {
+        auto& a = *Asociaciones[r.asociaciones];
+        if (a.Origen && a.Origen->clase) r.terminos[a.Origen->clase].push_back(a.Origen.get());
+        if (a.Destino && a.Destino->clase) r.terminos[a.Destino->clase].push_back(a.Destino.get());
+    }
+    for (; r.herenciasVistas < herencias.size(); ++r.herenciasVistas) {
+        auto* h = herencias[r.herenciasVistas].get();
+        if (h->ClaseHijo) r.herencias[h->ClaseHijo].push_back(h);
+        if (h->ClasePadre && h->ClasePadre != h->ClaseHijo) r.herencias[h->ClasePadre].push_back(h);
+    }
+    for (; r.erroresVistos < errores.size(); ++r.erroresVistos)
+        if (auto* e = errores[r.erroresVistos].get(); e->ubicacion) r.errores[e->ubicacion].push_back(e);
+}
+
 void ModeloDeClases::reemplazarClase(Clase* clase, ClaseAsociativa* claseAsociativa) {
     if (!clase || !claseAsociativa || clase == claseAsociativa) return;
     if (auto paquete = clase->PaquetePadre) {
         ocuparLugar<Clase>(paquete->Clases, clase, claseAsociativa);
         ocuparLugar<ClaseAsociativa>(paquete->ClasesAsociativas, clase, claseAsociativa);
     }
-    for (auto& a : Asociaciones) {
-        if (a->Origen && a->Origen->clase == clase) a->Origen->clase = claseAsociativa;
-        if (a->Destino && a->Destino->clase == clase) a->Destino->clase = claseAsociativa;
-        for (auto& ca : a->miclaseAsociativa)
-            if (ca == clase) ca = claseAsociativa;
-    }
-    for (auto& h : herencias) {
+    // Association ends, generalizations and diagnostics that refer to the class. (A class that is in an
+    // association's miclaseAsociativa is bound already and never replaced.)
+    ponerAlDiaReferencias();
+    auto mover = [&](auto& mapa, auto&& cambiar) {
+        auto it = mapa.find(clase);
+        if (it == mapa.end()) return;
+        auto lista = std::move(it->second);
+        mapa.erase(it);
+        for (auto* x : lista) cambiar(x);
+        auto& destino = mapa[claseAsociativa];
+        destino.insert(destino.end(), lista.begin(), lista.end());
+    };
+    mover(referencias_.terminos, [&](TerminoAsociacion* t) {
+        if (t->clase == clase) t->clase = claseAsociativa;
+    });
+    mover(referencias_.herencias, [&](Herencia* h) {
         if (h->ClaseHijo == clase) h->ClaseHijo = claseAsociativa;
         if (h->ClasePadre == clase) h->ClasePadre = claseAsociativa;
-    }
-    for (auto& e : errores)
+    });
+    mover(referencias_.errores, [&](TError* e) {
         if (e->ubicacion == clase) e->ubicacion = claseAsociativa;
+    });
 
     // The model's list: the new record takes the old one's slot; the old record is freed.
     std::size_t posVieja = Clases.size(), posNueva = Clases.size();
-    for (std::size_t i = 0; i < Clases.size(); ++i) {
-        if (Clases[i].get() == clase) posVieja = i;
+    for (std::size_t i = Clases.size(); i-- > 0;) {
         if (Clases[i].get() == claseAsociativa) posNueva = i;
+        if (Clases[i].get() == clase) {
+            posVieja = i;
+            break;
+        }
     }
     if (posVieja == Clases.size() || posNueva == Clases.size()) return;
     const std::int32_t id = claseAsociativa->IdNodo;

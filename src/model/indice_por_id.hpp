@@ -24,12 +24,16 @@ public:
         return it == posiciones_.end() ? nullptr : lista[it->second].get();
     }
 
-    // The record with id moved from position desde to position hasta and the list now has tamano entries
-    // (one record left the list). Keeps the index without a rebuild when it can.
+    // The record with id moved from position desde (the last one) to position hasta, replacing the record
+    // there, which had the same id; the list now has tamano entries. Keeps the index without a rebuild.
     void reubicar(std::int32_t id, std::size_t desde, std::size_t hasta, std::size_t tamano) {
+        if (desde != tamano) {
+            limpiar();
+            return;
+        }
+        if (indexados_ <= desde) return; // the moved record was not indexed yet: hasta already maps to id
         auto it = posiciones_.find(id);
-        if (desde != tamano || indexados_ != tamano + 1 || it == posiciones_.end() ||
-            (it->second != desde && it->second != hasta)) {
+        if (it == posiciones_.end() || (it->second != desde && it->second != hasta)) {
             limpiar();
             return;
         }

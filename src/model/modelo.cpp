@@ -110,6 +110,7 @@ void ModeloDeClases::reiniciarIndices() {
     indiceIgnorados_.limpiar();
     indiceAsociaciones_.limpiar();
     indiceHerencias_.limpiar();
+    referencias_ = ReferenciasAClase{};
 }
 
 // ---- Building ----------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "addin/ea_interfaces.hpp"
@@ -127,6 +128,18 @@ private:
     void reiniciarIndices();
     void pasoGeneralizacion(ea::IDualConnector& conector, std::int32_t idClase, bool& reiniciar);
     std::string nombreElementoHost(std::int32_t id) const;
+
+    // Where each class is referred to by association ends, generalizations and diagnostics, so that
+    // replacing a class by an association class does not scan the whole model. Follows the lists by their
+    // length like the lookups by id.
+    struct ReferenciasAClase {
+        std::unordered_map<const Nodo*, std::vector<TerminoAsociacion*>> terminos;
+        std::unordered_map<const Nodo*, std::vector<Herencia*>> herencias;
+        std::unordered_map<const Nodo*, std::vector<TError*>> errores;
+        std::size_t asociaciones = 0, herenciasVistas = 0, erroresVistos = 0;
+    };
+    void ponerAlDiaReferencias();
+    ReferenciasAClase referencias_;
 
     IndicePorId<Clase, IdDeNodo> indiceClases_;
     IndicePorId<Enumerador, IdDeNodo> indiceEnumeradores_;
