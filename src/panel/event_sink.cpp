@@ -5,6 +5,7 @@
 #include "addin/controller/orvex.hpp"
 #include "addin/menus/operacion.hpp"
 #include "panel/panel_interfaces.hpp"
+#include "platform/com/error_info.hpp"
 
 namespace orvex::panel {
 
@@ -40,8 +41,20 @@ com::HRESULT TEventSink::GetIDsOfNames(const std::string& name, com::DispId& id)
 
 com::HRESULT TEventSink::Invoke(com::DispId id, const com::DispParams& params, com::Variant* result,
                                 com::ExcepInfo* excep) {
-    (void)result, (void)excep;
-    return ReciveEvento(id, ConstruyeParametros(params));
+    (void)result;
+    // A command that fails reaches the panel as a dispatch exception with its text, never as a C++
+    // exception across the component boundary.
+    try {
+        return ReciveEvento(id, ConstruyeParametros(params));
+    } catch (const std::exception& e) {
+        if (excep) {
+            excep->source = "Orvex_Addin.Orvex";
+            excep->description = e.what();
+            excep->scode = com::E_UNEXPECTED;
+        }
+        com::setErrorInfo({e.what(), "Orvex_Addin.Orvex"});
+        return com::DISP_E_EXCEPTION;
+    }
 }
 
 std::vector<com::Variant> TEventSink::ConstruyeParametros(const com::DispParams& params) {

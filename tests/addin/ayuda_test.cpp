@@ -6,6 +6,7 @@
 #include "addin/controller/registro.hpp"
 #include "addin/messages/resource_strings.hpp"
 #include "entorno.hpp"
+#include "platform/com/class_factory.hpp"
 #include "platform/help/help_viewer.hpp"
 #include "platform/help/language_module.hpp"
 #include "support/paths.hpp"
@@ -141,7 +142,12 @@ TEST_F(Idioma, ModuloEnuYLuegoEn) {
 
 TEST(Invoke, MetodosPorDispId) {
     Entorno e;
-    auto orvex = e.orvex;
+    // Created as the host creates it: by ProgID through the class factory.
+    addin::registrarFabrica(com::classFactory());
+    auto orvex = com::queryInterface<addin::TOrvex>(com::classFactory().create("Orvex_Addin.Orvex"));
+    addin::desregistrarFabrica(com::classFactory());
+    ASSERT_NE(orvex, nullptr);
+    EXPECT_EQ(com::classFactory().clsidOf("Orvex_Addin.Orvex"), std::nullopt);
     com::Variant resultado = com::Variant::fromInt(3);
     ASSERT_EQ(orvex->Invoke(addin::kDispEA_Connect, com::DispParams::positional({com::Variant::fromDispatch(e.repo)}),
                             &resultado, nullptr),

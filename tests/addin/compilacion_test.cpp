@@ -231,6 +231,11 @@ TEST_F(Compilacion, LaUbicacionDeUnMensajeSeMuestraEnElArbol) {
               com::DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(e().repo->lastShownInProjectView().id, linea);
     EXPECT_EQ(e().repo->lastShownInProjectView().type, ea::otElement);
+    // A message number the model does not have does nothing.
+    EXPECT_EQ(e().comunicador()->events().locateMessage(999, ventas), com::DISP_E_MEMBERNOTFOUND);
+    // A host failure inside an event comes back to the panel as a dispatch exception.
+    e().repo->close();
+    EXPECT_EQ(e().comunicador()->events().locateMessage(idMensaje, ventas), com::DISP_E_EXCEPTION);
 }
 
 } // namespace

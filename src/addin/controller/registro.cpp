@@ -1,6 +1,7 @@
 #include "addin/controller/registro.hpp"
 
 #include "addin/controller/orvex.hpp"
+#include "platform/com/class_factory.hpp"
 #include "platform/com/registry.hpp"
 
 namespace orvex::addin {
@@ -15,6 +16,12 @@ std::string claveTypeLib() { return "TypeLib\\" + LIBID_Orvex_Addin.toString(); 
 std::string claveInterfaz() { return "Interface\\" + IID_IOrvex.toString(); }
 
 } // namespace
+
+void registrarFabrica(com::ClassFactory& fabrica) {
+    fabrica.registerClass(kOrvexProgId, CLSID_Orvex, [] { return std::make_shared<TOrvex>(); });
+}
+
+void desregistrarFabrica(com::ClassFactory& fabrica) { fabrica.unregisterClass(kOrvexProgId); }
 
 std::string directorioDe(const std::string& ruta) {
     const std::size_t barra = ruta.find_last_of("/\\");

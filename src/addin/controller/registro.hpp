@@ -4,7 +4,16 @@
 #include <optional>
 #include <string>
 
+namespace orvex::com {
+class ClassFactory;
+}
+
 namespace orvex::addin {
+
+// What loading the add-in does: makes "Orvex_Addin.Orvex" (CLSID_Orvex) creatable through the class
+// factory; every creation is a new TOrvex.
+void registrarFabrica(com::ClassFactory& fabrica);
+void desregistrarFabrica(com::ClassFactory& fabrica);
 
 // Writes the ProgID key with its CLSID, the CLSID key with InprocServer32 (the server's path, threading
 // model Apartment), ProgID and TypeLib, the type library and the IOrvex interface keys.
