@@ -266,6 +266,10 @@ void Session::run() {
 void Session::perform(const Gesture& g) {
     currentLine_ = g.line;
     transcript_.gesture(g.line, g.text);
+    // Everything one gesture writes (a menu click with its whole dialog included) is one transaction.
+    std::optional<host::GestureScope> scope;
+    if (impl_->repo && impl_->repo->isOpen())
+        scope.emplace(*impl_->repo);
     try {
         switch (g.family) {
         case GestureFamily::Host:
@@ -297,6 +301,20 @@ void Session::perform(const Gesture& g) {
             transcript_.error(e.what());
             noteProblem(e.what());
         }
+    }
+    std::string saveError;
+    try {
+        if (scope)
+            scope->end();
+    } catch (const std::exception& e) {
+        saveError = e.what();
+    }
+    if (saveError.empty() && impl_->repo)
+        saveError = impl_->repo->takeGestureError();
+    if (!saveError.empty()) {
+        const std::string text = "the repository could not save this gesture: " + saveError;
+        transcript_.error(text);
+        noteProblem(text);
     }
     source_.dialogChanged(toolkit::topForm());
 }
@@ -365,7 +383,6 @@ void Session::performHost(const Gesture& g) {
         menuGesture(g, false);
         return;
     case GestureKind::Notes: {
-        host::GestureScope scope(repo);
         if (g.sub == "package") {
             auto p = repo.findPackageById(resolvePackage(g.args[0]));
             p->SetNotes(g.args[1]);
@@ -385,7 +402,6 @@ void Session::performHost(const Gesture& g) {
     case GestureKind::Unplace: {
         auto d = repo.findDiagramById(resolveDiagram(g.args[0]));
         const std::int32_t elementId = resolveElement(g.args[1]);
-        host::GestureScope scope(repo);
         ea::CollectionPtr objects = d->DiagramObjects();
         ea::DiagramObjectPtr found;
         std::int32_t index = -1;
@@ -417,7 +433,6 @@ void Session::performHost(const Gesture& g) {
         return;
     }
     case GestureKind::Reopen: {
-        host::GestureScope scope(repo);
         if (!callAddin("EA_FileClose", addin::kDispEA_FileClose, {com::Variant::fromDispatch(impl_->repo)}))
             return;
         callAddin("EA_FileOpen", addin::kDispEA_FileOpen, {com::Variant::fromDispatch(impl_->repo)});
@@ -443,7 +458,6 @@ void Session::menuGesture(const Gesture& g, bool click) {
     const std::vector<std::string> written(g.args.begin() + 1, g.args.end());
     // The submenus to walk: every caption but the item for a click, every caption for menustate.
     const std::size_t submenus = click ? written.size() - 1 : written.size();
-    host::GestureScope scope(*impl_->repo);
     std::string menuName;
     std::vector<std::string> path;
     std::string shown = location;
@@ -528,7 +542,6 @@ void Session::performPanel(const Gesture& g) {
         return *o;
     };
     constexpr std::int32_t kX = 120, kY = 80; // where the right-click happens; only popups use it
-    host::GestureScope scope(*impl_->repo);
     com::HRESULT hr = com::S_OK;
     const std::string& s = g.sub;
     try {
