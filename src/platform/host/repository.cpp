@@ -428,6 +428,15 @@ std::string Repository::pathOfElement(std::int32_t id) {
     return out;
 }
 
+std::string Repository::pathOfDiagram(std::int32_t id) {
+    auto row = store_->rowById(kDiagrams, id);
+    if (!row) return {};
+    const auto owner = static_cast<std::int32_t>(sqlInt((*row)["ParentID"]));
+    std::string out = owner != 0 ? pathOfElement(owner)
+                                 : pathOfPackage(static_cast<std::int32_t>(sqlInt((*row)["Package_ID"])));
+    return out.empty() ? std::string() : out + "/" + sqlText((*row)["Name"]);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 GestureScope::GestureScope(Repository& repo) : repo_(repo) {
     repo_.beginGesture();

@@ -118,6 +118,8 @@ public:
     // The path of a package, element or diagram from the top of the tree ("" when unknown).
     std::string pathOfPackage(std::int32_t id);
     std::string pathOfElement(std::int32_t id);
+    // Its owner's path (the owning element's, else the package's), then its name.
+    std::string pathOfDiagram(std::int32_t id);
     // The live item for a reference (null when it does not exist).
     ea::DispatchPtr itemFor(const ItemRef& ref);
 

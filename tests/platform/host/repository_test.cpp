@@ -428,6 +428,11 @@ TEST_F(RepositoryTest, PathLookups) {
     EXPECT_EQ(repo->findElement("Modelo/Ventas/Cliente")->ElementID(), cliente);
     EXPECT_EQ(repo->pathOfElement(interno), "Modelo/Ventas/Cliente/Interno");
     EXPECT_EQ(repo->pathOfPackage(ventas), "Modelo/Ventas");
+    EXPECT_EQ(repo->pathOfDiagram(diagram), "Modelo/Ventas/Clases");
+    auto owned = b->addDiagram(ventas, "Interior", "Logical", {.parentElement = cliente});
+    EXPECT_EQ(repo->pathOfDiagram(owned), "Modelo/Ventas/Cliente/Interior");
+    EXPECT_EQ(repo->findDiagram("Modelo/Ventas/Cliente/Interior")->DiagramID(), owned);
+    EXPECT_EQ(repo->pathOfDiagram(9999), "");
     EXPECT_EQ(repo->findConnector(cliente, pedido)->ConnectorID(), realiza);
     EXPECT_EQ(repo->findConnector(pedido, cliente), nullptr);
     EXPECT_EQ(repo->findConnector(cliente, pedido, "Generalization"), nullptr);
