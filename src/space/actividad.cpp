@@ -30,42 +30,6 @@ bool esDeInstanciaAsociativa(const TinstanciaRelacion* enlace) {
     return enlace->ParcheAsociativo && enlace->ParcheAsociativo->objetoAsociativo != nullptr;
 }
 
-// The consequences of deleting objeto (an ordinary object or an association-class instance): each live
-// link goes (with its association-class instance, if it stands for one), and so does every part of which
-// objeto is the whole. causaCascadaEnlace: the cascaded deletion hangs under the link deletion rather than
-// under the object deletion (the association-class instance's rule).
-void registrarConsecuencias(Tactividad& actividad, TAccion* causa, TObjeto* objeto, bool causaCascadaEnlace) {
-    // By index: consequences only change states, never the list, but an index stays valid regardless.
-    for (std::size_t i = 0; i < objeto->relaciones.size(); ++i) {
-        TinstanciaRelacion* enlace = objeto->relaciones[i];
-        if (enlace == nullptr || enlace->estado != EnlaceCreado) continue;
-        TAccion* causaCascada = causa;
-        if (esDeInstanciaAsociativa(enlace)) {
-            actividad.AgregarEliminacionObjetoAsociativo(enlace->ParcheAsociativo->objetoAsociativo, causa);
-        } else {
-            TAccion* eliminacion = actividad.AgregarEliminacionEnlace(enlace, causa);
-            if (causaCascadaEnlace) causaCascada = eliminacion;
-        }
-        const model::Asociacion* asociacion = enlace->MiRelacion;
-        if (asociacion == nullptr || !asociacion->tieneTerminos()) continue;
-        const bool enOrden = enlace->estaenorden();
-        const model::TerminoAsociacion* finObjeto = nullptr;
-        TObjeto* otro = nullptr;
-        if (enlace->Origen == objeto) {
-            finObjeto = enOrden ? asociacion->Origen.get() : asociacion->Destino.get();
-            otro = enlace->Destino;
-        } else {
-            finObjeto = enOrden ? asociacion->Destino.get() : asociacion->Origen.get();
-            otro = enlace->Origen;
-        }
-        if (otro == nullptr || !finObjeto->EsComposicion) continue;
-        if (otro->EsInstanciaAsociativa)
-            actividad.AgregarEliminacionObjetoAsociativo(otro, causaCascada);
-        else
-            actividad.AgregarEliminacionObjeto(otro, causaCascada);
-    }
-}
-
 } // namespace
 
 // ----- Tactividad ----------------------------------------------------------------------------------------
@@ -132,8 +96,9 @@ TcreacionEnlace* Tactividad::AgregarCreacionEnlace(TObjeto* Origen, const std::s
 
 TeliminarObjeto* Tactividad::AgregarEliminacionObjeto(TObjeto* Objeto, TAccion* Padre) {
     if (Objeto == nullptr) return nullptr;
-    const std::size_t posicion = reservar();
-    return colocar(posicion, std::make_unique<TeliminarObjeto>(this, Padre, Objeto));
+    TAccion* accion = eliminacionSinConsecuencias(Objeto, Padre, false);
+    registrarConsecuencias(accion, Objeto, false);
+    return static_cast<TeliminarObjeto*>(accion);
 }
 
 TeliminacionEnlace* Tactividad::AgregarEliminacionEnlace(TinstanciaRelacion* Enlace, TAccion* Padre) {
@@ -163,8 +128,79 @@ TinstanciacionClaseAsociativa* Tactividad::AgregarCreacionObjetoAsociativo(model
 
 TeliminacionInstanciaAsociativa* Tactividad::AgregarEliminacionObjetoAsociativo(TObjeto* Objeto, TAccion* PAdre) {
     if (Objeto == nullptr) return nullptr;
+    TAccion* accion = eliminacionSinConsecuencias(Objeto, PAdre, true);
+    registrarConsecuencias(accion, Objeto, true);
+    return static_cast<TeliminacionInstanciaAsociativa*>(accion);
+}
+
+TAccion* Tactividad::eliminacionSinConsecuencias(TObjeto* objeto, TAccion* causa, bool asociativa) {
+    // The place is taken before any consequence is recorded: a deletion precedes its consequences.
     const std::size_t posicion = reservar();
-    return colocar(posicion, std::make_unique<TeliminacionInstanciaAsociativa>(this, PAdre, Objeto));
+    if (asociativa) return colocar(posicion, std::make_unique<TeliminacionInstanciaAsociativa>(this, causa, objeto));
+    return colocar(posicion, std::make_unique<TeliminarObjeto>(this, causa, objeto));
+}
+
+void Tactividad::registrarConsecuencias(TAccion* eliminacion, TObjeto* objeto, bool asociativa) {
+    // One frame per deletion under way: its object, the link it is at and whether that link's own
+    // deletion (first half) is done and the composition cascade (second half) is next.
+    struct Marco {
+        TAccion* accion;
+        TObjeto* objeto;
+        bool asociativa;
+        std::size_t indice = 0;
+        bool cascadaPendiente = false;
+        TAccion* causaCascada = nullptr;
+    };
+    std::vector<Marco> pila{{eliminacion, objeto, asociativa}};
+    while (!pila.empty()) {
+        Marco& marco = pila.back();
+        if (marco.indice >= marco.objeto->relaciones.size()) {
+            // Every live link is handled: the object goes (once; a cascade may have reached it before).
+            TObjeto* terminado = marco.objeto;
+            pila.pop_back();
+            if (terminado->Estado == TEstadoObjetos::ObjetoCreado) terminado->eliminar();
+            continue;
+        }
+        TinstanciaRelacion* enlace = marco.objeto->relaciones[marco.indice];
+        if (!marco.cascadaPendiente) {
+            if (enlace == nullptr || enlace->estado != EnlaceCreado) {
+                ++marco.indice;
+                continue;
+            }
+            // The link goes, with the association-class instance it stands for when there is one. The
+            // parts of an instance being deleted hang under the link deletion.
+            marco.cascadaPendiente = true;
+            marco.causaCascada = marco.accion;
+            if (esDeInstanciaAsociativa(enlace)) {
+                TObjeto* instancia = enlace->ParcheAsociativo->objetoAsociativo;
+                TAccion* nueva = eliminacionSinConsecuencias(instancia, marco.accion, true);
+                pila.push_back({nueva, instancia, true}); // marco is not used after this
+            } else {
+                TAccion* eliminacionEnlace = AgregarEliminacionEnlace(enlace, marco.accion);
+                if (marco.asociativa) marco.causaCascada = eliminacionEnlace;
+            }
+            continue;
+        }
+        // Composition cascade: when the object plays the whole's end, the object at the other end goes too.
+        marco.cascadaPendiente = false;
+        ++marco.indice;
+        const model::Asociacion* asociacion = enlace->MiRelacion;
+        if (asociacion == nullptr || !asociacion->tieneTerminos()) continue;
+        const bool enOrden = enlace->estaenorden();
+        const model::TerminoAsociacion* finObjeto = nullptr;
+        TObjeto* otro = nullptr;
+        if (enlace->Origen == marco.objeto) {
+            finObjeto = enOrden ? asociacion->Origen.get() : asociacion->Destino.get();
+            otro = enlace->Destino;
+        } else {
+            finObjeto = enOrden ? asociacion->Destino.get() : asociacion->Origen.get();
+            otro = enlace->Origen;
+        }
+        if (otro == nullptr || !finObjeto->EsComposicion) continue;
+        const bool otroAsociativo = otro->EsInstanciaAsociativa;
+        TAccion* nueva = eliminacionSinConsecuencias(otro, marco.causaCascada, otroAsociativo);
+        pila.push_back({nueva, otro, otroAsociativo}); // marco is not used after this
+    }
 }
 
 TModificacionPropiedad* Tactividad::AgregarModificacionPropiedad(TObjeto* Objeto, TInstanciaPropiedad* Propiedad,
@@ -265,8 +301,37 @@ void TAccion::afectar(TObjeto* objeto) {
     if (objeto != nullptr) ObjetosAfectados.push_back(objeto);
 }
 
-void TAccion::DeshacerHijos() {
-    for (TAccion* consecuencia : Consecuencias) consecuencia->Deshacer();
+void TAccion::DeshacerHijos() { deshacerArbol(false); }
+
+void TAccion::deshacerArbol(bool incluirPropio) {
+    // Post-order over the cause tree (pre-order for a value change), as nested Deshacer calls would go,
+    // but with an explicit stack: cascades can be as deep as the population.
+    struct Marco {
+        TAccion* accion;
+        std::size_t siguiente;
+    };
+    std::vector<Marco> pila;
+    auto entrar = [&pila](TAccion* a) {
+        if (a->propioAntesQueHijos()) a->deshacerPropio();
+        pila.push_back({a, 0});
+    };
+    if (incluirPropio) {
+        entrar(this);
+    } else {
+        pila.push_back({this, 0});
+    }
+    while (!pila.empty()) {
+        Marco& marco = pila.back();
+        if (marco.siguiente < marco.accion->Consecuencias.size()) {
+            TAccion* hija = marco.accion->Consecuencias[marco.siguiente++];
+            if (hija != nullptr) entrar(hija); // marco is not used after this
+            continue;
+        }
+        TAccion* terminada = marco.accion;
+        pila.pop_back();
+        if (terminada == this && !incluirPropio) continue;
+        if (!terminada->propioAntesQueHijos()) terminada->deshacerPropio();
+    }
 }
 
 bool TAccion::Verificar() {
@@ -299,8 +364,9 @@ TCreacionObjeto::TCreacionObjeto(Tactividad* actividad, TAccion* causa, TObjeto*
     afectar(objeto);
 }
 
-void TCreacionObjeto::Deshacer() {
-    DeshacerHijos();
+void TCreacionObjeto::Deshacer() { deshacerArbol(true); }
+
+void TCreacionObjeto::deshacerPropio() {
     if (ObjetoCreado == nullptr || Actividad == nullptr || Actividad->EjecutadaEn == nullptr) return;
     Actividad->EjecutadaEn->DestruirObjeto(ObjetoCreado);
     --Actividad->EjecutadaEn->contadorobjetos; // the number is handed out again
@@ -322,8 +388,9 @@ TcreacionEnlace::TcreacionEnlace(Tactividad* actividad, TAccion* causa, Tinstanc
     afectar(enlace->Destino);
 }
 
-void TcreacionEnlace::Deshacer() {
-    DeshacerHijos();
+void TcreacionEnlace::Deshacer() { deshacerArbol(true); }
+
+void TcreacionEnlace::deshacerPropio() {
     if (EnLace == nullptr || Actividad == nullptr || Actividad->EjecutadaEn == nullptr) return;
     Actividad->EjecutadaEn->DestruirRelacion(EnLace); // link numbers are never given back
     EnLace = nullptr;
@@ -344,12 +411,11 @@ void TcreacionEnlace::Actualizar() {
 TeliminarObjeto::TeliminarObjeto(Tactividad* actividad, TAccion* causa, TObjeto* objeto)
     : TAccion(actividad, causa), ObjetoEliminado(objeto) {
     afectar(objeto);
-    registrarConsecuencias(*actividad, this, objeto, false);
-    if (objeto->Estado == TEstadoObjetos::ObjetoCreado) objeto->eliminar();
 }
 
-void TeliminarObjeto::Deshacer() {
-    DeshacerHijos();
+void TeliminarObjeto::Deshacer() { deshacerArbol(true); }
+
+void TeliminarObjeto::deshacerPropio() {
     if (ObjetoEliminado != nullptr && ObjetoEliminado->Estado == TEstadoObjetos::ObjetoEliminado)
         ObjetoEliminado->Revivir();
 }
@@ -369,8 +435,9 @@ TeliminacionEnlace::TeliminacionEnlace(Tactividad* actividad, TAccion* causa, Ti
     afectar(enlace->Destino);
 }
 
-void TeliminacionEnlace::Deshacer() {
-    DeshacerHijos();
+void TeliminacionEnlace::Deshacer() { deshacerArbol(true); }
+
+void TeliminacionEnlace::deshacerPropio() {
     if (Enlace != nullptr) Enlace->Revivir();
 }
 
@@ -392,8 +459,9 @@ TinstanciacionClaseAsociativa::TinstanciacionClaseAsociativa(Tactividad* activid
     afectar(destino);
 }
 
-void TinstanciacionClaseAsociativa::Deshacer() {
-    DeshacerHijos();
+void TinstanciacionClaseAsociativa::Deshacer() { deshacerArbol(true); }
+
+void TinstanciacionClaseAsociativa::deshacerPropio() {
     if (Objeto == nullptr || Actividad == nullptr || Actividad->EjecutadaEn == nullptr) return;
     // Destroying the link destroys the instance with it; the object counter is left as it is.
     Actividad->EjecutadaEn->DestruirRelacion(Objeto->RelacionAsociativa);
@@ -418,13 +486,11 @@ TeliminacionInstanciaAsociativa::TeliminacionInstanciaAsociativa(Tactividad* act
         afectar(objeto->RelacionAsociativa->Origen);
         afectar(objeto->RelacionAsociativa->Destino);
     }
-    registrarConsecuencias(*actividad, this, objeto, true);
-    // A cascade that reaches an instance already deleted changes nothing (and shows nothing).
-    if (objeto->Estado == TEstadoObjetos::ObjetoCreado) objeto->eliminar();
 }
 
-void TeliminacionInstanciaAsociativa::Deshacer() {
-    DeshacerHijos();
+void TeliminacionInstanciaAsociativa::Deshacer() { deshacerArbol(true); }
+
+void TeliminacionInstanciaAsociativa::deshacerPropio() {
     if (Objeto != nullptr && Objeto->Estado == TEstadoObjetos::ObjetoEliminado) Objeto->Revivir();
 }
 
@@ -455,7 +521,9 @@ TModificacionPropiedad::TModificacionPropiedad(Tactividad* actividad, TAccion* c
     }
 }
 
-void TModificacionPropiedad::Deshacer() {
+void TModificacionPropiedad::Deshacer() { deshacerArbol(true); }
+
+void TModificacionPropiedad::deshacerPropio() {
     if (Objeto != nullptr) {
         if (Propiedad != nullptr) {
             TInstanciaPropiedad* slot = Objeto->buscarPropiedades(Propiedad->miPropiedad);
@@ -465,7 +533,6 @@ void TModificacionPropiedad::Deshacer() {
             Objeto->Nombre = ValorOriginal;
         }
     }
-    DeshacerHijos();
 }
 
 void TModificacionPropiedad::Actualizar() {

@@ -70,6 +70,11 @@ private:
     T* colocar(std::size_t posicion, std::unique_ptr<T> accion);
     template <class T>
     T* anexar(std::unique_ptr<T> accion);
+    // A deletion in its reserved place, without its consequences yet.
+    TAccion* eliminacionSinConsecuencias(TObjeto* objeto, TAccion* causa, bool asociativa);
+    // Records the consequences of a deletion and of every deletion they cause, then deletes the objects.
+    // An explicit stack rather than recursion, so that a long composition chain cannot exhaust the stack.
+    void registrarConsecuencias(TAccion* eliminacion, TObjeto* objeto, bool asociativa);
 };
 
 class TAccion {
@@ -82,6 +87,7 @@ public:
     virtual void Actualizar() = 0;
     virtual void Ejecutar() = 0;
 
+    // Undoes the consequences, each with its own consequences, in Consecuencias order.
     void DeshacerHijos();
     // A value change answers whether the new value is well formed (always for a name); any other action
     // answers whether every affected object is consistent (all are re-evaluated).
@@ -102,6 +108,12 @@ public:
 protected:
     // Crear: stores the activity and the cause and appends itself to the cause's consequences.
     TAccion(Tactividad* actividad, TAccion* causa);
+    // This action's own undo, without its consequences.
+    virtual void deshacerPropio() = 0;
+    // Whether the own undo runs before the consequences' (a value change) or after them (the rest).
+    virtual bool propioAntesQueHijos() const { return false; }
+    // Undoes the tree under this action (itself included when incluirPropio) without recursion.
+    void deshacerArbol(bool incluirPropio);
     void afectar(TObjeto* objeto);
     // Raises one execution message on the space's model.
     void informar(model::tipotextomensaje tipo, const std::string& codigo, const std::string& texto) const;
@@ -116,6 +128,9 @@ public:
 
     TObjeto* ObjetoCreado = nullptr;
     std::string nombreOriginal;
+
+protected:
+    void deshacerPropio() override;
 };
 
 class TcreacionEnlace : public TAccion {
@@ -126,17 +141,24 @@ public:
     void Ejecutar() override {}
 
     TinstanciaRelacion* EnLace = nullptr;
+
+protected:
+    void deshacerPropio() override;
 };
 
 class TeliminarObjeto : public TAccion {
 public:
-    // Records its consequences (links, composition parts) before deleting the object.
+    // The consequences (links, composition parts) and the deletion itself are applied by the activity
+    // right after construction.
     TeliminarObjeto(Tactividad* actividad, TAccion* causa, TObjeto* objeto);
     void Deshacer() override;
     void Actualizar() override;
     void Ejecutar() override {}
 
     TObjeto* ObjetoEliminado = nullptr;
+
+protected:
+    void deshacerPropio() override;
 };
 
 class TeliminacionEnlace : public TAccion {
@@ -147,6 +169,9 @@ public:
     void Ejecutar() override {}
 
     TinstanciaRelacion* Enlace = nullptr;
+
+protected:
+    void deshacerPropio() override;
 };
 
 class TinstanciacionClaseAsociativa : public TAccion {
@@ -160,6 +185,9 @@ public:
     TObjeto* Objeto = nullptr;
     TObjeto* Origen = nullptr;
     TObjeto* Destino = nullptr;
+
+protected:
+    void deshacerPropio() override;
 };
 
 class TeliminacionInstanciaAsociativa : public TAccion {
@@ -170,6 +198,9 @@ public:
     void Ejecutar() override {}
 
     TObjeto* Objeto = nullptr;
+
+protected:
+    void deshacerPropio() override;
 };
 
 class TModificacionPropiedad : public TAccion {
@@ -184,6 +215,10 @@ public:
     std::string ValorModificado;
     TObjeto* Objeto = nullptr;
     TInstanciaPropiedad* Propiedad = nullptr;
+
+protected:
+    void deshacerPropio() override;
+    bool propioAntesQueHijos() const override { return true; }
 };
 
 } // namespace orvex::space

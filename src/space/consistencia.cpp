@@ -51,38 +51,96 @@ struct Visitados {
     }
 };
 
-bool autocontencion(TObjeto* parte, TObjeto* todo, const model::Asociacion* asociacion, Visitados& visitados);
+// Which end each object of a link plays, as the walk needs it.
+struct Fines {
+    const model::TerminoAsociacion* origen;  // the end played by the link's Origen
+    const model::TerminoAsociacion* destino; // the end played by the link's Destino
+};
 
-bool examinar(const TinstanciaRelacion& enlace, TObjeto* todo, const model::Asociacion* asociacion,
-              Visitados& visitados) {
+Fines finesDe(const TinstanciaRelacion& enlace, const model::Asociacion* asociacion) {
     const bool enOrden = enlace.estaenorden();
-    const model::TerminoAsociacion* finOrigen = enOrden ? asociacion->Origen.get() : asociacion->Destino.get();
-    const model::TerminoAsociacion* finDestino = enOrden ? asociacion->Destino.get() : asociacion->Origen.get();
-    bool primera = false;
-    TObjeto* origen = enlace.Origen;
-    TObjeto* destino = enlace.Destino;
-    if (origen != nullptr && !visitados.contiene(origen) && finDestino->EsComposicion) {
-        visitados.marcar(origen);
-        primera = origen == todo || autocontencion(origen, todo, asociacion, visitados);
-    }
-    bool resultado = primera;
-    if (destino != nullptr && !visitados.contiene(destino) && finOrigen->EsComposicion) {
-        visitados.marcar(destino);
-        resultado = destino == todo || primera || autocontencion(destino, todo, asociacion, visitados);
-    }
-    return resultado;
+    return {enOrden ? asociacion->Origen.get() : asociacion->Destino.get(),
+            enOrden ? asociacion->Destino.get() : asociacion->Origen.get()};
 }
 
+// From parte down to its parts, transitively, over the links of asociacion in any state: is todo among
+// them? Each link is examined in two halves (towards its Origen when its Destino is the whole, then
+// towards its Destino when its Origen is the whole), going down before the second half, as a recursive
+// walk would; an explicit stack keeps long composition chains from exhausting the call stack.
 bool autocontencion(TObjeto* parte, TObjeto* todo, const model::Asociacion* asociacion, Visitados& visitados) {
     if (parte == todo && (asociacion->Origen->EsComposicion || asociacion->Destino->EsComposicion)) return true;
     if (todo == nullptr) return false;
-    bool resultado = false;
-    // By index: the walk never changes the lists, but an index survives if it ever did.
-    for (std::size_t i = 0; i < parte->relaciones.size() && !resultado; ++i) {
-        const TinstanciaRelacion* enlace = parte->relaciones[i];
-        if (enlace != nullptr && enlace->MiRelacion == asociacion) resultado = examinar(*enlace, todo, asociacion, visitados);
+    // Where a frame stands on its current link: about to try either half, or gone down from one of them.
+    enum class Paso { Primera, Segunda, BajoPrimera, BajoSegunda };
+    struct Marco {
+        TObjeto* objeto;
+        std::size_t indice = 0;
+        Paso paso = Paso::Primera;
+    };
+    // The second half of a link whose first half answered true still marks its Destino visited.
+    auto cerrarSegundaMitad = [&](const Marco& m) {
+        const TinstanciaRelacion* enlace = m.objeto->relaciones[m.indice];
+        const Fines fines = finesDe(*enlace, asociacion);
+        TObjeto* destino = enlace->Destino;
+        if (destino != nullptr && !visitados.contiene(destino) && fines.origen->EsComposicion) visitados.marcar(destino);
+    };
+    auto verdadero = [&](const std::vector<Marco>& pila) {
+        for (auto it = pila.rbegin(); it != pila.rend(); ++it)
+            if (it->paso == Paso::BajoPrimera) cerrarSegundaMitad(*it);
+        return true;
+    };
+    std::vector<Marco> pila{{parte}};
+    while (!pila.empty()) {
+        Marco& m = pila.back();
+        if (m.indice >= m.objeto->relaciones.size()) {
+            pila.pop_back();
+            if (!pila.empty()) { // the walk below answered false
+                Marco& padre = pila.back();
+                if (padre.paso == Paso::BajoPrimera) {
+                    padre.paso = Paso::Segunda;
+                } else {
+                    padre.paso = Paso::Primera;
+                    ++padre.indice;
+                }
+            }
+            continue;
+        }
+        const TinstanciaRelacion* enlace = m.objeto->relaciones[m.indice];
+        if (enlace == nullptr || enlace->MiRelacion != asociacion) {
+            ++m.indice;
+            continue;
+        }
+        const Fines fines = finesDe(*enlace, asociacion);
+        if (m.paso == Paso::Primera) {
+            TObjeto* origen = enlace->Origen;
+            if (origen != nullptr && !visitados.contiene(origen) && fines.destino->EsComposicion) {
+                visitados.marcar(origen);
+                if (origen == todo) {
+                    cerrarSegundaMitad(m);
+                    pila.pop_back();
+                    return verdadero(pila);
+                }
+                m.paso = Paso::BajoPrimera;
+                pila.push_back({origen}); // m is not used after this
+                continue;
+            }
+            m.paso = Paso::Segunda;
+        }
+        TObjeto* destino = enlace->Destino;
+        if (destino != nullptr && !visitados.contiene(destino) && fines.origen->EsComposicion) {
+            visitados.marcar(destino);
+            if (destino == todo) {
+                pila.pop_back();
+                return verdadero(pila);
+            }
+            m.paso = Paso::BajoSegunda;
+            pila.push_back({destino}); // m is not used after this
+            continue;
+        }
+        m.paso = Paso::Primera;
+        ++m.indice;
     }
-    return resultado;
+    return false;
 }
 
 } // namespace

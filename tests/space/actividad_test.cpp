@@ -268,6 +268,30 @@ TEST_F(Pedidos, EmptyActivityVerifiesAndCommitsNothing) {
     EXPECT_TRUE(m.cajas().empty());
 }
 
+// A composition chain far deeper than any call stack would take recursively.
+TEST(Actividad, VeryDeepCompositionChainsAreWalkedDeletedAndRestored) {
+    ModeloPrueba m;
+    model::Clase* eslabon = m.clase("Eslabon");
+    model::Asociacion* sigue = m.asociacion("sigue", {eslabon, "todo", "0..1", true}, {eslabon, "parte", "0..1"});
+    EspacioObjetos& e = m.espacio();
+    auto act = e.AgregarActividad();
+    constexpr std::size_t kLargo = 30000;
+    std::vector<TObjeto*> cadena;
+    for (std::size_t i = 0; i < kLargo; ++i) cadena.push_back(act->AgregarCreacionObjeto(eslabon)->ObjetoCreado);
+    for (std::size_t i = 0; i + 1 < kLargo; ++i)
+        act->AgregarCreacionEnlace(cadena[i], "todo", cadena[i + 1], "parte", sigue);
+    EXPECT_TRUE(cadena.front()->Comprobarautocontencion(cadena.back(), sigue));
+    const std::size_t antes = act->acciones.size();
+
+    act->AgregarEliminacionObjeto(cadena.front());
+    EXPECT_EQ(act->acciones.size() - antes, 2 * kLargo - 1);
+    EXPECT_EQ(cadena.back()->Estado, ObjetoEliminado);
+    act->DeshacerUltimaAccion();
+    EXPECT_EQ(cadena.back()->Estado, ObjetoCreado);
+    EXPECT_EQ(cadena.back()->relaciones.front()->estado, EnlaceCreado);
+    EXPECT_EQ(act->acciones.size(), antes);
+}
+
 TEST(Actividad, AnIncompleteNewObjectWaitsForItsLinkThenCommitsInRecordingOrder) {
     ModeloPrueba m;
     model::Clase* cliente = m.clase("Cliente");

@@ -239,7 +239,7 @@ TEST_F(Autocontencion, AWholeCannotBecomePartOfItsOwnParts) {
     EXPECT_FALSE(c->Comprobarautocontencion(d, contiene));
     std::vector<TObjeto*> visitados;
     EXPECT_TRUE(a->Comprobarautocontencion(c, contiene, &visitados));
-    EXPECT_FALSE(visitados.empty());
+    EXPECT_EQ(visitados, (std::vector<TObjeto*>{b, c}));
 }
 
 TEST_F(Autocontencion, LogicallyDeletedLinksStillCount) {
@@ -247,6 +247,13 @@ TEST_F(Autocontencion, LogicallyDeletedLinksStillCount) {
     EXPECT_EQ(bc->estado, EnlaceEliminado);
     EXPECT_TRUE(a->Comprobarautocontencion(c, contiene));
     EXPECT_EQ(c->NumeroConexiones(contiene, "contenedora"), 0);
+}
+
+TEST_F(Autocontencion, ALinkDrawnFromThePartIsWalkedTheSameWay) {
+    TinstanciaRelacion* cd = act->AgregarCreacionEnlace(d, "contenidas", c, "contenedora", contiene)->EnLace;
+    EXPECT_FALSE(cd->estaenorden());
+    EXPECT_TRUE(a->Comprobarautocontencion(d, contiene));
+    EXPECT_FALSE(d->Comprobarautocontencion(a, contiene));
 }
 
 TEST(Autocontencion2, WithoutCompositionNothingIsSelfContained) {
