@@ -163,6 +163,36 @@ TEST_F(ClientesYPedidos, PanelShowsLiveObjectsRolesAndLinks) {
                                 }));
 }
 
+TEST(EspacioObjetos, OnlyNamedNavigableEndsAreOfferedAndSubclassesGetInheritedRoles) {
+    ModeloPrueba m;
+    model::Clase* persona = m.clase("Persona");
+    model::Clase* jefe = m.clase("Jefe");
+    model::Clase* equipo = m.clase("Equipo");
+    m.herencia(jefe, persona);
+    model::Asociacion* integra = m.asociacion("integra", {persona, "miembros"}, {equipo, "equipo", "0..1", false, false});
+    model::Asociacion* dirige = m.asociacion("dirige", {jefe, ""}, {equipo, "dirigido"});
+    EspacioObjetos& e = m.espacio();
+    auto act = e.AgregarActividad();
+    TObjeto* j = act->AgregarCreacionObjeto(jefe)->ObjetoCreado;
+    TObjeto* q = act->AgregarCreacionObjeto(equipo)->ObjetoCreado;
+    act->AgregarCreacionEnlace(j, "miembros", q, "equipo", integra);
+    act->AgregarCreacionEnlace(j, "", q, "dirigido", dirige);
+    const std::string i = std::to_string(integra->Id_Conector), d = std::to_string(dirige->Id_Conector);
+
+    PanelEspacioFalso roles;
+    e.mostrarroles(roles);
+    EXPECT_EQ(roles.llamadas, (std::vector<std::string>{
+                                  "rol 1 " + d + " [dirigido (Equipo)] [dirigido]",
+                                  "rol 2 " + i + " [miembros (Persona)] [miembros]",
+                              }));
+    PanelEspacioFalso enlaces;
+    e.MostrarAsociaciones(enlaces);
+    EXPECT_EQ(enlaces.llamadas, (std::vector<std::string>{
+                                    "enlace 2 [Jefe1 : Jefe] " + i + " 1 [miembros (Persona)]",
+                                    "enlace 1 [Equipo2 : Equipo] " + d + " 2 [dirigido (Equipo)]",
+                                }));
+}
+
 TEST_F(ClientesYPedidos, SessionsCloseEmptyAndActivitiesLeaveNoReference) {
     nuevo(cliente);
     act->Verificar();
