@@ -240,3 +240,39 @@ TEST_F(Compilacion, LaUbicacionDeUnMensajeSeMuestraEnElArbol) {
 
 } // namespace
 } // namespace orvex::testing
+
+namespace orvex::testing {
+namespace {
+
+TEST_F(Compilacion, CancelarDuranteLaCompilacionLaInterrumpe) {
+    // The user presses Cancelar while the compiler lets pending input through.
+    e().driver.type("nombreModelo", "Ventas")
+        .click("Compilar")
+        .duringProcessMessages([](toolkit::Form& f) {
+            auto* cancelar = dynamic_cast<toolkit::Button*>(toolkit::findControl(f, "Cancelar"));
+            ASSERT_NE(cancelar, nullptr);
+            cancelar->Click();
+        });
+    ASSERT_EQ(compilarDesdeMenu(ventas, "Nueva Compilacion..."), com::S_OK);
+    model::ModeloDeClases* m = modeloDe(ventas);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->EstadoModelo, model::EnError);
+    EXPECT_TRUE(contiene(e().mensajesPanel(), "CM0022 Fin de Compilación de: <Ventas> Compilación interrumpida"));
+    EXPECT_EQ(version(diagVentas), "1.0");
+    EXPECT_EQ(e().driver.pendingDeliveries(), 0u);
+}
+
+TEST_F(Compilacion, OpcionesDelCompiladorDesdeElMenu) {
+    e().driver.in("Opciones Compilación").choose("multi_pre", "1..*").untick("multi_faltante").click("Guardar");
+    ASSERT_EQ(e().click("MainMenu", "-&Compilación", "Opciones..."), com::S_OK);
+    EXPECT_TRUE(e().driver.refusals().empty());
+    const model::Opciones_compilador& opciones = *e().orvex->global().unidad.opcionesCompilacion;
+    EXPECT_EQ(opciones.multi_pre, "1..*");
+    EXPECT_FALSE(opciones.multi_faltante);
+    // A new repository starts with the defaults again.
+    ASSERT_EQ(e().orvex->EA_FileOpen(e().repo), com::S_OK);
+    EXPECT_EQ(e().orvex->global().unidad.opcionesCompilacion->multi_pre, "0..1");
+}
+
+} // namespace
+} // namespace orvex::testing
