@@ -47,6 +47,33 @@ TEST(CicloVida, CerrarYDesconectarLiberaLosModelosUnaSolaVez) {
     EXPECT_EQ(borrados, 1);
 }
 
+TEST(CicloVida, DesconectarLiberaPopupsDialogosYPestana) {
+    Entorno e;
+    auto paquete = e.b.addPackage("Ventas");
+    e.b.addClass(paquete, "Cliente");
+    e.conectarYAbrir();
+    e.driver.click("Cancelar");
+    ASSERT_EQ(e.click("MainMenu", "-&Compilación", "Opciones..."), com::S_OK);
+    {
+        auto activo = e.orvex->activar();
+        e.orvex->IniciarCompilacion("Ventas", "Ventas", paquete);
+    }
+    e.driver.popupNone();
+    e.comunicador()->events().rightClickModel(paquete, "Ventas", 1, 1);
+    addin::EstadoGlobal& g = e.orvex->global();
+    EXPECT_NE(g.frmopcionescompilacion, nullptr);
+    EXPECT_NE(g.popupModelo, nullptr);
+    EXPECT_NE(g.objUltimoModeloCompilado, nullptr);
+    ASSERT_EQ(e.repo->tabs().size(), 1u);
+    ASSERT_EQ(e.orvex->EA_Disconnect(), com::S_OK);
+    EXPECT_EQ(g.frmopcionescompilacion, nullptr);
+    EXPECT_EQ(g.popupModelo, nullptr);
+    EXPECT_EQ(g.objUltimoModeloCompilado, nullptr);
+    EXPECT_EQ(g.IobjInterfazPanel, nullptr);
+    EXPECT_TRUE(e.repo->tabs().empty());
+    EXPECT_EQ(g.unidad.colModelosCreados, nullptr);
+}
+
 TEST(CicloVida, DesconectarSinAbrirDesconectaElSumidero) {
     Entorno e;
     std::string valor;
