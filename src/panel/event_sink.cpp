@@ -1,11 +1,11 @@
 #include "panel/event_sink.hpp"
 
-#include <algorithm>
-
 #include "addin/controller/orvex.hpp"
 #include "addin/menus/operacion.hpp"
 #include "panel/panel_interfaces.hpp"
 #include "platform/com/error_info.hpp"
+
+#include <algorithm>
 
 namespace orvex::panel {
 
@@ -70,15 +70,13 @@ std::vector<com::Variant> TEventSink::ConstruyeParametros(const com::DispParams&
     for (std::size_t k = 0; k + nombrados < n; ++k)
         P[k] = params.args[n - 1 - k];
     for (std::size_t i = 0; i < nombrados; ++i)
-        if (params.namedArgs[i] >= 0)
-            P[static_cast<std::size_t>(params.namedArgs[i])] = params.args[i];
+        if (params.namedArgs[i] >= 0) P[static_cast<std::size_t>(params.namedArgs[i])] = params.args[i];
     return P;
 }
 
 com::HRESULT TEventSink::ReciveEvento(com::DispId DispID, const std::vector<com::Variant>& P) {
     addin::TOrvex* c = objControladorOrvex;
-    if (!c)
-        return com::DISP_E_MEMBERNOTFOUND;
+    if (!c) return com::DISP_E_MEMBERNOTFOUND;
     auto activo = c->activar();
     addin::EstadoGlobal& g = c->global();
     switch (DispID) {
@@ -101,7 +99,7 @@ com::HRESULT TEventSink::ReciveEvento(com::DispId DispID, const std::vector<com:
         return com::DISP_E_MEMBERNOTFOUND;
     case kEvtNuevaRelacion:
         return com::DISP_E_MEMBERNOTFOUND;
-    // -----------------------------------------------------------------------------------------------------
+        // -----------------------------------------------------------------------------------------------------
 
     case kEvtRecompilar:
         g.intIdModeloMenu = p(P, 0).asInt();
@@ -118,7 +116,8 @@ com::HRESULT TEventSink::ReciveEvento(com::DispId DispID, const std::vector<com:
         return com::DISP_E_MEMBERNOTFOUND;
     case kEvtMenuObjeto:
         // The model id (P5) is not used.
-        c->MenuObjeto(p(P, 0).asInt(), p(P, 1).asString(), p(P, 2).asInt(), p(P, 3).asInt(), p(P, 4).asString());
+        c->MenuObjeto(p(P, 0).asInt(), p(P, 1).asString(), p(P, 2).asInt(), p(P, 3).asInt(),
+                      p(P, 4).asString());
         return com::DISP_E_MEMBERNOTFOUND;
     case kEvtPanelCerrado:
         c->TerminarPAnel();

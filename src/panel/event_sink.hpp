@@ -1,12 +1,12 @@
 #pragma once
 // TEventSink: receives the panel's events (raised by DispID through the communicator's connection point)
 // and runs the controller's commands.
+#include "platform/com/dispatch.hpp"
+#include "platform/com/variant.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "platform/com/dispatch.hpp"
-#include "platform/com/variant.hpp"
 
 namespace orvex::addin {
 class TOrvex;
@@ -55,7 +55,8 @@ public:
     // The drop check of a drag over the panel's tree (DispID 19).
     bool DragOver(const std::string& tipoNoDoArrastrado, std::int32_t IdNodoArrastrado,
                   const std::string& NombreNodoArrastrado, std::int32_t idnodoreceptor,
-                  const std::string& nombrenodoreceptor, std::int32_t IdNodoPadre, const std::string& NombreEspacio);
+                  const std::string& nombrenodoreceptor, std::int32_t IdNodoPadre,
+                  const std::string& NombreEspacio);
 
     // The controller stops talking to a sink it has disconnected.
     void soltarControlador() { objControladorOrvex = nullptr; }

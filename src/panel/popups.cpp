@@ -84,7 +84,9 @@ namespace orvex::addin {
 
 namespace {
 
-std::int32_t raizDe(const model::ModeloDeClases* m) { return m && m->PaqueteRaiz ? m->PaqueteRaiz->IdNodo : 0; }
+std::int32_t raizDe(const model::ModeloDeClases* m) {
+    return m && m->PaqueteRaiz ? m->PaqueteRaiz->IdNodo : 0;
+}
 
 // The running model's active space, when it is named nombre.
 bool esEspacioActivo(const EstadoGlobal& g, const std::string& nombre) {
@@ -115,8 +117,7 @@ void TOrvex::MenuClase(std::int32_t intId, const std::string& strnombre, std::in
         enEjecucion && raizDe(enEjecucion) == idmodelo && !enEjecucion->Espacios.empty()) {
         const model::Clase* clase = nullptr;
         for (const auto& c : enEjecucion->Clases)
-            if (c->IdNodo == intId)
-                clase = c.get();
+            if (c->IdNodo == intId) clase = c.get();
         instanciable = clase && !clase->EsAbstracta;
     }
     menu.MenuInstanciar->SetEnabled(instanciable);
@@ -174,22 +175,17 @@ void TOrvex::MenuEnlace(std::int32_t intIdObjeto1, std::int32_t intIdObjeto2, st
                         std::int32_t intIdModelo, const std::string& rol) {
     EstadoGlobal& g = global_;
     model::ModeloDeClases* enEjecucion = g.objModeloEnEjecucion;
-    if (!enEjecucion || !enEjecucion->EspacioActivo)
-        return;
+    if (!enEjecucion || !enEjecucion->EspacioActivo) return;
     model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(intIdModelo);
-    if (!modelo || modelo->EstadoModelo != model::Ejecutandose)
-        return;
+    if (!modelo || modelo->EstadoModelo != model::Ejecutandose) return;
     space::EspacioObjetos* espacio = modelo->BuscarEspacioNombre(strNombreEspacio);
-    if (!espacio || !espacio->EstaEjecutandose)
-        return;
+    if (!espacio || !espacio->EstaEjecutandose) return;
     space::EspacioObjetos* activo = enEjecucion->EspacioActivo;
     space::TObjeto* objeto1 = activo->BuscarObjeto(intIdObjeto1);
     space::TObjeto* objeto2 = activo->BuscarObjeto(intIdObjeto2);
-    if (!objeto1 || !objeto2)
-        return;
+    if (!objeto1 || !objeto2) return;
     space::TinstanciaRelacion* enlace = activo->estanrelacionados(objeto2, objeto1, intIdconector, rol);
-    if (!enlace)
-        return;
+    if (!enlace) return;
     g.popupEnlace = std::make_unique<panel::TmenuObjetoVinculado>(*this);
     g.intIdEnlaceMenu = enlace->IdOrvex;
     g.popupEnlace->Popup(intx, intY);

@@ -1,8 +1,4 @@
 // Help through the registry, the about box, the language module, registration, and IOrvex by DISPID.
-#include <gtest/gtest.h>
-
-#include <fstream>
-
 #include "addin/controller/registro.hpp"
 #include "addin/messages/resource_strings.hpp"
 #include "entorno.hpp"
@@ -10,6 +6,9 @@
 #include "platform/help/help_viewer.hpp"
 #include "platform/help/language_module.hpp"
 #include "support/paths.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
 
 namespace orvex::testing {
 namespace {
@@ -38,7 +37,8 @@ TEST_F(Ayuda, ElArchivoDeAyudaEstaJuntoAlServidorRegistrado) {
         std::string esperado;
     };
     const std::vector<Caso> casos = {
-        {"/opt/orv.ex/v1.2/Orvex_Addin.dll", "compilación.htm", "/opt/orv.ex/v1.2/Orvex.chm::/compilación.htm"},
+        {"/opt/orv.ex/v1.2/Orvex_Addin.dll", "compilación.htm",
+         "/opt/orv.ex/v1.2/Orvex.chm::/compilación.htm"},
         {"C:\\Archivos\\Orvex.v2\\Orvex_Addin.dll", "propiedadesdeclases.htm#Propiedadesdeclase",
          "C:\\Archivos\\Orvex.v2\\Orvex.chm::/propiedadesdeclases.htm#Propiedadesdeclase"},
         {"/opt/orvex/Orvex_Addin.dll", "/inicio.htm", "/opt/orvex/Orvex.chm::/inicio.htm"},
@@ -149,13 +149,15 @@ TEST(Invoke, MetodosPorDispId) {
     ASSERT_NE(orvex, nullptr);
     EXPECT_EQ(com::classFactory().clsidOf("Orvex_Addin.Orvex"), std::nullopt);
     com::Variant resultado = com::Variant::fromInt(3);
-    ASSERT_EQ(orvex->Invoke(addin::kDispEA_Connect, com::DispParams::positional({com::Variant::fromDispatch(e.repo)}),
-                            &resultado, nullptr),
+    ASSERT_EQ(orvex->Invoke(addin::kDispEA_Connect,
+                            com::DispParams::positional({com::Variant::fromDispatch(e.repo)}), &resultado,
+                            nullptr),
               com::S_OK);
     EXPECT_EQ(resultado.asString(), "");
     EXPECT_TRUE(resultado.isString());
-    ASSERT_EQ(orvex->Invoke(addin::kDispEA_FileOpen, com::DispParams::positional({com::Variant::fromDispatch(e.repo)}),
-                            nullptr, nullptr),
+    ASSERT_EQ(orvex->Invoke(addin::kDispEA_FileOpen,
+                            com::DispParams::positional({com::Variant::fromDispatch(e.repo)}), nullptr,
+                            nullptr),
               com::S_OK);
     auto paquete = e.b.addPackage("P");
     e.contexto(ea::otPackage, paquete);
@@ -170,17 +172,18 @@ TEST(Invoke, MetodosPorDispId) {
     EXPECT_EQ(resultado.asStringList().size(), 4u);
 
     // The state comes back through the by-reference IsEnabled; IsChecked stays as the host set it.
-    for (const auto& [item, esperado] : std::vector<std::pair<std::string, bool>>{{"Nueva Compilacion...", true},
-                                                                                 {"Recompilar...", false}}) {
+    for (const auto& [item, esperado] : std::vector<std::pair<std::string, bool>>{
+             {"Nueva Compilacion...", true}, {"Recompilar...", false}}) {
         com::VariantBool habilitado = esperado ? com::VARIANT_FALSE : com::VARIANT_TRUE;
         com::VariantBool marcado = com::VARIANT_TRUE;
-        ASSERT_EQ(orvex->Invoke(addin::kDispEA_GetMenuState,
-                                com::DispParams::positional(
-                                    {com::Variant::fromDispatch(e.repo), com::Variant::fromString("TreeView"),
-                                     com::Variant::fromString("-&Compilación"), com::Variant::fromString(item),
-                                     com::Variant::byRefBool(&habilitado), com::Variant::byRefBool(&marcado)}),
-                                nullptr, nullptr),
-                  com::S_OK);
+        ASSERT_EQ(
+            orvex->Invoke(addin::kDispEA_GetMenuState,
+                          com::DispParams::positional(
+                              {com::Variant::fromDispatch(e.repo), com::Variant::fromString("TreeView"),
+                               com::Variant::fromString("-&Compilación"), com::Variant::fromString(item),
+                               com::Variant::byRefBool(&habilitado), com::Variant::byRefBool(&marcado)}),
+                          nullptr, nullptr),
+            com::S_OK);
         EXPECT_EQ(habilitado, com::toVariantBool(esperado)) << item;
         EXPECT_EQ(marcado, com::VARIANT_TRUE);
     }

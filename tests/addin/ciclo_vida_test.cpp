@@ -1,11 +1,11 @@
 // The add-in's lifecycle as the host drives it: connect, open, close, disconnect, and the guard that keeps
 // every error inside the add-in.
-#include <gtest/gtest.h>
-
 #include "addin/messages/resource_strings.hpp"
 #include "entorno.hpp"
 #include "model/modelo.hpp"
 #include "platform/com/error_info.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::testing {
 namespace {
@@ -163,8 +163,8 @@ TEST(CicloVida, UnErrorSeDevuelveComoResultadoConInformacion) {
     e.repo->close();
     com::clearErrorInfo();
     com::VariantBool habilitado = com::VARIANT_TRUE, marcado = com::VARIANT_FALSE;
-    EXPECT_EQ(e.orvex->EA_GetMenuState(e.repo, "TreeView", "-&Compilación", "Nueva Compilacion...", habilitado,
-                                       marcado),
+    EXPECT_EQ(e.orvex->EA_GetMenuState(e.repo, "TreeView", "-&Compilación", "Nueva Compilacion...",
+                                       habilitado, marcado),
               com::E_UNEXPECTED);
     info = com::takeErrorInfo();
     ASSERT_TRUE(info.has_value());
@@ -182,7 +182,8 @@ TEST(CicloVida, LaPestanaSeCreaConElPrimerClicYSeQuitaAlCerrar) {
     EXPECT_TRUE(e.repo->tabs().empty());
     ASSERT_EQ(e.orvex->EA_MenuClick(e.repo, "MainMenu", "-&Compilación", "nada"), com::S_OK);
     ASSERT_EQ(e.repo->tabs(), std::vector<std::string>{"Panel de Control de ORVEX"});
-    auto control = std::dynamic_pointer_cast<panelctl::OrvexPanel>(e.repo->tabControl("Panel de Control de ORVEX"));
+    auto control =
+        std::dynamic_pointer_cast<panelctl::OrvexPanel>(e.repo->tabControl("Panel de Control de ORVEX"));
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->comunicador(), e.orvex->IobjComunicadorPanel);
     EXPECT_EQ(e.orvex->global().IobjInterfazPanel, control);

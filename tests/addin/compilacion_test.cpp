@@ -1,8 +1,4 @@
 // The compile road from the host's menu to the panel and the repository file, and the other model commands.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include "entorno.hpp"
 #include "model/modelo.hpp"
 #include "platform/com/class_factory.hpp"
@@ -10,6 +6,9 @@
 #include "platform/toolkit/lookup.hpp"
 #include "platform/toolkit/std_controls.hpp"
 #include "support/paths.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
 
 namespace orvex::testing {
 namespace {
@@ -35,9 +34,11 @@ protected:
         cliente = b.addClass(ventas, "Cliente");
         b.addAttribute(cliente, "nombre", "string");
         pedido = b.addClass(ventas, "Pedido");
-        b.addAssociation(cliente, pedido, {.name = "realiza", .direction = "Source -> Destination",
-                                           .source = {.role = "cliente", .card = "1"},
-                                           .target = {.role = "pedidos", .card = "0..*"}});
+        b.addAssociation(cliente, pedido,
+                         {.name = "realiza",
+                          .direction = "Source -> Destination",
+                          .source = {.role = "cliente", .card = "1"},
+                          .target = {.role = "pedidos", .card = "0..*"}});
         linea = b.addClass(detalle, "Linea");
         atributoLinea = b.addAttribute(linea, "cantidad", "int");
         diagVentas = b.addDiagram(ventas, "Clases de ventas");
@@ -71,7 +72,8 @@ protected:
     std::filesystem::path archivo;
     std::unique_ptr<Entorno> e_;
     std::int32_t modelo = 0, ventas = 0, detalle = 0, compras = 0, cliente = 0, pedido = 0, linea = 0,
-                 atributoLinea = 0, diagVentas = 0, diagDetalle = 0, diagModelo = 0, proveedor = 0, diagCompras = 0;
+                 atributoLinea = 0, diagVentas = 0, diagDetalle = 0, diagModelo = 0, proveedor = 0,
+                 diagCompras = 0;
 };
 
 TEST_F(Compilacion, DesdeElMenuHastaElPanelYElArchivo) {
@@ -106,7 +108,8 @@ TEST_F(Compilacion, DesdeElMenuHastaElPanelYElArchivo) {
     const auto mensajes = e().mensajesPanel();
     ASSERT_GE(mensajes.size(), 2u);
     EXPECT_EQ(mensajes.front(), "CM0001 Inicio de compilación de <Ventas>");
-    EXPECT_TRUE(contiene(mensajes, "CM0002 Fin de compilación de: <Ventas>. Total Errores: 0. Total Avisos: 0"));
+    EXPECT_TRUE(
+        contiene(mensajes, "CM0002 Fin de compilación de: <Ventas>. Total Errores: 0. Total Avisos: 0"));
     const auto snapshot = e().comunicador()->snapshot();
     ASSERT_EQ(snapshot.models.size(), 1u);
 
@@ -201,7 +204,8 @@ TEST_F(Compilacion, SellosTrasErroresYTrasExito) {
     e().driver.type("nombreModelo", "Ventas").click("Compilar");
     ASSERT_EQ(compilarDesdeMenu(ventas, "Nueva Compilacion..."), com::S_OK);
     EXPECT_EQ(modeloDe(ventas)->EstadoModelo, model::EnError);
-    EXPECT_TRUE(contiene(e().llamadasPanel(), "IModelo[" + std::to_string(ventas) + "].CambiarEstado(\"ERRONEO\")"));
+    EXPECT_TRUE(
+        contiene(e().llamadasPanel(), "IModelo[" + std::to_string(ventas) + "].CambiarEstado(\"ERRONEO\")"));
     EXPECT_EQ(version(diagVentas), "1.0");
     EXPECT_EQ(version(diagDetalle), "1.0");
     // Mended, recompiled: stamped with the second version.
@@ -222,12 +226,12 @@ TEST_F(Compilacion, LaUbicacionDeUnMensajeSeMuestraEnElArbol) {
     ASSERT_EQ(compilarDesdeMenu(ventas, "Nueva Compilacion..."), com::S_OK);
     std::int32_t idMensaje = -1;
     for (const auto& m : e().comunicador()->messages())
-        if (m.code == "CM0003")
-            idMensaje = m.id;
+        if (m.code == "CM0003") idMensaje = m.id;
     ASSERT_GE(idMensaje, 0);
     // The panel asks for the message's element (event 20: message id, model id).
     ASSERT_EQ(e().comunicador()->connectionPoint().raise(
-                  20, com::DispParams::positional({com::Variant::fromInt(idMensaje), com::Variant::fromInt(ventas)})),
+                  20, com::DispParams::positional(
+                          {com::Variant::fromInt(idMensaje), com::Variant::fromInt(ventas)})),
               com::DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(e().repo->lastShownInProjectView().id, linea);
     EXPECT_EQ(e().repo->lastShownInProjectView().type, ea::otElement);
@@ -246,24 +250,26 @@ namespace {
 
 TEST_F(Compilacion, CancelarDuranteLaCompilacionLaInterrumpe) {
     // The user presses Cancelar while the compiler lets pending input through.
-    e().driver.type("nombreModelo", "Ventas")
-        .click("Compilar")
-        .duringProcessMessages([](toolkit::Form& f) {
-            auto* cancelar = dynamic_cast<toolkit::Button*>(toolkit::findControl(f, "Cancelar"));
-            ASSERT_NE(cancelar, nullptr);
-            cancelar->Click();
-        });
+    e().driver.type("nombreModelo", "Ventas").click("Compilar").duringProcessMessages([](toolkit::Form& f) {
+        auto* cancelar = dynamic_cast<toolkit::Button*>(toolkit::findControl(f, "Cancelar"));
+        ASSERT_NE(cancelar, nullptr);
+        cancelar->Click();
+    });
     ASSERT_EQ(compilarDesdeMenu(ventas, "Nueva Compilacion..."), com::S_OK);
     model::ModeloDeClases* m = modeloDe(ventas);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->EstadoModelo, model::EnError);
-    EXPECT_TRUE(contiene(e().mensajesPanel(), "CM0022 Fin de Compilación de: <Ventas> Compilación interrumpida"));
+    EXPECT_TRUE(
+        contiene(e().mensajesPanel(), "CM0022 Fin de Compilación de: <Ventas> Compilación interrumpida"));
     EXPECT_EQ(version(diagVentas), "1.0");
     EXPECT_EQ(e().driver.pendingDeliveries(), 0u);
 }
 
 TEST_F(Compilacion, OpcionesDelCompiladorDesdeElMenu) {
-    e().driver.in("Opciones Compilación").choose("multi_pre", "1..*").untick("multi_faltante").click("Guardar");
+    e().driver.in("Opciones Compilación")
+        .choose("multi_pre", "1..*")
+        .untick("multi_faltante")
+        .click("Guardar");
     ASSERT_EQ(e().click("MainMenu", "-&Compilación", "Opciones..."), com::S_OK);
     EXPECT_TRUE(e().driver.refusals().empty());
     const model::Opciones_compilador& opciones = *e().orvex->global().unidad.opcionesCompilacion;

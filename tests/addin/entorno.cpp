@@ -1,9 +1,9 @@
 #include "entorno.hpp"
 
-#include <gtest/gtest.h>
-
 #include "addin/messages/resource_strings.hpp"
 #include "platform/com/class_factory.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::testing {
 
@@ -31,7 +31,9 @@ void Entorno::conectarYAbrir() {
     ASSERT_EQ(abrir(), com::S_OK);
 }
 
-com::HRESULT Entorno::abrir() { return orvex->EA_FileOpen(repo); }
+com::HRESULT Entorno::abrir() {
+    return orvex->EA_FileOpen(repo);
+}
 
 std::vector<std::string> Entorno::items(const std::string& location, const std::string& menu) {
     com::Variant v;
@@ -58,7 +60,9 @@ void Entorno::seleccionarPaquete(std::int32_t id) {
     repo->setTreeSelection(ea::otPackage, id);
 }
 
-void Entorno::contexto(ea::ObjectType tipo, std::int32_t id) { repo->setContextItem(tipo, id); }
+void Entorno::contexto(ea::ObjectType tipo, std::int32_t id) {
+    repo->setContextItem(tipo, id);
+}
 
 std::vector<std::string> Entorno::llamadasPanel() const {
     auto c = comunicador();

@@ -1,15 +1,15 @@
 #pragma once
 // The host, the panel component and a scripted user around one TOrvex, wired as the front end wires them.
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "addin/controller/orvex.hpp"
 #include "platform/com/registry.hpp"
 #include "platform/host/repository.hpp"
 #include "platform/host/repository_builder.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace orvex::testing {
 

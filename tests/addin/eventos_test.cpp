@@ -1,6 +1,4 @@
 // The panel's events through the communicator's connection point, the event sink and the panel popups.
-#include <gtest/gtest.h>
-
 #include "addin/controller/registro.hpp"
 #include "dialogs/model/detalles_clase.hpp"
 #include "entorno.hpp"
@@ -10,6 +8,8 @@
 #include "platform/help/help_viewer.hpp"
 #include "platform/toolkit/lookup.hpp"
 #include "platform/toolkit/std_controls.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::testing {
 namespace {
@@ -27,13 +27,17 @@ TEST(ConstruyeParametros, PosicionalesNombradosYMixtos) {
     // In declaration order 10, 20, 30.
     auto a = Variant::fromInt(10), b = Variant::fromInt(20), c = Variant::fromInt(30);
     EXPECT_EQ(texto(TEventSink::ConstruyeParametros(com::DispParams::positional({a, b, c}))), "10,20,30,");
-    EXPECT_EQ(texto(TEventSink::ConstruyeParametros(com::DispParams::withNamed({}, {{0, a}, {1, b}, {2, c}}))),
+    EXPECT_EQ(
+        texto(TEventSink::ConstruyeParametros(com::DispParams::withNamed({}, {{0, a}, {1, b}, {2, c}}))),
+        "10,20,30,");
+    EXPECT_EQ(
+        texto(TEventSink::ConstruyeParametros(com::DispParams::withNamed({}, {{2, c}, {0, a}, {1, b}}))),
+        "10,20,30,");
+    EXPECT_EQ(texto(TEventSink::ConstruyeParametros(com::DispParams::withNamed({a}, {{2, c}, {1, b}}))),
               "10,20,30,");
-    EXPECT_EQ(texto(TEventSink::ConstruyeParametros(com::DispParams::withNamed({}, {{2, c}, {0, a}, {1, b}}))),
-              "10,20,30,");
-    EXPECT_EQ(texto(TEventSink::ConstruyeParametros(com::DispParams::withNamed({a}, {{2, c}, {1, b}}))), "10,20,30,");
     // A named argument beyond the positional ones leaves the gap empty.
-    EXPECT_EQ(texto(TEventSink::ConstruyeParametros(com::DispParams::withNamed({a}, {{3, c}}))), "10,-,-,30,");
+    EXPECT_EQ(texto(TEventSink::ConstruyeParametros(com::DispParams::withNamed({a}, {{3, c}}))),
+              "10,-,-,30,");
     EXPECT_TRUE(TEventSink::ConstruyeParametros(com::DispParams{}).empty());
 }
 
@@ -95,7 +99,8 @@ TEST_F(Eventos, ResultadosPorDispId) {
         {3, {Variant::fromInt(cliente), Variant::fromInt(ventas)}, com::S_OK},
         {4, {Variant::fromString("Espacio1"), Variant::fromInt(ventas)}, com::DISP_E_MEMBERNOTFOUND},
         {14, {Variant::fromInt(ventas), Variant::fromString("Ventas")}, com::DISP_E_MEMBERNOTFOUND},
-        {15, {Variant::fromInt(1), Variant::fromInt(2), Variant::fromInt(3), Variant::fromString("r")},
+        {15,
+         {Variant::fromInt(1), Variant::fromInt(2), Variant::fromInt(3), Variant::fromString("r")},
          com::DISP_E_MEMBERNOTFOUND},
         {6, {}, com::DISP_E_MEMBERNOTFOUND},
         {99, {Variant::fromInt(1)}, com::DISP_E_MEMBERNOTFOUND},
@@ -123,8 +128,9 @@ TEST_F(Eventos, PorPosicionYConNombreLleganALosMismosParametros) {
         for (const auto& i : p.items)
             items.emplace_back(i.caption, i.enabled);
         const std::vector<std::pair<std::string, bool>> esperados = {
-            {"Recompilar", true}, {"Iniciar Ejecucion", true}, {"Detener Ejecución", false},
-            {"Validar Documentación", true}, {"Eliminar", true}, {"Propiedades", true}};
+            {"Recompilar", true},         {"Iniciar Ejecucion", true},
+            {"Detener Ejecución", false}, {"Validar Documentación", true},
+            {"Eliminar", true},           {"Propiedades", true}};
         EXPECT_EQ(items, esperados);
         EXPECT_TRUE(p.items[0].isDefault);
     }
@@ -134,7 +140,8 @@ TEST_F(Eventos, ArrastreRespondeEnElParametroPorReferencia) {
     compilar(ventas, "Ventas", "Ventas");
     for (auto estilo : {panelctl::ArgumentStyle::Positional, panelctl::ArgumentStyle::Named}) {
         eventos().setArgumentStyle(estilo);
-        panelctl::DragAnswer r = eventos().dragOver("Modelo", ventas, "Ventas", "Espacio", 0, "", 0, ventas, "");
+        panelctl::DragAnswer r =
+            eventos().dragOver("Modelo", ventas, "Ventas", "Espacio", 0, "", 0, ventas, "");
         EXPECT_EQ(r.hr, com::DISP_E_MEMBERNOTFOUND);
         EXPECT_TRUE(r.allowed);
         EXPECT_EQ(r.raw, com::VARIANT_TRUE);
@@ -167,29 +174,36 @@ TEST_F(Eventos, PropiedadesDeUnaClase) {
     auto b = host::RepositoryBuilder(e.repo);
     b.addAttribute(cliente, "nombre", "string");
     b.addGeneralization(cliente, abstracta);
-    b.addAssociation(cliente, cliente, {.name = "refiere", .direction = "Bi-Directional",
-                                        .source = {.role = "a", .card = "1"}, .target = {.role = "b", .card = "1"}});
+    b.addAssociation(cliente, cliente,
+                     {.name = "refiere",
+                      .direction = "Bi-Directional",
+                      .source = {.role = "a", .card = "1"},
+                      .target = {.role = "b", .card = "1"}});
     compilar(ventas, "Ventas", "Ventas");
     ASSERT_EQ(modeloDe(ventas)->EstadoModelo, model::PendienteEjecucion);
     dialogs::TDetallesClase* visto = nullptr;
-    e.driver.popup("Propiedades").then([&](toolkit::Form& f) {
-        visto = dynamic_cast<dialogs::TDetallesClase*>(&f);
-        ASSERT_NE(visto, nullptr);
-        EXPECT_EQ(visto->Caption(), "Propiedades Clase");
-        EXPECT_EQ(visto->NombreClase.Text(), "Cliente");
-        EXPECT_EQ(visto->Ubicacion.Text(), "Raiz\\Ventas\\");
-        EXPECT_EQ(visto->superclases.Text(), "Persona");
-        EXPECT_EQ(visto->subclases.Text(), "");
-    }).click("Cancelar");
+    e.driver.popup("Propiedades")
+        .then([&](toolkit::Form& f) {
+            visto = dynamic_cast<dialogs::TDetallesClase*>(&f);
+            ASSERT_NE(visto, nullptr);
+            EXPECT_EQ(visto->Caption(), "Propiedades Clase");
+            EXPECT_EQ(visto->NombreClase.Text(), "Cliente");
+            EXPECT_EQ(visto->Ubicacion.Text(), "Raiz\\Ventas\\");
+            EXPECT_EQ(visto->superclases.Text(), "Persona");
+            EXPECT_EQ(visto->subclases.Text(), "");
+        })
+        .click("Cancelar");
     eventos().rightClickClass(cliente, "Cliente", 5, 6, ventas);
     EXPECT_NE(visto, nullptr);
     EXPECT_EQ(e.driver.dialogsRun(), std::vector<std::string>{"Propiedades Clase"});
     // The abstract parent lists its subclass.
-    e.driver.popup("Propiedades").then([&](toolkit::Form& f) {
-        auto* d = dynamic_cast<dialogs::TDetallesClase*>(&f);
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->subclases.Text(), "Cliente");
-    }).click("Cancelar");
+    e.driver.popup("Propiedades")
+        .then([&](toolkit::Form& f) {
+            auto* d = dynamic_cast<dialogs::TDetallesClase*>(&f);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->subclases.Text(), "Cliente");
+        })
+        .click("Cancelar");
     eventos().rightClickClass(abstracta, "Persona", 5, 6, ventas);
 }
 
@@ -227,7 +241,8 @@ TEST_F(Eventos, RenombrarModeloConNombreTomado) {
     EXPECT_EQ(e.driver.dialogsRun().size(), 2u);
     EXPECT_EQ(modeloDe(ventas)->Nombre, "Ventas Sur");
     EXPECT_EQ(modeloDe(compras)->Nombre, "Compras");
-    EXPECT_EQ(e.llamadasPanel().back(), "IModelo[" + std::to_string(ventas) + "].Modificar(\"Ventas Sur\", true)");
+    EXPECT_EQ(e.llamadasPanel().back(),
+              "IModelo[" + std::to_string(ventas) + "].Modificar(\"Ventas Sur\", true)");
     // Cancelling changes nothing.
     e.driver.popup("Propiedades").type("Nombre", "Otro").click("Cancelar");
     eventos().rightClickModel(ventas, "Ventas Sur", 1, 1);

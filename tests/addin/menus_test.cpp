@@ -1,11 +1,11 @@
 // The host menus: the levels offered in each location, and the state of each item in each context.
-#include <gtest/gtest.h>
-
 #include "addin/controller/orvex.hpp"
 #include "addin/menus/menu_orvex.hpp"
 #include "entorno.hpp"
 #include "model/modelo.hpp"
 #include "platform/com/variant.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::testing {
 namespace {
@@ -40,8 +40,8 @@ TEST(MenuItems, NivelesPorUbicacion) {
           "Opciones..."}},
         {"Diagram",
          "-&Ejecución",
-         {"Iniciar...", "Detener", "Crear Objeto", "Eliminar Objeto", "Eliminar Enlace", "Modificar Atributos",
-          "Sacar Foto", "Opciones..."}},
+         {"Iniciar...", "Detener", "Crear Objeto", "Eliminar Objeto", "Eliminar Enlace",
+          "Modificar Atributos", "Sacar Foto", "Opciones..."}},
         {"MainMenu", "-&Documentación", {"Validación..."}},
         {"TreeView", "-&Documentación", {"Validación..."}},
         {"MainMenu", "-&Ayuda", {"Acerca de Orvex...", "Ayuda..."}},
@@ -108,9 +108,11 @@ protected:
 
 TEST_F(EstadoMenu, SinRepositorioTodoDeshabilitado) {
     ASSERT_EQ(e.orvex->EA_FileClose(e.repo), com::S_OK);
-    for (const auto& [menu, item] : std::vector<std::pair<std::string, std::string>>{
-             {"-&Compilación", "Opciones..."}, {"-&Ayuda", "Ayuda..."}, {"-&Compilación", "Nueva Compilacion..."},
-             {"-&Ejecución", "Opciones..."}})
+    for (const auto& [menu, item] :
+         std::vector<std::pair<std::string, std::string>>{{"-&Compilación", "Opciones..."},
+                                                          {"-&Ayuda", "Ayuda..."},
+                                                          {"-&Compilación", "Nueva Compilacion..."},
+                                                          {"-&Ejecución", "Opciones..."}})
         EXPECT_FALSE(e.habilitado("MainMenu", menu, item)) << item;
 }
 
@@ -167,7 +169,8 @@ TEST_F(EstadoMenu, ItemsSinReglaQuedanComoElHostLosDejo) {
     // A caption in another case matches no rule.
     EXPECT_TRUE(e.habilitado("MainMenu", "-&Compilación", "recompilar..."));
     com::VariantBool apagado = com::VARIANT_FALSE, marcado = com::VARIANT_TRUE;
-    ASSERT_EQ(e.orvex->EA_GetMenuState(e.repo, "MainMenu", "-&Ayuda", "Ayuda...", apagado, marcado), com::S_OK);
+    ASSERT_EQ(e.orvex->EA_GetMenuState(e.repo, "MainMenu", "-&Ayuda", "Ayuda...", apagado, marcado),
+              com::S_OK);
     EXPECT_EQ(apagado, com::VARIANT_FALSE);
     EXPECT_EQ(marcado, com::VARIANT_TRUE); // IsChecked is never changed
 }

@@ -1,11 +1,11 @@
 // The enabling check on a running object space, the menus and popups that ask it, and the model commands
 // that empty or delete spaces.
-#include <gtest/gtest.h>
-
 #include "addin/menus/operacion.hpp"
 #include "entorno.hpp"
 #include "model/modelo.hpp"
 #include "space/espacio_objetos.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::testing {
 namespace {
@@ -20,9 +20,11 @@ protected:
         cliente = e.b.addClass(ventas, "Cliente");
         pedido = e.b.addClass(ventas, "Pedido");
         persona = e.b.addClass(ventas, "Persona", {.isAbstract = true});
-        asociacion = e.b.addAssociation(cliente, pedido, {.name = "realiza", .direction = "Source -> Destination",
-                                                          .source = {.role = "cliente", .card = "1"},
-                                                          .target = {.role = "pedidos", .card = "0..*"}});
+        asociacion = e.b.addAssociation(cliente, pedido,
+                                        {.name = "realiza",
+                                         .direction = "Source -> Destination",
+                                         .source = {.role = "cliente", .card = "1"},
+                                         .target = {.role = "pedidos", .card = "0..*"}});
         diagModelo = e.b.addDiagram(ventas, "Clases");
         paqEspacio1 = e.b.addPackage("Espacio1", raiz);
         diagEspacio1 = e.b.addDiagram(paqEspacio1, "Objetos", "Object");
@@ -87,11 +89,11 @@ TEST_F(EnEjecucion, OperacionesDelModelo) {
         bool durante; // espacio1 running
     };
     const std::vector<Caso> casos = {
-        {COMPILACION, true, false, false},        {RECOMPILACION, true, true, false},
-        {RECOMPILACION, false, false, false},     {ComenzarEJECUCION, true, true, false},
-        {FINALIZAREJECUCION, true, false, true},  {FINALIZAREJECUCION, false, false, false},
-        {eliminar, true, true, false},            {DOC_VALIDACION, true, true, false},
-        {DOC_GENERACION, true, true, false},      {DOC_VALIDACION, false, false, false},
+        {COMPILACION, true, false, false},       {RECOMPILACION, true, true, false},
+        {RECOMPILACION, false, false, false},    {ComenzarEJECUCION, true, true, false},
+        {FINALIZAREJECUCION, true, false, true}, {FINALIZAREJECUCION, false, false, false},
+        {eliminar, true, true, false},           {DOC_VALIDACION, true, true, false},
+        {DOC_GENERACION, true, true, false},     {DOC_VALIDACION, false, false, false},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(OperacionHabilidata(c.op, c.paquete, ventas), c.antes) << c.op << " " << c.paquete;
@@ -145,7 +147,7 @@ TEST_F(EnEjecucion, InstanciarYEnlazar) {
     EXPECT_FALSE(OperacionHabilidata(InstanciarClase, true, cliente));
     EXPECT_FALSE(OperacionHabilidata(InstanciarClase, false, persona)); // abstract
     EXPECT_FALSE(OperacionHabilidata(InstanciarClase, false, elemC1));  // no class
-    g.intIdModeloMenu = raiz;                                          // a package outside the model
+    g.intIdModeloMenu = raiz;                                           // a package outside the model
     EXPECT_FALSE(OperacionHabilidata(InstanciarClase, false, cliente));
 
     g.intIdModeloMenu = ventas;
@@ -155,9 +157,9 @@ TEST_F(EnEjecucion, InstanciarYEnlazar) {
                                    espacio);
     };
     EXPECT_TRUE(enlazar(p2, "pedidos", c1));
-    EXPECT_TRUE(enlazar(c2, "cliente", p2)); // the other way round
-    EXPECT_FALSE(enlazar(p1, "pedidos", c1)); // already linked in that role
-    EXPECT_FALSE(enlazar(c2, "pedidos", c1)); // two clients do not fit the association
+    EXPECT_TRUE(enlazar(c2, "cliente", p2));              // the other way round
+    EXPECT_FALSE(enlazar(p1, "pedidos", c1));             // already linked in that role
+    EXPECT_FALSE(enlazar(c2, "pedidos", c1));             // two clients do not fit the association
     EXPECT_FALSE(enlazar(p2, "pedidos", c1, "Espacio2")); // not the running space
     EXPECT_FALSE(enlazar(p2, "pedidos", c1, "Espacio1", true));
     g.intIdModeloMenu = raiz;
@@ -219,8 +221,8 @@ TEST_F(EnEjecucion, PopupsDeEspacioObjetoYEnlace) {
     std::vector<std::string> captions;
     for (const auto& i : e.driver.popups().back().items)
         captions.push_back(i.caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{"Iniciar Ejecución", "Detener Ejecución", "Vaciar", "Eliminar",
-                                                  "Sacar Foto", "Propiedades"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Iniciar Ejecución", "Detener Ejecución", "Vaciar",
+                                                  "Eliminar", "Sacar Foto", "Propiedades"}));
     // Object popup: Atributos, Eliminar; only in the active space.
     e.driver.popupNone();
     eventos.rightClickObject(c1->IdNodo, "Cliente1", 1, 1, "Espacio1", ventas);

@@ -1,6 +1,4 @@
 // Help, the about box and the language module.
-#include <memory>
-
 #include "addin/controller/acercade.hpp"
 #include "addin/controller/orvex.hpp"
 #include "addin/controller/registro.hpp"
@@ -9,6 +7,8 @@
 #include "platform/help/help_viewer.hpp"
 #include "platform/help/language_module.hpp"
 #include "platform/toolkit/application.hpp"
+
+#include <memory>
 
 namespace orvex::addin {
 
@@ -20,8 +20,7 @@ constexpr std::uint32_t kLocaleIngles = 1033;
 
 void TOrvex::MostrarAyuda(const std::string& pagina) {
     const UbicacionServidor servidor = ubicarServidor();
-    if (!servidor.progIdRegistrado)
-        return;
+    if (!servidor.progIdRegistrado) return;
     if (!servidor.ruta) {
         toolkit::ShowMessage(resourceString(Recurso::txtClaveNoEncontrada));
         return;
@@ -30,12 +29,13 @@ void TOrvex::MostrarAyuda(const std::string& pagina) {
     abrirVisorAyuda(help::helpTarget(archivo, pagina));
 }
 
-void TOrvex::abrirVisorAyuda(const std::string& destino) { help::helpViewer().display(destino); }
+void TOrvex::abrirVisorAyuda(const std::string& destino) {
+    help::helpViewer().display(destino);
+}
 
 void TOrvex::cargarModuloIdioma() {
     std::optional<help::LanguageModule> modulo = help::loadLanguageModuleFor(kLocaleIngles);
-    if (!modulo)
-        return;
+    if (!modulo) return;
     installOverrides(modulo->strings);
     // Every form on screen shows the module's texts from now on.
     dialogs::releerTextosFormulariosAbiertos();

@@ -7,10 +7,8 @@ namespace orvex::addin {
 
 void ComandosEspacioEnMemoria::VaciarEspacio(std::int32_t idModelo, const std::string& nombre) {
     model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(idModelo);
-    if (!modelo)
-        return;
-    if (space::EspacioObjetos* espacio = modelo->BuscarEspacioNombre(nombre))
-        espacio->borrarTodo();
+    if (!modelo) return;
+    if (space::EspacioObjetos* espacio = modelo->BuscarEspacioNombre(nombre)) espacio->borrarTodo();
 }
 
 void ComandosEspacioEnMemoria::EliminarEspacio(std::int32_t idModelo, const std::string& nombre) {

@@ -11,15 +11,16 @@ namespace orvex::addin {
 
 namespace {
 
-std::int32_t raizDe(const model::ModeloDeClases* m) { return m && m->PaqueteRaiz ? m->PaqueteRaiz->IdNodo : 0; }
+std::int32_t raizDe(const model::ModeloDeClases* m) {
+    return m && m->PaqueteRaiz ? m->PaqueteRaiz->IdNodo : 0;
+}
 
 } // namespace
 
 void TOrvex::IniciarCompilacion(const std::string& strNombrepaquete, const std::string& strNombreModelo,
                                 std::int32_t intIdPaquete) {
     EstadoGlobal& g = global_;
-    if (IobjComunicadorPanel)
-        IobjComunicadorPanel->borrarMensajes();
+    if (IobjComunicadorPanel) IobjComunicadorPanel->borrarMensajes();
     g.objUltimoModeloCompilado = model::ModeloDeClases::BuscarPorNombre(strNombreModelo);
     if (g.objUltimoModeloCompilado && raizDe(g.objUltimoModeloCompilado) != intIdPaquete) {
         toolkit::ShowMessage(TMensaje::ModeloConEseNombreExiste(strNombreModelo));
@@ -33,8 +34,9 @@ void TOrvex::IniciarCompilacion(const std::string& strNombrepaquete, const std::
         model::ModeloDeClases* modelo =
             model::ModeloDeClases::Crear(strNombrepaquete, intIdPaquete, strNombreModelo, g.IobjRepositorio);
         g.objUltimoModeloCompilado = modelo;
-        modelo->mensajelevantado = [this](std::int32_t tipo, const std::string& mensaje, const std::string& ubicacion,
-                                          std::int32_t idMensaje, std::int32_t idModelo, std::int32_t origen,
+        modelo->mensajelevantado = [this](std::int32_t tipo, const std::string& mensaje,
+                                          const std::string& ubicacion, std::int32_t idMensaje,
+                                          std::int32_t idModelo, std::int32_t origen,
                                           const std::string& codigo) {
             levantarmensaje(tipo, mensaje, ubicacion, idMensaje, idModelo, origen, codigo);
         };
@@ -53,8 +55,7 @@ void TOrvex::ReCompilar(const std::string& strNombrePaquete, const std::string& 
                         std::int32_t intIdPaquete) {
     EstadoGlobal& g = global_;
     model::ModeloDeClases* M = g.objUltimoModeloCompilado;
-    if (IobjComunicadorPanel)
-        IobjComunicadorPanel->borrarMensajes();
+    if (IobjComunicadorPanel) IobjComunicadorPanel->borrarMensajes();
     if (M && OperacionHabilidata(RECOMPILACION, true, g.intIdModeloMenu)) {
         Activartab();
         if (IobjComunicadorPanel) {
@@ -78,37 +79,29 @@ void TOrvex::ReCompilar(const std::string& strNombrePaquete, const std::string& 
 }
 
 void TOrvex::ReCompilar() {
-    if (OperacionHabilidata(RECOMPILACION, true, global_.intIdModeloMenu))
-        CompilarDialogo(true);
+    if (OperacionHabilidata(RECOMPILACION, true, global_.intIdModeloMenu)) CompilarDialogo(true);
 }
 
 void TOrvex::abortarcompilacion() {
-    if (global_.objUltimoModeloCompilado)
-        global_.objUltimoModeloCompilado->abortar = true;
+    if (global_.objUltimoModeloCompilado) global_.objUltimoModeloCompilado->abortar = true;
 }
 
 void TOrvex::EliminarModelo() {
     EstadoGlobal& g = global_;
     const std::int32_t id = g.intIdModeloMenu;
-    if (!OperacionHabilidata(eliminar, true, id))
-        return;
+    if (!OperacionHabilidata(eliminar, true, id)) return;
     model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(id);
     while (modelo && !modelo->Espacios.empty()) {
         const std::size_t antes = modelo->Espacios.size();
         comandosEspacio().EliminarEspacio(id, modelo->Espacios.front()->Nombre);
         // A deletion that removed nothing would loop for ever; the model's own removal finishes the job.
-        if (modelo->Espacios.size() >= antes)
-            modelo->EliminarEspacio(modelo->Espacios.front()->Nombre);
-        if (modelo->Espacios.size() >= antes)
-            break;
+        if (modelo->Espacios.size() >= antes) modelo->EliminarEspacio(modelo->Espacios.front()->Nombre);
+        if (modelo->Espacios.size() >= antes) break;
     }
     model::ModeloDeClases::Eliminar(id);
-    if (g.objUltimoModeloCompilado == modelo)
-        g.objUltimoModeloCompilado = nullptr;
-    if (g.objModeloEnEjecucion == modelo)
-        g.objModeloEnEjecucion = nullptr;
-    if (IobjComunicadorPanel)
-        IobjComunicadorPanel->eliminarModelo(id);
+    if (g.objUltimoModeloCompilado == modelo) g.objUltimoModeloCompilado = nullptr;
+    if (g.objModeloEnEjecucion == modelo) g.objModeloEnEjecucion = nullptr;
+    if (IobjComunicadorPanel) IobjComunicadorPanel->eliminarModelo(id);
 }
 
 // ---- Diagram status stamps ---------------------------------------------------------------------------
@@ -119,16 +112,14 @@ void TOrvex::estamparDiagramasPaquete(ea::IDualPackage& paquete, const std::stri
         const std::int32_t n = diagramas->Count();
         for (std::int32_t i = 0; i < n; ++i) {
             auto diagrama = com::queryInterface<ea::IDualDiagram>(diagramas->GetAt(i));
-            if (!diagrama)
-                continue;
+            if (!diagrama) continue;
             diagrama->SetVersion(sello);
             diagrama->SetShowDetails(1);
             diagrama->Update();
             repo.ReloadDiagram(diagrama->DiagramID());
         }
     }
-    if (!recursivo)
-        return;
+    if (!recursivo) return;
     if (ea::CollectionPtr paquetes = paquete.Packages()) {
         const std::int32_t n = paquetes->Count();
         for (std::int32_t i = 0; i < n; ++i)
@@ -141,31 +132,29 @@ void TOrvex::mostrarVersionDiagramas(model::ModeloDeClases* modelo) {
     if (!modelo || modelo->EstadoModelo != model::PendienteEjecucion || !global_.IobjRepositorio ||
         !modelo->PaqueteRaiz)
         return;
-    const std::string sello = TMensaje::ValidadoporOrvex(modelo->Validado, modelo->rigurosidadValidacion) + ", " +
-                              TMensaje::Version(true, modelo->versioncompilacion);
+    const std::string sello = TMensaje::ValidadoporOrvex(modelo->Validado, modelo->rigurosidadValidacion) +
+                              ", " + TMensaje::Version(true, modelo->versioncompilacion);
     if (ea::PackagePtr raiz = global_.IobjRepositorio->GetPackageByID(modelo->PaqueteRaiz->IdNodo))
         estamparDiagramasPaquete(*raiz, sello, true);
 }
 
 void TOrvex::mostrarVersionDiagramas(space::EspacioObjetos* Espacio) {
-    if (!Espacio || !Espacio->Modelo || !global_.IobjRepositorio)
-        return;
-    const std::string sello = TMensaje::ValidadoporOrvex(Espacio->Validado, Espacio->rigurosidadValidacion) + ", " +
-                              TMensaje::Version(false, Espacio->Modelo->versioncompilacion);
+    if (!Espacio || !Espacio->Modelo || !global_.IobjRepositorio) return;
+    const std::string sello = TMensaje::ValidadoporOrvex(Espacio->Validado, Espacio->rigurosidadValidacion) +
+                              ", " + TMensaje::Version(false, Espacio->Modelo->versioncompilacion);
     if (Espacio->PaqueteRaiz)
         if (ea::PackagePtr raiz = global_.IobjRepositorio->GetPackageByID(Espacio->PaqueteRaiz->IdNodo))
             estamparDiagramasPaquete(*raiz, sello, false);
     if (Espacio->PaqueteSecuencias)
-        if (ea::PackagePtr secuencias = global_.IobjRepositorio->GetPackageByID(Espacio->PaqueteSecuencias->IdNodo))
+        if (ea::PackagePtr secuencias =
+                global_.IobjRepositorio->GetPackageByID(Espacio->PaqueteSecuencias->IdNodo))
             estamparDiagramasPaquete(*secuencias, sello, false);
 }
 
 void TOrvex::invalidarEspacios(model::ModeloDeClases* Modelo) {
-    if (!Modelo)
-        return;
+    if (!Modelo) return;
     for (const auto& espacio : Modelo->Espacios) {
-        if (!espacio->Diagramaactivo)
-            continue;
+        if (!espacio->Diagramaactivo) continue;
         espacio->Validado = false;
         mostrarVersionDiagramas(espacio.get());
     }

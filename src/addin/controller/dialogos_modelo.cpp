@@ -1,6 +1,4 @@
 // The model commands that open dialogs: the compile dialog, the options, the model and class properties.
-#include <memory>
-
 #include "addin/controller/orvex.hpp"
 #include "addin/messages/tmensaje.hpp"
 #include "dialogs/model/compilar.hpp"
@@ -12,31 +10,31 @@
 #include "platform/com/wide.hpp"
 #include "platform/toolkit/application.hpp"
 
+#include <memory>
+
 namespace orvex::addin {
 
 void TOrvex::CompilarDialogo(bool bolexistente) {
     EstadoGlobal& g = global_;
-    if (g.intIdModeloMenu == 0 || !g.IobjRepositorio)
-        return;
+    if (g.intIdModeloMenu == 0 || !g.IobjRepositorio) return;
     ea::PackagePtr paquete = g.IobjRepositorio->GetPackageByID(g.intIdModeloMenu);
     g.frmDialogoCompilar = std::make_unique<dialogs::TCompilar>(*this);
     dialogs::TCompilar& dialogo = *g.frmDialogoCompilar;
-    std::unique_ptr<model::Paquete> temporal = model::Paquete::Crear(nullptr, paquete->Name(), paquete->PackageID());
+    std::unique_ptr<model::Paquete> temporal =
+        model::Paquete::Crear(nullptr, paquete->Name(), paquete->PackageID());
     dialogo.Asignardetalles(temporal->ArmarRuta(false, g.IobjRepositorio.get()), paquete->Name(),
                             paquete->PackageID());
     g.objUltimoModeloCompilado = nullptr;
     if (bolexistente) {
         g.objUltimoModeloCompilado = model::ModeloDeClases::BuscarporRaiz(g.intIdModeloMenu);
-        if (g.objUltimoModeloCompilado)
-            dialogo.AsignarNombreModelo(g.objUltimoModeloCompilado->Nombre);
+        if (g.objUltimoModeloCompilado) dialogo.AsignarNombreModelo(g.objUltimoModeloCompilado->Nombre);
     }
     dialogo.ShowModal();
 }
 
 void TOrvex::cerrarDialogoCompilar() {
     dialogs::TCompilar* dialogo = global_.frmDialogoCompilar.get();
-    if (!dialogo || !dialogo->IsOpen())
-        return;
+    if (!dialogo || !dialogo->IsOpen()) return;
     dialogo->Hide();
     dialogo->Close();
 }
@@ -51,12 +49,11 @@ void TOrvex::MostrarDetallesModelo() {
     EstadoGlobal& g = global_;
     for (;;) {
         model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(g.intIdModeloMenu);
-        if (!modelo)
-            return;
+        if (!modelo) return;
         g.frmPropiedadesModelo = std::make_unique<dialogs::TPropiedadesModelo>(*this);
         dialogs::TPropiedadesModelo& dialogo = *g.frmPropiedadesModelo;
-        dialogo.Asignardetalles(modelo->EstadoModelo, modelo->Nombre, modelo->PaqueteRaiz, modelo->versioncompilacion,
-                                modelo->Validado);
+        dialogo.Asignardetalles(modelo->EstadoModelo, modelo->Nombre, modelo->PaqueteRaiz,
+                                modelo->versioncompilacion, modelo->Validado);
         if (dialogo.ShowModal() != toolkit::ModalResult::Ok) {
             g.frmPropiedadesModelo.reset();
             return;
@@ -65,8 +62,8 @@ void TOrvex::MostrarDetallesModelo() {
         bool tomado = false;
         if (g.unidad.colModelosCreados)
             for (const auto& otro : *g.unidad.colModelosCreados)
-                if (otro.get() != modelo && otro->PaqueteRaiz && otro->PaqueteRaiz->IdNodo != g.intIdModeloMenu &&
-                    com::equalsNoCase(otro->Nombre, nombre))
+                if (otro.get() != modelo && otro->PaqueteRaiz &&
+                    otro->PaqueteRaiz->IdNodo != g.intIdModeloMenu && com::equalsNoCase(otro->Nombre, nombre))
                     tomado = true;
         if (tomado) {
             toolkit::ShowMessage(TMensaje::ModeloConEseNombreExiste(nombre));
@@ -76,8 +73,7 @@ void TOrvex::MostrarDetallesModelo() {
         if (IobjComunicadorPanel)
             entrada = IobjComunicadorPanel->BuscarModelo(modelo->Nombre, g.intIdModeloMenu);
         modelo->Nombre = nombre;
-        if (entrada)
-            entrada->Modificar(nombre, true);
+        if (entrada) entrada->Modificar(nombre, true);
         g.frmPropiedadesModelo.reset();
         return;
     }
@@ -91,8 +87,7 @@ void TOrvex::MostrarDetallesClase() {
     model::Clase* clase = model::Clase::BuscarPorId(g.intIdClaseMenu, g.intIdModeloMenu);
     if (!clase) {
         model::Enumerador* enumerador = model::Enumerador::BuscarPorId(g.intIdClaseMenu, g.intIdModeloMenu);
-        if (!enumerador)
-            return;
+        if (!enumerador) return;
         g.frmDetallesEnum = std::make_unique<dialogs::TDetallesEnum>(*this);
         dialogs::TDetallesEnum& dlgEnum = *g.frmDetallesEnum;
         dlgEnum.AsignarNombre(enumerador->Nombre);
@@ -107,18 +102,15 @@ void TOrvex::MostrarDetallesClase() {
     dialogo.AsignarCaracteristica(dialogs::TDetallesClase::kAbstracta, clase->EsAbstracta);
     dialogo.AsignarCaracteristica(dialogs::TDetallesClase::kAsociativa, clase->esasociativa());
     dialogo.AsignarNombre(clase->Nombre);
-    if (clase->PaquetePadre)
-        dialogo.AsignarUbicacion(clase->PaquetePadre->ArmarRuta(false, repo));
+    if (clase->PaquetePadre) dialogo.AsignarUbicacion(clase->PaquetePadre->ArmarRuta(false, repo));
     std::vector<std::string> superclases;
     for (const model::Herencia* herencia : clase->Ancestros)
-        if (herencia->ClasePadre)
-            superclases.push_back(herencia->ClasePadre->Nombre);
+        if (herencia->ClasePadre) superclases.push_back(herencia->ClasePadre->Nombre);
     dialogo.AsignarSuperClases(superclases);
     std::vector<std::string> subclases;
     for (const std::string& id : clase->BuscarHijos(g.intIdModeloMenu)) {
         const model::Clase* hija = model::Clase::BuscarPorId(std::stoi(id), g.intIdModeloMenu);
-        if (hija)
-            subclases.push_back(hija->Nombre);
+        if (hija) subclases.push_back(hija->Nombre);
     }
     dialogo.AsignarSubClases(subclases);
     for (const auto& propiedad : clase->Propiedades) {
@@ -128,8 +120,7 @@ void TOrvex::MostrarDetallesClase() {
             dialogo.AgregarAtributo(propiedad->Nombre, propiedad->Tipo);
     }
     for (const model::Asociacion* asociacion : clase->Conexiones) {
-        if (!asociacion->tieneTerminos())
-            continue;
+        if (!asociacion->tieneTerminos()) continue;
         const model::TerminoAsociacion& origen = *asociacion->Origen;
         const model::TerminoAsociacion& destino = *asociacion->Destino;
         const model::TerminoAsociacion& otro =

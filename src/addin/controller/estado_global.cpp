@@ -1,7 +1,5 @@
 #include "addin/controller/estado_global.hpp"
 
-#include <stdexcept>
-
 #include "dialogs/model/compilar.hpp"
 #include "dialogs/model/detalles_clase.hpp"
 #include "dialogs/model/detalles_enum.hpp"
@@ -9,6 +7,8 @@
 #include "dialogs/model/propiedades_modelo.hpp"
 #include "panel/popups.hpp"
 #include "platform/toolkit/form.hpp"
+
+#include <stdexcept>
 
 namespace orvex::addin {
 
@@ -20,15 +20,20 @@ EstadoGlobal::EstadoGlobal() = default;
 EstadoGlobal::~EstadoGlobal() = default;
 
 EstadoGlobal& estado() {
-    if (!actual)
-        throw std::logic_error("No hay un controlador de Orvex activo");
+    if (!actual) throw std::logic_error("No hay un controlador de Orvex activo");
     return *actual;
 }
 
-bool hayEstado() { return actual != nullptr; }
+bool hayEstado() {
+    return actual != nullptr;
+}
 
-ScopedEstado::ScopedEstado(EstadoGlobal& e) : previous_(actual), unidad_(e.unidad) { actual = &e; }
+ScopedEstado::ScopedEstado(EstadoGlobal& e) : previous_(actual), unidad_(e.unidad) {
+    actual = &e;
+}
 
-ScopedEstado::~ScopedEstado() { actual = previous_; }
+ScopedEstado::~ScopedEstado() {
+    actual = previous_;
+}
 
 } // namespace orvex::addin

@@ -2,14 +2,14 @@
 // The add-in's global state: one set per controller. Every entry point of TOrvex (and every panel event
 // that reaches it) makes its set current with ScopedEstado, so that class-level code such as
 // OperacionHabilidata reads the state of the controller that is running.
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "addin/ea_interfaces.hpp"
 #include "model/unit.hpp"
 #include "panel/panel_interfaces.hpp"
 #include "platform/toolkit/form.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace orvex::dialogs {
 class TCompilar;

@@ -1,7 +1,5 @@
 #include "addin/controller/orvex.hpp"
 
-#include <typeinfo>
-
 #include "addin/menus/menu_orvex.hpp"
 #include "addin/menus/operacion.hpp"
 #include "addin/messages/resource_strings.hpp"
@@ -12,17 +10,20 @@
 #include "platform/com/error_info.hpp"
 #include "platform/toolkit/application.hpp"
 
+#include <typeinfo>
+
 namespace orvex::addin {
 
 namespace {
 
 constexpr std::int32_t kVersionMinimaEA = 789;
 
-std::string r(Recurso clave) { return resourceString(clave); }
+std::string r(Recurso clave) {
+    return resourceString(clave);
+}
 
 // Runs one IOrvex method: the controller's state is current, and no error crosses into the host.
-template <class F>
-HRESULT protegido(TOrvex& self, F&& cuerpo) {
+template <class F> HRESULT protegido(TOrvex& self, F&& cuerpo) {
     try {
         auto activo = self.activar();
         cuerpo();
@@ -79,8 +80,7 @@ HRESULT TOrvex::EA_GetMenuItems(const ea::DispatchPtr& Repository, const std::st
         global_.bolPaquetepreguntado = false;
         if (Location == "TreeView") {
             ea::ObjectType tipo = ea::otNone;
-            if (ea::RepositoryPtr repo = comoRepositorio(Repository))
-                tipo = repo->GetTreeSelectedItemType();
+            if (ea::RepositoryPtr repo = comoRepositorio(Repository)) tipo = repo->GetTreeSelectedItemType();
             Result = TmenuOrvex::MenuArbol(MenuName, tipo);
         } else if (Location == "MainMenu") {
             Result = TmenuOrvex::MenuPrincipal(MenuName);
@@ -138,10 +138,14 @@ HRESULT TOrvex::QueryInterface(const com::Guid& iid, std::shared_ptr<com::IUnkno
 
 HRESULT TOrvex::GetIDsOfNames(const std::string& name, com::DispId& id) {
     static const std::pair<const char*, com::DispId> nombres[] = {
-        {"EA_GetMenuState", kDispEA_GetMenuState}, {"EA_Connect", kDispEA_Connect},
-        {"EA_Disconnect", kDispEA_Disconnect},     {"EA_GetMenuItems", kDispEA_GetMenuItems},
-        {"EA_MenuClick", kDispEA_MenuClick},       {"EA_ShowHelp", kDispEA_ShowHelp},
-        {"EA_FileOpen", kDispEA_FileOpen},         {"EA_FileClose", kDispEA_FileClose},
+        {"EA_GetMenuState", kDispEA_GetMenuState},
+        {"EA_Connect", kDispEA_Connect},
+        {"EA_Disconnect", kDispEA_Disconnect},
+        {"EA_GetMenuItems", kDispEA_GetMenuItems},
+        {"EA_MenuClick", kDispEA_MenuClick},
+        {"EA_ShowHelp", kDispEA_ShowHelp},
+        {"EA_FileOpen", kDispEA_FileOpen},
+        {"EA_FileClose", kDispEA_FileClose},
         {"EA_OnPreNewElement", kDispEA_OnPreNewElement},
     };
     for (const auto& [nombre, dispId] : nombres) {
@@ -154,9 +158,9 @@ HRESULT TOrvex::GetIDsOfNames(const std::string& name, com::DispId& id) {
     return com::DISP_E_UNKNOWNNAME;
 }
 
-HRESULT TOrvex::Invoke(com::DispId id, const com::DispParams& params, com::Variant* result, com::ExcepInfo* excep) {
-    if (result)
-        *result = com::Variant();
+HRESULT TOrvex::Invoke(com::DispId id, const com::DispParams& params, com::Variant* result,
+                       com::ExcepInfo* excep) {
+    if (result) *result = com::Variant();
     const std::vector<com::Variant> P = panel::TEventSink::ConstruyeParametros(params);
     auto arg = [&](std::size_t k) -> const com::Variant& {
         static const com::Variant vacio;
@@ -168,7 +172,8 @@ HRESULT TOrvex::Invoke(com::DispId id, const com::DispParams& params, com::Varia
     case kDispEA_GetMenuState: {
         com::VariantBool habilitado = arg(4).asVariantBool();
         com::VariantBool marcado = arg(5).asVariantBool();
-        hr = EA_GetMenuState(repo(), arg(1).asString(), arg(2).asString(), arg(3).asString(), habilitado, marcado);
+        hr = EA_GetMenuState(repo(), arg(1).asString(), arg(2).asString(), arg(3).asString(), habilitado,
+                             marcado);
         arg(4).setBoolRef(habilitado != 0);
         arg(5).setBoolRef(marcado != 0);
         break;
@@ -176,8 +181,7 @@ HRESULT TOrvex::Invoke(com::DispId id, const com::DispParams& params, com::Varia
     case kDispEA_Connect: {
         std::string valor;
         hr = EA_Connect(repo(), valor);
-        if (result)
-            *result = com::Variant::fromString(valor);
+        if (result) *result = com::Variant::fromString(valor);
         break;
     }
     case kDispEA_Disconnect:
@@ -186,8 +190,7 @@ HRESULT TOrvex::Invoke(com::DispId id, const com::DispParams& params, com::Varia
     case kDispEA_GetMenuItems: {
         com::Variant items;
         hr = EA_GetMenuItems(repo(), arg(1).asString(), arg(2).asString(), items);
-        if (result)
-            *result = items;
+        if (result) *result = items;
         break;
     }
     case kDispEA_MenuClick:
@@ -205,8 +208,7 @@ HRESULT TOrvex::Invoke(com::DispId id, const com::DispParams& params, com::Varia
     case kDispEA_OnPreNewElement: {
         com::VariantBool permitido = com::VARIANT_FALSE;
         hr = EA_OnPreNewElement(repo(), arg(1).asDispatch(), permitido);
-        if (result)
-            *result = com::Variant::fromBool(permitido != 0);
+        if (result) *result = com::Variant::fromBool(permitido != 0);
         break;
     }
     default:
@@ -227,8 +229,7 @@ HRESULT TOrvex::Invoke(com::DispId id, const com::DispParams& params, com::Varia
 // ---- Lifecycle ---------------------------------------------------------------------------------------
 
 void TOrvex::conectarComunicador() {
-    if (IobjComunicadorPanel)
-        desconectarComunicador();
+    if (IobjComunicadorPanel) desconectarComunicador();
     std::shared_ptr<com::IUnknown> objeto = com::classFactory().create(panel::CLSID_objetoEventos);
     panel::ComunicadorPtr comunicador = com::queryInterface<panel::IobjetoEventos>(objeto);
     auto contenedor = std::dynamic_pointer_cast<com::IConnectionPointContainer>(objeto);
@@ -240,8 +241,7 @@ void TOrvex::conectarComunicador() {
     std::shared_ptr<com::IConnectionPoint> punto;
     com::check(contenedor->FindConnectionPoint(panel::DIID_IobjetoEventosEvents, punto),
                "Punto de conexión de eventos del panel");
-    if (!punto)
-        throw com::ComError(com::CONNECT_E_CANNOTCONNECT, "Punto de conexión de eventos del panel");
+    if (!punto) throw com::ComError(com::CONNECT_E_CANNOTCONNECT, "Punto de conexión de eventos del panel");
     std::uint32_t cookie = 0;
     com::check(punto->Advise(sink, cookie), "Conexión de eventos del panel");
     intEstaConectado = cookie;
@@ -249,9 +249,11 @@ void TOrvex::conectarComunicador() {
 
 void TOrvex::desconectarComunicador() {
     if (IobjComunicadorPanel && intEstaConectado != 0) {
-        if (auto contenedor = std::dynamic_pointer_cast<com::IConnectionPointContainer>(IobjComunicadorPanel)) {
+        if (auto contenedor =
+                std::dynamic_pointer_cast<com::IConnectionPointContainer>(IobjComunicadorPanel)) {
             std::shared_ptr<com::IConnectionPoint> punto;
-            if (com::Succeeded(contenedor->FindConnectionPoint(panel::DIID_IobjetoEventosEvents, punto)) && punto)
+            if (com::Succeeded(contenedor->FindConnectionPoint(panel::DIID_IobjetoEventosEvents, punto)) &&
+                punto)
                 punto->Unadvise(intEstaConectado);
         }
     }
@@ -265,8 +267,7 @@ void TOrvex::desconectarComunicador() {
 void TOrvex::fileOpen(const ea::DispatchPtr& Repository) {
     global_.IobjRepositorio.reset();
     ea::RepositoryPtr repositorio = comoRepositorio(Repository);
-    if (!repositorio)
-        throw com::ComError(com::E_INVALIDARG, "El argumento no es un repositorio");
+    if (!repositorio) throw com::ComError(com::E_INVALIDARG, "El argumento no es un repositorio");
     global_.IobjRepositorio = repositorio;
     global_.intIdultimoejecutado = 0;
     global_.objUltimoModeloCompilado = nullptr;
@@ -283,8 +284,7 @@ void TOrvex::fileOpen(const ea::DispatchPtr& Repository) {
 
 void TOrvex::fileClose() {
     BorrarModelos();
-    if (IobjComunicadorPanel)
-        IobjComunicadorPanel->borrarmodelos();
+    if (IobjComunicadorPanel) IobjComunicadorPanel->borrarmodelos();
     TerminarPAnel();
     global_.IobjRepositorio.reset();
 }
@@ -314,20 +314,22 @@ void TOrvex::BorrarModelos() {
 
 // ---- Message relay and panel tab ---------------------------------------------------------------------
 
-void TOrvex::levantarmensaje(std::int32_t Tipo, const std::string& strMensaje, const std::string& strUbicacion,
-                             std::int32_t intIdMensaje, std::int32_t intIdModelo, std::int32_t origen,
-                             const std::string& codigo) {
+void TOrvex::levantarmensaje(std::int32_t Tipo, const std::string& strMensaje,
+                             const std::string& strUbicacion, std::int32_t intIdMensaje,
+                             std::int32_t intIdModelo, std::int32_t origen, const std::string& codigo) {
     if (IobjComunicadorPanel)
         IobjComunicadorPanel->nuevomensaje(Tipo, strMensaje, strUbicacion, intIdMensaje, intIdModelo, origen,
                                            codigo);
 }
 
-std::string TOrvex::tituloPanel() const { return r(Recurso::txtPanelControl); }
+std::string TOrvex::tituloPanel() const {
+    return r(Recurso::txtPanelControl);
+}
 
 void TOrvex::IniciarPanel() {
-    if (global_.IobjInterfazPanel || !global_.IobjRepositorio)
-        return;
-    std::shared_ptr<com::IUnknown> control = global_.IobjRepositorio->AddTab(tituloPanel(), panel::kPanelProgId);
+    if (global_.IobjInterfazPanel || !global_.IobjRepositorio) return;
+    std::shared_ptr<com::IUnknown> control =
+        global_.IobjRepositorio->AddTab(tituloPanel(), panel::kPanelProgId);
     panel::PanelPtr panelControl = com::queryInterface<panel::IOrvexPanel>(control);
     if (!panelControl)
         throw com::ComError(com::E_NOINTERFACE, "El control de la pestaña no es el panel de Orvex");
@@ -336,16 +338,14 @@ void TOrvex::IniciarPanel() {
 }
 
 void TOrvex::TerminarPAnel() {
-    if (!global_.IobjInterfazPanel)
-        return;
+    if (!global_.IobjInterfazPanel) return;
     if (global_.IobjRepositorio && global_.IobjRepositorio->IsTabOpen(tituloPanel()) > 0)
         global_.IobjRepositorio->RemoveTab(tituloPanel());
     global_.IobjInterfazPanel.reset();
 }
 
 void TOrvex::Activartab() {
-    if (!global_.IobjRepositorio)
-        return;
+    if (!global_.IobjRepositorio) return;
     const std::int32_t abierta = global_.IobjRepositorio->IsTabOpen(tituloPanel());
     if (abierta == 0)
         IniciarPanel();
@@ -358,8 +358,7 @@ void TOrvex::MostrarEspacios(const std::string& strIdModelo, const std::string& 
 }
 
 void TOrvex::ubicarenelarbol(const ea::DispatchPtr& objetoaubicar) {
-    if (global_.IobjRepositorio && objetoaubicar)
-        global_.IobjRepositorio->ShowInProjectView(objetoaubicar);
+    if (global_.IobjRepositorio && objetoaubicar) global_.IobjRepositorio->ShowInProjectView(objetoaubicar);
 }
 
 void TOrvex::ubicarEnelArbol(std::int32_t idmodelo, std::int32_t idmensaje) {
@@ -368,17 +367,15 @@ void TOrvex::ubicarEnelArbol(std::int32_t idmodelo, std::int32_t idmensaje) {
         static_cast<std::size_t>(idmensaje) >= modelo->errores.size())
         return;
     const model::Nodo* nodo = modelo->errores[static_cast<std::size_t>(idmensaje)]->ubicacion;
-    if (!nodo)
-        return;
+    if (!nodo) return;
     ea::DispatchPtr item;
     const std::type_info& clase = typeid(*nodo);
-    if (clase == typeid(model::Nodo) || clase == typeid(model::Clase) || clase == typeid(model::ClaseAsociativa) ||
-        clase == typeid(model::Enumerador))
+    if (clase == typeid(model::Nodo) || clase == typeid(model::Clase) ||
+        clase == typeid(model::ClaseAsociativa) || clase == typeid(model::Enumerador))
         item = global_.IobjRepositorio->GetElementByID(nodo->IdNodo);
     else if (clase == typeid(model::Paquete))
         item = global_.IobjRepositorio->GetPackageByID(nodo->IdNodo);
-    if (item)
-        ubicarenelarbol(item);
+    if (item) ubicarenelarbol(item);
 }
 
 void TOrvex::setComandosEspacio(std::shared_ptr<IComandosEspacio> comandos) {
@@ -449,14 +446,14 @@ void TOrvex::leerContexto() {
     g.bolPaquetepreguntado = true;
 }
 
-void TOrvex::menuState(const std::string& MenuName, const std::string& ItemName, com::VariantBool& IsEnabled) {
+void TOrvex::menuState(const std::string& MenuName, const std::string& ItemName,
+                       com::VariantBool& IsEnabled) {
     EstadoGlobal& g = global_;
     if (!g.IobjRepositorio) {
         IsEnabled = com::VARIANT_FALSE;
         return;
     }
-    if (!g.bolPaquetepreguntado)
-        leerContexto();
+    if (!g.bolPaquetepreguntado) leerContexto();
     auto poner = [&](bool habilitado) { IsEnabled = com::toVariantBool(habilitado); };
     if (MenuName == r(Recurso::menuCompilacion)) {
         if (ItemName == r(Recurso::menuNuevaCompilacion))
@@ -472,8 +469,7 @@ void TOrvex::menuState(const std::string& MenuName, const std::string& ItemName,
                 poner(OperacionHabilidata(RECOMPILACION, g.espaquete, ultimo->PaqueteRaiz->IdNodo));
             }
         } else if (ItemName == r(Recurso::menuOpcionesCompilacion)) {
-            if (!g.unidad.opcionesCompilacion)
-                poner(false);
+            if (!g.unidad.opcionesCompilacion) poner(false);
         }
     } else if (MenuName == r(Recurso::menuEjecucion)) {
         if (ItemName == r(Recurso::menuIniciar))
@@ -498,8 +494,7 @@ void TOrvex::menuState(const std::string& MenuName, const std::string& ItemName,
 
 void TOrvex::menuClick(const std::string& MenuName, const std::string& ItemName) {
     EstadoGlobal& g = global_;
-    if (!g.IobjInterfazPanel)
-        IniciarPanel();
+    if (!g.IobjInterfazPanel) IniciarPanel();
     if (ItemName == r(Recurso::menuAcercaDe)) {
         MostrarAcercade();
         return;
@@ -530,8 +525,7 @@ void TOrvex::menuClick(const std::string& MenuName, const std::string& ItemName)
     // run the execution, snapshot and documentation commands, which are added with those commands. Until
     // then these items do nothing.
     if (MenuName == r(Recurso::menuEjecucion)) {
-        if (ItemName == r(Recurso::menuDetener))
-            g.intIdModeloMenu = g.intIdultimoejecutado;
+        if (ItemName == r(Recurso::menuDetener)) g.intIdModeloMenu = g.intIdultimoejecutado;
         return;
     }
     // ---------------------------------------------------------------------------------------------------

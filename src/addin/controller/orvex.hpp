@@ -2,10 +2,6 @@
 // TOrvex: the add-in object the host creates. It answers the host's add-in events (IOrvex, by DISPID
 // through Invoke or directly through the C++ methods below), owns the global state, talks to the panel's
 // communicator and runs the commands of the menus, the panel and the dialogs.
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "addin/controller/comandos_espacio.hpp"
 #include "addin/controller/estado_global.hpp"
 #include "addin/ea_interfaces.hpp"
@@ -13,6 +9,10 @@
 #include "panel/panel_interfaces.hpp"
 #include "platform/com/dispatch.hpp"
 #include "platform/com/variant.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace orvex::model {
 class ModeloDeClases;
@@ -55,12 +55,12 @@ public:
     HRESULT EA_GetMenuItems(const ea::DispatchPtr& Repository, const std::string& Location,
                             const std::string& MenuName, com::Variant& Result);
     HRESULT EA_GetMenuState(const ea::DispatchPtr& Repository, const std::string& Location,
-                            const std::string& MenuName, const std::string& ItemName, com::VariantBool& IsEnabled,
-                            com::VariantBool& IsChecked);
-    HRESULT EA_MenuClick(const ea::DispatchPtr& Repository, const std::string& Location, const std::string& MenuName,
-                         const std::string& ItemName);
-    HRESULT EA_ShowHelp(const ea::DispatchPtr& Repository, const std::string& Location, const std::string& MenuName,
-                        const std::string& ItemName);
+                            const std::string& MenuName, const std::string& ItemName,
+                            com::VariantBool& IsEnabled, com::VariantBool& IsChecked);
+    HRESULT EA_MenuClick(const ea::DispatchPtr& Repository, const std::string& Location,
+                         const std::string& MenuName, const std::string& ItemName);
+    HRESULT EA_ShowHelp(const ea::DispatchPtr& Repository, const std::string& Location,
+                        const std::string& MenuName, const std::string& ItemName);
     HRESULT EA_FileOpen(const ea::DispatchPtr& Repository);
     HRESULT EA_FileClose(const ea::DispatchPtr& Repository);
     HRESULT EA_OnPreNewElement(const ea::DispatchPtr& Repository, const ea::DispatchPtr& Info,
@@ -96,7 +96,8 @@ public:
                    std::int32_t idmodelo);
     void MenuModelo(std::int32_t intIdModelo, const std::string& dtrNombreModelo, std::int32_t intX,
                     std::int32_t intY);
-    void MenuEspacio(const std::string& strNombre, std::int32_t intX, std::int32_t intY, std::int32_t intIdModelo);
+    void MenuEspacio(const std::string& strNombre, std::int32_t intX, std::int32_t intY,
+                     std::int32_t intIdModelo);
     void MenuObjeto(std::int32_t intIdObjeto, const std::string& strnombreobjeto, std::int32_t intx,
                     std::int32_t inty, const std::string& strNombreEspacio);
     void MenuEnlace(std::int32_t intIdObjeto1, std::int32_t intIdObjeto2, std::int32_t intIdconector,

@@ -11,9 +11,15 @@ namespace {
 const char* kNombreClase = "Orvex";
 const char* kProxyStubDispatch = "{00020424-0000-0000-C000-000000000046}";
 
-std::string claveClsid() { return "CLSID\\" + CLSID_Orvex.toString(); }
-std::string claveTypeLib() { return "TypeLib\\" + LIBID_Orvex_Addin.toString(); }
-std::string claveInterfaz() { return "Interface\\" + IID_IOrvex.toString(); }
+std::string claveClsid() {
+    return "CLSID\\" + CLSID_Orvex.toString();
+}
+std::string claveTypeLib() {
+    return "TypeLib\\" + LIBID_Orvex_Addin.toString();
+}
+std::string claveInterfaz() {
+    return "Interface\\" + IID_IOrvex.toString();
+}
 
 } // namespace
 
@@ -21,7 +27,9 @@ void registrarFabrica(com::ClassFactory& fabrica) {
     fabrica.registerClass(kOrvexProgId, CLSID_Orvex, [] { return std::make_shared<TOrvex>(); });
 }
 
-void desregistrarFabrica(com::ClassFactory& fabrica) { fabrica.unregisterClass(kOrvexProgId); }
+void desregistrarFabrica(com::ClassFactory& fabrica) {
+    fabrica.unregisterClass(kOrvexProgId);
+}
 
 std::string directorioDe(const std::string& ruta) {
     const std::size_t barra = ruta.find_last_of("/\\");
@@ -62,8 +70,7 @@ UbicacionServidor ubicarServidor() {
     com::IRegistry& reg = com::registry();
     UbicacionServidor u;
     const std::string claveProgId = std::string(kOrvexProgId) + "\\CLSID";
-    if (!reg.keyExists(claveProgId))
-        return u;
+    if (!reg.keyExists(claveProgId)) return u;
     u.progIdRegistrado = true;
     const std::string clsid = reg.readValue(claveProgId).value_or("");
     for (const char* servidor : {"\\InprocServer32", "\\LocalServer32"}) {

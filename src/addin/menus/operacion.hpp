@@ -28,7 +28,7 @@ enum TipoOperacion : std::int32_t {
 // Each operation reads only the arguments its rule names. eLIMINACIONeNLACE sets intIdEnlaceMenu when
 // it answers true.
 bool OperacionHabilidata(TipoOperacion Operacion, bool ESpaqueteNodo, std::int32_t IdNodo,
-                         const std::string& nombreNodo = "", std::int32_t idnodo2 = 0, std::int32_t Idrelacion = 0,
-                         const std::string& Espacio = "");
+                         const std::string& nombreNodo = "", std::int32_t idnodo2 = 0,
+                         std::int32_t Idrelacion = 0, const std::string& Espacio = "");
 
 } // namespace orvex::addin
