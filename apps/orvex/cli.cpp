@@ -1,7 +1,6 @@
 #include "cli.hpp"
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 namespace orvex::app {
@@ -9,8 +8,7 @@ namespace orvex::app {
 namespace {
 
 void addSessionOptions(CLI::App& cmd, SessionOptions& o, bool withJson = true) {
-    if (withJson)
-        cmd.add_flag("--json", o.json, "print the transcript as JSON Lines");
+    if (withJson) cmd.add_flag("--json", o.json, "print the transcript as JSON Lines");
     cmd.add_option("--locale", o.locale, "decimal separator and short date format: es (default) or en")
         ->check(CLI::IsMember({"es", "en"}));
     cmd.add_option("--today", o.today, "the date used for new date values (YYYY-MM-DD)");
@@ -19,7 +17,8 @@ void addSessionOptions(CLI::App& cmd, SessionOptions& o, bool withJson = true) {
 
 } // namespace
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream& in) {
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   std::istream& in) {
     CLI::App app{"orvex: plays the modelling host on a repository file and drives the Orvex add-in", "orvex"};
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "show the help of every command");
@@ -27,7 +26,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     SessionOptions sessionOptions;
     std::string repo, script;
 
-    auto* run = app.add_subcommand("run", "perform a gesture script on a repository and print the transcript");
+    auto* run =
+        app.add_subcommand("run", "perform a gesture script on a repository and print the transcript");
     addSessionOptions(*run, sessionOptions);
     run->add_option("REPO", repo, "the repository file")->required();
     run->add_option("SCRIPT", script, "the gesture script")->required();
@@ -77,12 +77,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             if (t.size() != 10 || t[4] != '-' || t[7] != '-')
                 throw UserError("--today takes a date written YYYY-MM-DD, not \"" + t + "\"");
         }
-        if (*run)
-            return runScript(repo, script, sessionOptions, out, err);
-        if (*shell)
-            return runShell(repo, sessionOptions, out, err, in);
-        if (*comp)
-            return runCompile(compile, sessionOptions, out, err);
+        if (*run) return runScript(repo, script, sessionOptions, out, err);
+        if (*shell) return runShell(repo, sessionOptions, out, err, in);
+        if (*comp) return runCompile(compile, sessionOptions, out, err);
         if (*rnew) {
             repoNew(file);
             return kExitOk;

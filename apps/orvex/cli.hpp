@@ -32,25 +32,27 @@ private:
 struct SessionOptions {
     bool json = false;
     std::string locale = "es";
-    std::string today;               // YYYY-MM-DD, empty for the real date
+    std::string today;                 // YYYY-MM-DD, empty for the real date
     std::optional<int> libraryVersion; // the host's LibraryVersion; the host's default when unset
 };
 
 // Runs the command line; out and err receive what the command prints. in is read by `shell`.
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream& in);
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   std::istream& in);
 
 // The commands, callable in-process (tests). Each throws UserError for a person's mistake.
-int runScript(const std::filesystem::path& repo, const std::filesystem::path& script, const SessionOptions& options,
-              std::ostream& out, std::ostream& err);
-int runShell(const std::filesystem::path& repo, const SessionOptions& options, std::ostream& out, std::ostream& err,
-             std::istream& in);
+int runScript(const std::filesystem::path& repo, const std::filesystem::path& script,
+              const SessionOptions& options, std::ostream& out, std::ostream& err);
+int runShell(const std::filesystem::path& repo, const SessionOptions& options, std::ostream& out,
+             std::ostream& err, std::istream& in);
 struct CompileRequest {
     std::filesystem::path repo;
     std::string package;
     std::optional<std::string> name;
     std::vector<std::string> options; // KEY=VALUE
 };
-int runCompile(const CompileRequest& request, const SessionOptions& options, std::ostream& out, std::ostream& err);
+int runCompile(const CompileRequest& request, const SessionOptions& options, std::ostream& out,
+               std::ostream& err);
 void repoNew(const std::filesystem::path& file);
 void repoImport(const std::filesystem::path& fixture, const std::filesystem::path& file);
 // Writes the fixture to the given file, or to out when fixture is empty.

@@ -1,13 +1,12 @@
 // `orvex run` and the `orvex repo` commands.
+#include "cli.hpp"
+#include "platform/host/fixture.hpp"
+#include "platform/host/repository.hpp"
+#include "session.hpp"
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
-
-#include "cli.hpp"
-#include "session.hpp"
-
-#include "platform/host/fixture.hpp"
-#include "platform/host/repository.hpp"
 
 namespace orvex::app {
 
@@ -20,8 +19,7 @@ std::string readFile(const std::filesystem::path& file, const char* what) {
     if (std::filesystem::is_directory(file, ec))
         throw UserError("\"" + file.string() + "\" is a directory, not a " + what);
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw UserError(std::string("cannot read the ") + what + " \"" + file.string() + "\"");
+    if (!in) throw UserError(std::string("cannot read the ") + what + " \"" + file.string() + "\"");
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -29,8 +27,8 @@ std::string readFile(const std::filesystem::path& file, const char* what) {
 
 } // namespace
 
-int runScript(const std::filesystem::path& repo, const std::filesystem::path& script, const SessionOptions& options,
-              std::ostream& out, std::ostream& err) {
+int runScript(const std::filesystem::path& repo, const std::filesystem::path& script,
+              const SessionOptions& options, std::ostream& out, std::ostream& err) {
     // The whole script is read first: a malformed line stops the run before the repository is touched.
     std::vector<Gesture> gestures;
     try {
@@ -60,13 +58,13 @@ void requireNewFile(const std::filesystem::path& file) {
         throw UserError("\"" + file.string() + "\" already exists; a repository is only made as a new file");
     const auto dir = file.parent_path();
     if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
-        throw UserError("no directory \"" + dir.string() + "\" to make \"" + file.filename().string() + "\" in");
+        throw UserError("no directory \"" + dir.string() + "\" to make \"" + file.filename().string() +
+                        "\" in");
 }
 
 std::shared_ptr<host::Repository> openRepository(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        throw UserError("no repository file \"" + file.string() + "\"");
+    if (!std::filesystem::exists(file, ec)) throw UserError("no repository file \"" + file.string() + "\"");
     try {
         return host::Repository::open(file);
     } catch (const std::exception& e) {
@@ -93,7 +91,8 @@ void repoImport(const std::filesystem::path& fixture, const std::filesystem::pat
     } catch (const host::FixtureError& e) {
         throw UserError(e.what());
     } catch (const std::exception& e) {
-        throw UserError("cannot make \"" + file.string() + "\" from \"" + fixture.string() + "\": " + e.what());
+        throw UserError("cannot make \"" + file.string() + "\" from \"" + fixture.string() +
+                        "\": " + e.what());
     }
 }
 
@@ -111,11 +110,9 @@ void repoExport(const std::filesystem::path& file, const std::filesystem::path& 
         return;
     }
     std::ofstream f(fixture, std::ios::binary | std::ios::trunc);
-    if (!f)
-        throw UserError("cannot write \"" + fixture.string() + "\"");
+    if (!f) throw UserError("cannot write \"" + fixture.string() + "\"");
     f << text;
-    if (!f.flush())
-        throw UserError("cannot write \"" + fixture.string() + "\"");
+    if (!f.flush()) throw UserError("cannot write \"" + fixture.string() + "\"");
 }
 
 } // namespace orvex::app

@@ -1,13 +1,12 @@
 // `orvex compile`: the short form of a script that selects a package, sets the compiler options in their
 // dialog, opens the compile dialog from the menu and confirms it with the model's name.
-#include <algorithm>
-#include <sstream>
-
 #include "cli.hpp"
-#include "session.hpp"
-
 #include "platform/host/repository.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
+#include "session.hpp"
+
+#include <algorithm>
+#include <sstream>
 
 namespace orvex::app {
 
@@ -37,8 +36,7 @@ const std::vector<OptionKey>& optionKeys() {
 std::string quoted(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
-        if (c == '"' || c == '\\')
-            out += '\\';
+        if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
     return out + "\"";
@@ -67,10 +65,8 @@ std::string optionGesture(const std::string& assignment) {
         }
         return "choose " + key + " " + quoted(value);
     }
-    if (value == "true" || value == "1" || value == "yes")
-        return "tick " + key;
-    if (value == "false" || value == "0" || value == "no")
-        return "untick " + key;
+    if (value == "true" || value == "1" || value == "yes") return "tick " + key;
+    if (value == "false" || value == "0" || value == "no") return "untick " + key;
     throw UserError("the option " + key + " takes true or false, not \"" + value + "\"");
 }
 
@@ -78,14 +74,14 @@ std::vector<Gesture> parseLines(const std::vector<std::string>& lines) {
     std::vector<Gesture> out;
     int n = 0;
     for (const auto& l : lines)
-        if (auto g = parseGesture(l, ++n))
-            out.push_back(std::move(*g));
+        if (auto g = parseGesture(l, ++n)) out.push_back(std::move(*g));
     return out;
 }
 
 } // namespace
 
-int runCompile(const CompileRequest& request, const SessionOptions& options, std::ostream& out, std::ostream& err) {
+int runCompile(const CompileRequest& request, const SessionOptions& options, std::ostream& out,
+               std::ostream& err) {
     std::vector<std::string> optionLines;
     for (const auto& o : request.options)
         optionLines.push_back(optionGesture(o));
@@ -95,8 +91,7 @@ int runCompile(const CompileRequest& request, const SessionOptions& options, std
     Transcript transcript(json ? out : discarded, json ? TranscriptFormat::Json : TranscriptFormat::Text);
     std::string modelName; // known once the repository is open
     transcript.observer = [&](const Json& ev) {
-        if (json || ev["event"] != "message")
-            return;
+        if (json || ev["event"] != "message") return;
         const std::string text = ev["text"];
         const int kind = ev["kind"];
         if (text.empty() && ev["code"].get<std::string>().empty())
@@ -105,8 +100,7 @@ int runCompile(const CompileRequest& request, const SessionOptions& options, std
         const std::string location = ev["location"];
         // A diagnostic about the model as a whole is placed at the model.
         std::string line = (location.empty() ? modelName : location) + ": " + severity;
-        if (!ev["code"].get<std::string>().empty())
-            line += " " + ev["code"].get<std::string>();
+        if (!ev["code"].get<std::string>().empty()) line += " " + ev["code"].get<std::string>();
         line += ": " + text;
         out << line << "\n";
     };
@@ -168,19 +162,18 @@ int runCompile(const CompileRequest& request, const SessionOptions& options, std
     }
     const Json panelState = session.describePanel();
     for (const auto& m : panelState["models"])
-        if (m["id"] == package->PackageID())
-            state = m["state"];
+        if (m["id"] == package->PackageID()) state = m["state"];
     session.close();
     int code = session.exitCode();
     if (!json) {
         if (!state.empty())
-            out << "model " << name << ": " << state << " (" << errors << (errors == 1 ? " error, " : " errors, ")
-                << warnings << (warnings == 1 ? " warning)" : " warnings)") << "\n";
+            out << "model " << name << ": " << state << " (" << errors
+                << (errors == 1 ? " error, " : " errors, ") << warnings
+                << (warnings == 1 ? " warning)" : " warnings)") << "\n";
         if (code != kExitOk && !session.firstProblem().empty())
             err << "orvex: " << session.firstProblem() << "\n";
     }
-    if (code == kExitOk && state != "COMPILADO")
-        code = kExitAddinFailed;
+    if (code == kExitOk && state != "COMPILADO") code = kExitAddinFailed;
     return code;
 }
 

@@ -1,9 +1,9 @@
 // orvex: the command-line front end that plays the modelling host.
+#include "cli.hpp"
+
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include "cli.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;

@@ -9,7 +9,9 @@ namespace orvex::app {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 // A '#' at the start of a word begins a comment unless a digit follows (#123, #255 are words).
 bool commentStartsAt(std::string_view line, std::size_t i) {
@@ -24,8 +26,7 @@ std::vector<Word> splitWords(std::string_view line, int lineNo) {
     while (i < line.size()) {
         while (i < line.size() && isBlank(line[i]))
             ++i;
-        if (i >= line.size() || commentStartsAt(line, i))
-            break;
+        if (i >= line.size() || commentStartsAt(line, i)) break;
         Word w;
         while (i < line.size() && !isBlank(line[i])) {
             if (line[i] != '"') {
@@ -42,8 +43,7 @@ std::vector<Word> splitWords(std::string_view line, int lineNo) {
                     break;
                 }
                 if (c == '\\') {
-                    if (i >= line.size())
-                        break;
+                    if (i >= line.size()) break;
                     const char e = line[i++];
                     if (e != '"' && e != '\\')
                         throw ScriptError(lineNo, std::string("unknown escape \"\\") + e +
@@ -54,7 +54,8 @@ std::vector<Word> splitWords(std::string_view line, int lineNo) {
                 w.text += c;
             }
             if (!closed)
-                throw ScriptError(lineNo, "unterminated quote starting at column " + std::to_string(open + 1));
+                throw ScriptError(lineNo,
+                                  "unterminated quote starting at column " + std::to_string(open + 1));
         }
         words.push_back(std::move(w));
     }
@@ -115,32 +116,76 @@ const std::vector<Form>& forms() {
         {{"context", "package", "$"}, K::Context, F::Host, "package", "context package PATH"},
         {{"context", "element", "$"}, K::Context, F::Host, "element", "context element PATH"},
         {{"context", "diagram", "$"}, K::Context, F::Host, "diagram", "context diagram PATH"},
-        {{"context", "connector", "$", "->", "$"}, K::Context, F::Host, "connector", "context connector PATH -> PATH"},
+        {{"context", "connector", "$", "->", "$"},
+         K::Context,
+         F::Host,
+         "connector",
+         "context connector PATH -> PATH"},
         {{"context", "connector", "$"}, K::Context, F::Host, "connector", "context connector #ID"},
         {{"context", "none"}, K::Context, F::Host, "none", "context none"},
         {{"menu", "$", "$+"}, K::Menu, F::Host, "", "menu TreeView|MainMenu|Diagram CAPTION... ITEM"},
-        {{"menustate", "$", "$*"}, K::MenuState, F::Host, "", "menustate TreeView|MainMenu|Diagram CAPTION..."},
+        {{"menustate", "$", "$*"},
+         K::MenuState,
+         F::Host,
+         "",
+         "menustate TreeView|MainMenu|Diagram CAPTION..."},
         {{"notes", "package", "$", "$"}, K::Notes, F::Host, "package", "notes package PATH TEXT"},
         {{"notes", "element", "$", "$"}, K::Notes, F::Host, "element", "notes element PATH TEXT"},
         {{"notes", "diagram", "$", "$"}, K::Notes, F::Host, "diagram", "notes diagram PATH TEXT"},
-        {{"place", "$", "$", "$", "$", "$", "$"}, K::Place, F::Host, "", "place DIAGRAMPATH ELEMENTPATH LEFT TOP RIGHT BOTTOM"},
+        {{"place", "$", "$", "$", "$", "$", "$"},
+         K::Place,
+         F::Host,
+         "",
+         "place DIAGRAMPATH ELEMENTPATH LEFT TOP RIGHT BOTTOM"},
         {{"unplace", "$", "$"}, K::Unplace, F::Host, "", "unplace DIAGRAMPATH ELEMENTPATH"},
         {{"reopen"}, K::Reopen, F::Host, "", "reopen"},
 
         {{"panel", "open", "$"}, K::Panel, F::Panel, "open", "panel open MODEL"},
-        {{"panel", "instantiate", "$", "in", "$"}, K::Panel, F::Panel, "instantiate", "panel instantiate CLASS in MODEL"},
+        {{"panel", "instantiate", "$", "in", "$"},
+         K::Panel,
+         F::Panel,
+         "instantiate",
+         "panel instantiate CLASS in MODEL"},
         {{"panel", "start", "$", "in", "$"}, K::Panel, F::Panel, "start", "panel start SPACE in MODEL"},
         {{"panel", "recompile", "$"}, K::Panel, F::Panel, "recompile", "panel recompile MODEL"},
-        {{"panel", "rightclick", "class", "$", "in", "$"}, K::Panel, F::Panel, "rightclick class", "panel rightclick class CLASS in MODEL"},
-        {{"panel", "rightclick", "space", "$", "in", "$"}, K::Panel, F::Panel, "rightclick space", "panel rightclick space SPACE in MODEL"},
-        {{"panel", "rightclick", "model", "$"}, K::Panel, F::Panel, "rightclick model", "panel rightclick model MODEL"},
-        {{"panel", "rightclick", "object", "$", "in", "$", "of", "$"}, K::Panel, F::Panel, "rightclick object", "panel rightclick object OBJECT in SPACE of MODEL"},
-        {{"panel", "rightclick", "link", "$", "$", "$", "in", "$", "of", "$"}, K::Panel, F::Panel, "rightclick link", "panel rightclick link OBJECT ROLE OWNER in SPACE of MODEL"},
+        {{"panel", "rightclick", "class", "$", "in", "$"},
+         K::Panel,
+         F::Panel,
+         "rightclick class",
+         "panel rightclick class CLASS in MODEL"},
+        {{"panel", "rightclick", "space", "$", "in", "$"},
+         K::Panel,
+         F::Panel,
+         "rightclick space",
+         "panel rightclick space SPACE in MODEL"},
+        {{"panel", "rightclick", "model", "$"},
+         K::Panel,
+         F::Panel,
+         "rightclick model",
+         "panel rightclick model MODEL"},
+        {{"panel", "rightclick", "object", "$", "in", "$", "of", "$"},
+         K::Panel,
+         F::Panel,
+         "rightclick object",
+         "panel rightclick object OBJECT in SPACE of MODEL"},
+        {{"panel", "rightclick", "link", "$", "$", "$", "in", "$", "of", "$"},
+         K::Panel,
+         F::Panel,
+         "rightclick link",
+         "panel rightclick link OBJECT ROLE OWNER in SPACE of MODEL"},
         {{"panel", "close"}, K::Panel, F::Panel, "close", "panel close"},
-        {{"panel", "link", "$", "$", "$", "in", "$", "of", "$"}, K::Panel, F::Panel, "link", "panel link OBJECT ROLE OWNER in SPACE of MODEL"},
+        {{"panel", "link", "$", "$", "$", "in", "$", "of", "$"},
+         K::Panel,
+         F::Panel,
+         "link",
+         "panel link OBJECT ROLE OWNER in SPACE of MODEL"},
         {{"panel", "locate", "$"}, K::Panel, F::Panel, "locate", "panel locate N"},
         {{"panel", "help"}, K::Panel, F::Panel, "help", "panel help"},
-        {{"panel", "raise", "$", "$*"}, K::Panel, F::Panel, "raise", "panel raise DISPID ARG...  (ARG: i:5 s:\"text\" b:true bref:false, name=ARG)"},
+        {{"panel", "raise", "$", "$*"},
+         K::Panel,
+         F::Panel,
+         "raise",
+         "panel raise DISPID ARG...  (ARG: i:5 s:\"text\" b:true bref:false, name=ARG)"},
 
         {{"type", "$", "$"}, K::Type, F::Dialog, "", "type CONTROL TEXT"},
         {{"click", "$"}, K::Click, F::Dialog, "", "click CONTROL"},
@@ -175,22 +220,23 @@ const std::vector<Form>& forms() {
     return table;
 }
 
-bool isKeyword(const Word& w, std::string_view kw) { return !w.quoted && w.text == kw; }
+bool isKeyword(const Word& w, std::string_view kw) {
+    return !w.quoted && w.text == kw;
+}
 
 // Matches words[from..] against a pattern; fills the operands.
-bool matchForm(const std::vector<Word>& words, std::size_t from, const Form& form, std::vector<std::string>& args) {
+bool matchForm(const std::vector<Word>& words, std::size_t from, const Form& form,
+               std::vector<std::string>& args) {
     args.clear();
     std::size_t i = from;
     for (const auto& item : form.pattern) {
         if (item == "$+" || item == "$*") {
-            if (item == "$+" && i >= words.size())
-                return false;
+            if (item == "$+" && i >= words.size()) return false;
             for (; i < words.size(); ++i)
                 args.push_back(words[i].text);
             return true;
         }
-        if (i >= words.size())
-            return false;
+        if (i >= words.size()) return false;
         if (item == "$")
             args.push_back(words[i].text);
         else if (!isKeyword(words[i], item))
@@ -202,27 +248,21 @@ bool matchForm(const std::vector<Word>& words, std::size_t from, const Form& for
 
 std::optional<std::int32_t> toInt(std::string_view s) {
     std::int32_t v = 0;
-    if (s.empty())
-        return std::nullopt;
+    if (s.empty()) return std::nullopt;
     const char* b = s.data();
     const char* e = s.data() + s.size();
-    if (*b == '+')
-        ++b;
+    if (*b == '+') ++b;
     auto [p, ec] = std::from_chars(b, e, v);
-    if (ec != std::errc() || p != e)
-        return std::nullopt;
+    if (ec != std::errc() || p != e) return std::nullopt;
     return v;
 }
 
 bool validDate(std::string_view s) {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-')
-        return false;
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
     auto y = toInt(s.substr(0, 4)), m = toInt(s.substr(5, 2)), d = toInt(s.substr(8, 2));
-    if (!y || !m || !d || *m < 1 || *m > 12 || *d < 1)
-        return false;
+    if (!y || !m || !d || *m < 1 || *m > 12 || *d < 1) return false;
     static const std::array<int, 12> days = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (*d > days[*m - 1])
-        return false;
+    if (*d > days[*m - 1]) return false;
     const bool leap = (*y % 4 == 0 && *y % 100 != 0) || *y % 400 == 0;
     return !(*m == 2 && *d == 29 && !leap);
 }
@@ -235,18 +275,20 @@ RaiseArg parseRaiseArg(const std::string& word, int lineNo) {
     if (eq != std::string_view::npos && (colon == std::string_view::npos || eq < colon)) {
         auto pos = toInt(w.substr(0, eq));
         if (!pos || *pos < 0)
-            throw ScriptError(lineNo, "a named argument is written POSITION=ARG with a parameter number: \"" + word + "\"");
+            throw ScriptError(lineNo, "a named argument is written POSITION=ARG with a parameter number: \"" +
+                                          word + "\"");
         a.named = *pos;
         w = w.substr(eq + 1);
     }
     const auto c = w.find(':');
     if (c == std::string_view::npos)
-        throw ScriptError(lineNo, "an argument of panel raise is i:N, s:TEXT, b:true|false or bref:true|false, not \"" + word + "\"");
+        throw ScriptError(
+            lineNo, "an argument of panel raise is i:N, s:TEXT, b:true|false or bref:true|false, not \"" +
+                        word + "\"");
     const std::string_view tag = w.substr(0, c), value = w.substr(c + 1);
     if (tag == "i") {
         auto v = toInt(value);
-        if (!v)
-            throw ScriptError(lineNo, "i: needs a 32-bit integer, not \"" + std::string(value) + "\"");
+        if (!v) throw ScriptError(lineNo, "i: needs a 32-bit integer, not \"" + std::string(value) + "\"");
         a.kind = RaiseArg::Kind::Int;
         a.intValue = *v;
     } else if (tag == "s") {
@@ -254,11 +296,13 @@ RaiseArg parseRaiseArg(const std::string& word, int lineNo) {
         a.text = std::string(value);
     } else if (tag == "b" || tag == "bref") {
         if (value != "true" && value != "false")
-            throw ScriptError(lineNo, std::string(tag) + ": needs true or false, not \"" + std::string(value) + "\"");
+            throw ScriptError(lineNo,
+                              std::string(tag) + ": needs true or false, not \"" + std::string(value) + "\"");
         a.kind = tag == "b" ? RaiseArg::Kind::Bool : RaiseArg::Kind::BoolRef;
         a.boolValue = value == "true";
     } else {
-        throw ScriptError(lineNo, "unknown argument kind \"" + std::string(tag) + ":\" (use i:, s:, b: or bref:)");
+        throw ScriptError(lineNo,
+                          "unknown argument kind \"" + std::string(tag) + ":\" (use i:, s:, b: or bref:)");
     }
     return a;
 }
@@ -272,7 +316,8 @@ void validate(Gesture& g, int lineNo) {
     case K::Menu:
     case K::MenuState:
         if (g.args[0] != "TreeView" && g.args[0] != "MainMenu" && g.args[0] != "Diagram")
-            throw ScriptError(lineNo, "unknown menu location \"" + g.args[0] + "\" (use TreeView, MainMenu or Diagram)");
+            throw ScriptError(lineNo, "unknown menu location \"" + g.args[0] +
+                                          "\" (use TreeView, MainMenu or Diagram)");
         break;
     case K::Context:
         if (g.sub == "connector" && g.args.size() == 1) {
@@ -293,7 +338,8 @@ void validate(Gesture& g, int lineNo) {
         if (g.sub.empty()) {
             const auto& st = g.args[1];
             if (st != "enabled" && st != "disabled" && st != "checked" && st != "unchecked")
-                throw ScriptError(lineNo, "unknown state \"" + st + "\" (use enabled, disabled, checked, unchecked or value TEXT)");
+                throw ScriptError(lineNo, "unknown state \"" + st +
+                                              "\" (use enabled, disabled, checked, unchecked or value TEXT)");
             g.sub = st;
             g.args.pop_back();
         } else {
@@ -308,11 +354,11 @@ void validate(Gesture& g, int lineNo) {
         if (g.sub == "locate") {
             auto n = toInt(g.args[0]);
             if (!n || *n < 0)
-                throw ScriptError(lineNo, "a message index must be a whole number from 0, not \"" + g.args[0] + "\"");
+                throw ScriptError(lineNo,
+                                  "a message index must be a whole number from 0, not \"" + g.args[0] + "\"");
         } else if (g.sub == "raise") {
             auto id = toInt(g.args[0]);
-            if (!id)
-                throw ScriptError(lineNo, "a DISPID must be a whole number, not \"" + g.args[0] + "\"");
+            if (!id) throw ScriptError(lineNo, "a DISPID must be a whole number, not \"" + g.args[0] + "\"");
             g.dispId = *id;
             for (std::size_t i = 1; i < g.args.size(); ++i)
                 g.raiseArgs.push_back(parseRaiseArg(g.args[i], lineNo));
@@ -327,15 +373,15 @@ void validate(Gesture& g, int lineNo) {
 
 std::optional<Gesture> parseGesture(std::string_view line, int lineNo) {
     const auto words = splitWords(line, lineNo);
-    if (words.empty())
-        return std::nullopt;
+    if (words.empty()) return std::nullopt;
     Gesture g;
     g.line = lineNo;
     g.text = gestureText(line);
     std::size_t from = 0;
     if (isKeyword(words[0], "in")) {
         if (words.size() < 3)
-            throw ScriptError(lineNo, "\"in\" needs a dialog caption and a dialog gesture: in \"CAPTION\" click CONTROL");
+            throw ScriptError(
+                lineNo, "\"in\" needs a dialog caption and a dialog gesture: in \"CAPTION\" click CONTROL");
         g.dialog = words[1].text;
         from = 2;
     }
@@ -343,23 +389,21 @@ std::optional<Gesture> parseGesture(std::string_view line, int lineNo) {
     bool known = false;
     std::vector<std::string> usages;
     for (const auto& form : forms()) {
-        if (head.quoted || form.pattern.front() != head.text)
-            continue;
+        if (head.quoted || form.pattern.front() != head.text) continue;
         known = true;
         usages.emplace_back(form.usage);
-        if (!matchForm(words, from, form, g.args))
-            continue;
+        if (!matchForm(words, from, form, g.args)) continue;
         g.kind = form.kind;
         g.family = form.family;
         g.sub = std::string(form.sub);
         if (!g.dialog.empty() && g.family != F::Dialog)
-            throw ScriptError(lineNo, "\"in\" only goes before a dialog gesture (type, click, tick, choose, ...), not \"" +
-                                          head.text + "\"");
+            throw ScriptError(
+                lineNo, "\"in\" only goes before a dialog gesture (type, click, tick, choose, ...), not \"" +
+                            head.text + "\"");
         validate(g, lineNo);
         return g;
     }
-    if (!known)
-        throw ScriptError(lineNo, "unknown gesture \"" + head.text + "\" (type help for the list)");
+    if (!known) throw ScriptError(lineNo, "unknown gesture \"" + head.text + "\" (type help for the list)");
     std::string msg = "malformed \"" + head.text + "\" gesture; expected ";
     for (std::size_t i = 0; i < usages.size(); ++i)
         msg += (i ? " | " : "") + usages[i];
@@ -374,10 +418,8 @@ std::vector<Gesture> parseScript(std::string_view text) {
         const auto nl = text.find('\n', pos);
         const auto line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         ++lineNo;
-        if (auto g = parseGesture(line, lineNo))
-            out.push_back(std::move(*g));
-        if (nl == std::string_view::npos)
-            break;
+        if (auto g = parseGesture(line, lineNo)) out.push_back(std::move(*g));
+        if (nl == std::string_view::npos) break;
         pos = nl + 1;
     }
     return out;
@@ -388,7 +430,8 @@ const std::vector<std::string>& gestureSummary() {
         std::vector<std::string> v;
         for (const auto& f : forms())
             v.emplace_back(f.usage);
-        v.emplace_back("in \"CAPTION\" GESTURE   (a dialog gesture aimed at the dialog with that caption or form class)");
+        v.emplace_back("in \"CAPTION\" GESTURE   (a dialog gesture aimed at the dialog with that caption or "
+                       "form class)");
         return v;
     }();
     return lines;

@@ -52,7 +52,7 @@ enum class GestureKind {
     Place,     // args: DIAGRAM ELEMENT L T R B
     Unplace,   // args: DIAGRAM ELEMENT
     Reopen,
-    Panel,     // sub: open|instantiate|start|recompile|rightclick-class|...|raise
+    Panel, // sub: open|instantiate|start|recompile|rightclick-class|...|raise
     Type,
     Click,
     Tick,

@@ -1,13 +1,10 @@
 #include "session.hpp"
-#include "session_impl.hpp"
-
-#include <algorithm>
 
 #include "addin/controller/orvex.hpp"
 #include "addin/controller/registro.hpp"
+#include "platform/com/error_info.hpp"
 #include "platform/com/registry.hpp"
 #include "platform/help/language_module.hpp"
-#include "platform/com/error_info.hpp"
 #include "platform/host/repository.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
 #include "platform/toolkit/application.hpp"
@@ -15,7 +12,10 @@
 #include "platform/toolkit/gestures.hpp"
 #include "platform/toolkit/lookup.hpp"
 #include "platform/toolkit/popup_menu.hpp"
+#include "session_impl.hpp"
 #include "space/locale_settings.hpp"
+
+#include <algorithm>
 
 namespace orvex::app {
 
@@ -30,13 +30,11 @@ std::string hex(com::HRESULT hr) {
 // A caption as a person may write it: without the submenu mark '-' and the access-key '&'.
 std::string plainCaption(const std::string& caption) {
     std::string s = caption;
-    if (!s.empty() && s.front() == '-')
-        s.erase(0, 1);
+    if (!s.empty() && s.front() == '-') s.erase(0, 1);
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '&') {
-            if (i + 1 < s.size() && s[i + 1] == '&')
-                out += s[++i];
+            if (i + 1 < s.size() && s[i + 1] == '&') out += s[++i];
             continue;
         }
         out += s[i];
@@ -72,8 +70,8 @@ const std::vector<UnsupportedGesture>& notYetSupportedGestures() {
         {"panel link", kExecutionNotBuilt},
         {"popup \"Iniciar Ejecucion\"", kExecutionNotBuilt},
         {"popup \"Validar Documentación\"", "documentation validation is not built yet"},
-        {"menu ... Ejecución / Documentación items", "refused when clicked and nothing happens: " +
-                                                        std::string(kExecutionNotBuilt)},
+        {"menu ... Ejecución / Documentación items",
+         "refused when clicked and nothing happens: " + std::string(kExecutionNotBuilt)},
     };
     return list;
 }
@@ -83,13 +81,11 @@ namespace {
 // Why a gesture cannot be performed by this build, if it cannot.
 std::optional<std::string> notYetSupported(const std::string& gestureKey) {
     for (const auto& u : notYetSupportedGestures())
-        if (u.gesture == gestureKey)
-            return u.reason;
+        if (u.gesture == gestureKey) return u.reason;
     return std::nullopt;
 }
 
 } // namespace
-
 
 Session::Session(const SessionOptions& options, Transcript& transcript, GestureSource& source)
     : options_(options), transcript_(transcript), source_(source), impl_(std::make_unique<Impl>()) {
@@ -106,8 +102,7 @@ Session::Session(const SessionOptions& options, Transcript& transcript, GestureS
     impl_->localeScope.emplace(impl_->locale);
     transcript_.observer = [this, previous = transcript_.observer](const Json& ev) {
         ++impl_->effects;
-        if (previous)
-            previous(ev);
+        if (previous) previous(ev);
     };
 }
 
@@ -118,8 +113,12 @@ Session::~Session() {
     }
 }
 
-host::Repository& Session::repository() { return *impl_->repo; }
-addin::TOrvex& Session::addin() { return *impl_->addin; }
+host::Repository& Session::repository() {
+    return *impl_->repo;
+}
+addin::TOrvex& Session::addin() {
+    return *impl_->addin;
+}
 
 // The add-in is installed the way its setup would: the registry (one file per user, ORVEX_REGISTRY to choose
 // another) says where its server lives, and its help file and language modules sit beside the program.
@@ -143,8 +142,7 @@ void Session::installAddin() {
 
 void Session::open(const std::filesystem::path& repo) {
     std::error_code ec;
-    if (!std::filesystem::exists(repo, ec))
-        throw UserError("no repository file \"" + repo.string() + "\"");
+    if (!std::filesystem::exists(repo, ec)) throw UserError("no repository file \"" + repo.string() + "\"");
     if (std::filesystem::is_directory(repo, ec))
         throw UserError("\"" + repo.string() + "\" is a directory, not a repository file");
     try {
@@ -152,19 +150,18 @@ void Session::open(const std::filesystem::path& repo) {
     } catch (const std::exception& e) {
         throw UserError("\"" + repo.string() + "\" is not a usable repository: " + e.what());
     }
-    if (options_.libraryVersion)
-        impl_->repo->setLibraryVersion(*options_.libraryVersion);
+    if (options_.libraryVersion) impl_->repo->setLibraryVersion(*options_.libraryVersion);
     impl_->panel.registerIn();
     installAddin();
     impl_->help = std::make_shared<help::RecordingHelpViewer>();
     impl_->help->addListener([this](const help::HelpRequest& r) {
         std::string topic = r.topic;
-        if (!topic.empty() && topic.front() == '/')
-            topic.erase(0, 1);
+        if (!topic.empty() && topic.front() == '/') topic.erase(0, 1);
         transcript_.help(r.file, topic);
     });
     help::setHelpViewer(impl_->help);
-    impl_->repo->setControlFactory([](const std::string& progId) { return com::classFactory().create(progId); });
+    impl_->repo->setControlFactory(
+        [](const std::string& progId) { return com::classFactory().create(progId); });
     impl_->driverScope.emplace(static_cast<toolkit::Driver&>(*this));
     impl_->observerScope.emplace(static_cast<toolkit::Observer&>(*this));
 
@@ -191,8 +188,7 @@ void Session::open(const std::filesystem::path& repo) {
 }
 
 void Session::close() {
-    if (!open_)
-        return;
+    if (!open_) return;
     open_ = false;
     if (impl_->fileOpen) {
         host::GestureScope scope(*impl_->repo);
@@ -203,52 +199,45 @@ void Session::close() {
         callAddin("EA_Disconnect", addin::kDispEA_Disconnect, {});
         impl_->connected = false;
     }
-    if (impl_->communicator && impl_->listener)
-        impl_->communicator->removeListener(impl_->listener);
+    if (impl_->communicator && impl_->listener) impl_->communicator->removeListener(impl_->listener);
     impl_->communicator.reset();
     impl_->addin.reset();
     impl_->observerScope.reset();
     impl_->driverScope.reset();
     impl_->panel.unregisterFrom();
     help::setHelpViewer(nullptr);
-    if (impl_->repo)
-        impl_->repo->close();
+    if (impl_->repo) impl_->repo->close();
 }
 
 int Session::exitCode() const {
-    if (transcript_.refusedCount > 0 || stopped_)
-        return kExitRefused;
-    if (transcript_.errorCount > 0)
-        return kExitAddinFailed;
-    if (transcript_.failedExpectCount > 0)
-        return kExitExpectFailed;
+    if (transcript_.refusedCount > 0 || stopped_) return kExitRefused;
+    if (transcript_.errorCount > 0) return kExitAddinFailed;
+    if (transcript_.failedExpectCount > 0) return kExitExpectFailed;
     return kExitOk;
 }
 
 void Session::noteProblem(const std::string& text) {
     if (firstProblem_.empty())
-        firstProblem_ = (currentLine_ > 0 ? "line " + std::to_string(currentLine_) + ": " : std::string()) + text;
+        firstProblem_ =
+            (currentLine_ > 0 ? "line " + std::to_string(currentLine_) + ": " : std::string()) + text;
 }
 
 void Session::refuse(const std::string& why) {
     transcript_.refused(why);
     noteProblem(why);
-    if (!source_.interactive())
-        stopped_ = true;
+    if (!source_.interactive()) stopped_ = true;
 }
 
-bool Session::callAddin(const std::string& method, int dispId, std::vector<com::Variant> args, com::Variant* result) {
+bool Session::callAddin(const std::string& method, int dispId, std::vector<com::Variant> args,
+                        com::Variant* result) {
     com::ExcepInfo excep;
     com::clearErrorInfo();
     const com::HRESULT hr =
         impl_->addin->Invoke(dispId, com::DispParams::positional(std::move(args)), result, &excep);
-    if (com::Succeeded(hr))
-        return true;
-    if (stopped_)
-        return false; // the failure is the unwinding of a refused gesture, already reported
+    if (com::Succeeded(hr)) return true;
+    if (stopped_) return false; // the failure is the unwinding of a refused gesture, already reported
     std::string text = method + " failed (" + hex(hr) + ")";
-    if (!excep.description.empty())
-        text += ": " + excep.description;
+    if (!excep.description.empty()) text += ": " + excep.description;
     transcript_.error(text);
     noteProblem(text);
     return false;
@@ -257,8 +246,7 @@ bool Session::callAddin(const std::string& method, int dispId, std::vector<com::
 void Session::run() {
     while (!stopped_) {
         const Gesture* next = source_.peek();
-        if (next == nullptr)
-            break;
+        if (next == nullptr) break;
         perform(source_.take());
     }
 }
@@ -268,8 +256,7 @@ void Session::perform(const Gesture& g) {
     transcript_.gesture(g.line, g.text);
     // Everything one gesture writes (a menu click with its whole dialog included) is one transaction.
     std::optional<host::GestureScope> scope;
-    if (impl_->repo && impl_->repo->isOpen())
-        scope.emplace(*impl_->repo);
+    if (impl_->repo && impl_->repo->isOpen()) scope.emplace(*impl_->repo);
     try {
         switch (g.family) {
         case GestureFamily::Host:
@@ -290,8 +277,7 @@ void Session::perform(const Gesture& g) {
         }
     } catch (const SessionStopped&) {
     } catch (const toolkit::DialogLeftOpen& e) {
-        if (!stopped_)
-            refuse("the dialog \"" + e.caption() + "\" (" + e.className() + ") was left open");
+        if (!stopped_) refuse("the dialog \"" + e.caption() + "\" (" + e.className() + ") was left open");
     } catch (const toolkit::GestureRefused& e) {
         refuse(e.what());
     } catch (const ea::HostError& e) {
@@ -304,13 +290,11 @@ void Session::perform(const Gesture& g) {
     }
     std::string saveError;
     try {
-        if (scope)
-            scope->end();
+        if (scope) scope->end();
     } catch (const std::exception& e) {
         saveError = e.what();
     }
-    if (saveError.empty() && impl_->repo)
-        saveError = impl_->repo->takeGestureError();
+    if (saveError.empty() && impl_->repo) saveError = impl_->repo->takeGestureError();
     if (!saveError.empty()) {
         const std::string text = "the repository could not save this gesture: " + saveError;
         transcript_.error(text);
@@ -322,28 +306,32 @@ void Session::perform(const Gesture& g) {
 // ---- host gestures -----------------------------------------------------------------------------------
 
 namespace {
-bool isIdRef(const std::string& path) { return path.size() > 1 && path[0] == '#'; }
-std::int32_t idOf(const std::string& path) { return static_cast<std::int32_t>(std::stol(path.substr(1))); }
+bool isIdRef(const std::string& path) {
+    return path.size() > 1 && path[0] == '#';
+}
+std::int32_t idOf(const std::string& path) {
+    return static_cast<std::int32_t>(std::stol(path.substr(1)));
+}
 } // namespace
 
 std::int32_t Session::resolvePackage(const std::string& path) {
-    ea::PackagePtr p = isIdRef(path) ? impl_->repo->findPackageById(idOf(path)) : impl_->repo->findPackage(path);
-    if (!p)
-        throw toolkit::GestureRefused("no package \"" + path + "\" in the repository");
+    ea::PackagePtr p =
+        isIdRef(path) ? impl_->repo->findPackageById(idOf(path)) : impl_->repo->findPackage(path);
+    if (!p) throw toolkit::GestureRefused("no package \"" + path + "\" in the repository");
     return p->PackageID();
 }
 
 std::int32_t Session::resolveElement(const std::string& path) {
-    ea::ElementPtr e = isIdRef(path) ? impl_->repo->findElementById(idOf(path)) : impl_->repo->findElement(path);
-    if (!e)
-        throw toolkit::GestureRefused("no element \"" + path + "\" in the repository");
+    ea::ElementPtr e =
+        isIdRef(path) ? impl_->repo->findElementById(idOf(path)) : impl_->repo->findElement(path);
+    if (!e) throw toolkit::GestureRefused("no element \"" + path + "\" in the repository");
     return e->ElementID();
 }
 
 std::int32_t Session::resolveDiagram(const std::string& path) {
-    ea::DiagramPtr d = isIdRef(path) ? impl_->repo->findDiagramById(idOf(path)) : impl_->repo->findDiagram(path);
-    if (!d)
-        throw toolkit::GestureRefused("no diagram \"" + path + "\" in the repository");
+    ea::DiagramPtr d =
+        isIdRef(path) ? impl_->repo->findDiagramById(idOf(path)) : impl_->repo->findDiagram(path);
+    if (!d) throw toolkit::GestureRefused("no diagram \"" + path + "\" in the repository");
     return d->DiagramID();
 }
 
@@ -372,7 +360,8 @@ void Session::performHost(const Gesture& g) {
             const std::int32_t from = resolveElement(g.args[0]), to = resolveElement(g.args[1]);
             ea::ConnectorPtr c = repo.findConnector(from, to);
             if (!c)
-                throw toolkit::GestureRefused("no connector from \"" + g.args[0] + "\" to \"" + g.args[1] + "\"");
+                throw toolkit::GestureRefused("no connector from \"" + g.args[0] + "\" to \"" + g.args[1] +
+                                              "\"");
             repo.setContextItem(ea::otConnector, c->ConnectorID());
         }
         return;
@@ -415,7 +404,8 @@ void Session::performHost(const Gesture& g) {
         }
         if (g.kind == GestureKind::Unplace) {
             if (!found)
-                throw toolkit::GestureRefused("\"" + g.args[1] + "\" is not on diagram \"" + g.args[0] + "\"");
+                throw toolkit::GestureRefused("\"" + g.args[1] + "\" is not on diagram \"" + g.args[0] +
+                                              "\"");
             objects->DeleteAt(index, true);
             return;
         }
@@ -443,7 +433,8 @@ void Session::performHost(const Gesture& g) {
     }
 }
 
-std::optional<std::vector<std::string>> Session::menuLevel(const std::string& location, const std::string& menuName) {
+std::optional<std::vector<std::string>> Session::menuLevel(const std::string& location,
+                                                           const std::string& menuName) {
     com::Variant items;
     if (!callAddin("EA_GetMenuItems", addin::kDispEA_GetMenuItems,
                    {com::Variant::fromDispatch(impl_->repo), com::Variant::fromString(location),
@@ -463,8 +454,7 @@ void Session::menuGesture(const Gesture& g, bool click) {
     std::string shown = location;
     for (std::size_t level = 0; level <= submenus && level < written.size() + (click ? 0 : 1); ++level) {
         auto offered = menuLevel(location, menuName);
-        if (!offered)
-            return;
+        if (!offered) return;
         if (level == written.size()) {
             // menustate: the level reached; ask the state of each item.
             std::vector<Transcript::MenuItem> states;
@@ -501,9 +491,10 @@ void Session::menuGesture(const Gesture& g, bool click) {
                 return;
             }
             const std::size_t before = impl_->effects;
-            const bool ok = callAddin("EA_MenuClick", addin::kDispEA_MenuClick,
-                                      {com::Variant::fromDispatch(impl_->repo), com::Variant::fromString(location),
-                                       com::Variant::fromString(menuName), com::Variant::fromString(item)});
+            const bool ok =
+                callAddin("EA_MenuClick", addin::kDispEA_MenuClick,
+                          {com::Variant::fromDispatch(impl_->repo), com::Variant::fromString(location),
+                           com::Variant::fromString(menuName), com::Variant::fromString(item)});
             if (ok && !stopped_ && impl_->effects == before)
                 refuse("the menu item \"" + item + "\" did nothing: its command is not built yet");
             return;
@@ -520,13 +511,11 @@ void Session::performPanel(const Gesture& g) {
     if (auto why = notYetSupported("panel " + g.sub))
         throw toolkit::GestureRefused("\"panel " + g.sub + "\" is not supported yet: " + *why);
     auto comm = impl_->communicator;
-    if (!comm)
-        throw toolkit::GestureRefused("the control panel's communicator does not exist");
+    if (!comm) throw toolkit::GestureRefused("the control panel's communicator does not exist");
     auto& ev = comm->events();
     auto model = [&](const std::string& name) {
         auto id = comm->modelId(name);
-        if (!id)
-            throw toolkit::GestureRefused("the panel shows no model \"" + name + "\"");
+        if (!id) throw toolkit::GestureRefused("the panel shows no model \"" + name + "\"");
         return *id;
     };
     auto space = [&](std::int32_t modelId, const std::string& name) {
@@ -538,7 +527,8 @@ void Session::performPanel(const Gesture& g) {
     auto object = [&](std::int32_t modelId, const std::string& spaceName, const std::string& name) {
         auto o = comm->findObject(modelId, spaceName, name);
         if (!o)
-            throw toolkit::GestureRefused("the panel shows no object \"" + name + "\" in space \"" + spaceName + "\"");
+            throw toolkit::GestureRefused("the panel shows no object \"" + name + "\" in space \"" +
+                                          spaceName + "\"");
         return *o;
     };
     constexpr std::int32_t kX = 120, kY = 80; // where the right-click happens; only popups use it
@@ -551,8 +541,10 @@ void Session::performPanel(const Gesture& g) {
             const auto m = model(g.args[1]);
             auto c = comm->findClass(m, g.args[0]);
             if (!c)
-                throw toolkit::GestureRefused("the panel shows no class \"" + g.args[0] + "\" in model \"" + g.args[1] + "\"");
-            hr = s == "instantiate" ? ev.instantiateClass(c->id, m) : ev.rightClickClass(c->id, c->label, kX, kY, m);
+                throw toolkit::GestureRefused("the panel shows no class \"" + g.args[0] + "\" in model \"" +
+                                              g.args[1] + "\"");
+            hr = s == "instantiate" ? ev.instantiateClass(c->id, m)
+                                    : ev.rightClickClass(c->id, c->label, kX, kY, m);
         } else if (s == "start" || s == "rightclick space") {
             const auto m = model(g.args[1]);
             const auto sp = space(m, g.args[0]);
@@ -577,24 +569,24 @@ void Session::performPanel(const Gesture& g) {
                 const auto o = object(m, spaceName, g.args[0]);
                 auto role = comm->findRole(m, spaceName, owner.id, g.args[1]);
                 if (!role)
-                    throw toolkit::GestureRefused("object \"" + g.args[2] + "\" shows no role \"" + g.args[1] + "\"");
-                const auto answer = ev.dragOver("Objeto", o.id, o.name(), "Rol", role->associationId, g.args[1],
-                                                owner.id, m, spaceName);
+                    throw toolkit::GestureRefused("object \"" + g.args[2] + "\" shows no role \"" +
+                                                  g.args[1] + "\"");
+                const auto answer = ev.dragOver("Objeto", o.id, o.name(), "Rol", role->associationId,
+                                                g.args[1], owner.id, m, spaceName);
                 transcript_.drop(answer.allowed);
-                if (answer.allowed)
-                    hr = ev.linkObjects(o.id, owner.id, role->associationId, g.args[1]);
+                if (answer.allowed) hr = ev.linkObjects(o.id, owner.id, role->associationId, g.args[1]);
             } else {
                 auto link = comm->findLink(m, spaceName, owner.id, g.args[1], g.args[0]);
                 if (!link)
-                    throw toolkit::GestureRefused("object \"" + g.args[2] + "\" shows no link to \"" + g.args[0] +
-                                                  "\" under role \"" + g.args[1] + "\"");
-                hr = ev.rightClickLink(link->linkedId, owner.id, link->associationId, kX, kY, spaceName, m, g.args[1]);
+                    throw toolkit::GestureRefused("object \"" + g.args[2] + "\" shows no link to \"" +
+                                                  g.args[0] + "\" under role \"" + g.args[1] + "\"");
+                hr = ev.rightClickLink(link->linkedId, owner.id, link->associationId, kX, kY, spaceName, m,
+                                       g.args[1]);
             }
         } else if (s == "locate") {
             const auto snap = comm->snapshot();
             auto m = snap.messagesModel();
-            if (!m)
-                throw toolkit::GestureRefused("the panel shows no messages");
+            if (!m) throw toolkit::GestureRefused("the panel shows no messages");
             hr = ev.locateMessage(std::stoi(g.args[0]), *m);
         } else if (s == "help") {
             hr = ev.help();
@@ -651,8 +643,7 @@ void Session::performPanel(const Gesture& g) {
     }
     if (com::Failed(hr) && hr != com::DISP_E_MEMBERNOTFOUND && !stopped_) {
         std::string text = "panel event failed (" + hex(hr) + ")";
-        if (auto info = com::takeErrorInfo())
-            text += ": " + info->description;
+        if (auto info = com::takeErrorInfo()) text += ": " + info->description;
         transcript_.error(text);
         noteProblem(text);
     }
@@ -662,10 +653,8 @@ void Session::performPanel(const Gesture& g) {
 
 toolkit::Form* Session::dialogFor(const Gesture& g, toolkit::Form* modal) {
     toolkit::Form* top = toolkit::topForm();
-    if (top == nullptr)
-        top = modal;
-    if (top == nullptr)
-        throw toolkit::GestureRefused("no dialog is open");
+    if (top == nullptr) top = modal;
+    if (top == nullptr) throw toolkit::GestureRefused("no dialog is open");
     if (!g.dialog.empty() && top->Caption() != g.dialog && top->ClassName() != g.dialog)
         throw toolkit::GestureRefused("the dialog on top is \"" + top->Caption() + "\" (" + top->ClassName() +
                                       "), not \"" + g.dialog + "\"");
@@ -695,8 +684,7 @@ void Session::performDialog(const Gesture& g, toolkit::Form* modal) {
         const auto outcome = g.sub == "value" ? toolkit::expectValue(form, g.args[0], g.args[1])
                                               : toolkit::expectState(form, g.args[0], g.sub);
         transcript_.expect(g.args[0], outcome.ok, outcome.actual);
-        if (!outcome.ok)
-            noteProblem("expect " + g.args[0] + " failed: actual \"" + outcome.actual + "\"");
+        if (!outcome.ok) noteProblem("expect " + g.args[0] + " failed: actual \"" + outcome.actual + "\"");
         break;
     }
     case GestureKind::Row:
@@ -735,8 +723,7 @@ void Session::performReply(const Gesture& g, toolkit::Form* modal) {
     case GestureKind::CancelPick: {
         // A date picker shown as a form is answered on its form.
         toolkit::Form* top = toolkit::topForm();
-        if (top == nullptr)
-            top = modal;
+        if (top == nullptr) top = modal;
         if (top != nullptr) {
             if (g.kind == GestureKind::CancelPick) {
                 top->Close();
@@ -757,19 +744,20 @@ void Session::performReply(const Gesture& g, toolkit::Form* modal) {
 
 // ---- the driver --------------------------------------------------------------------------------------
 
-void Session::unwind(const toolkit::Form& form) { throw toolkit::DialogLeftOpen(form.Caption(), form.ClassName()); }
+void Session::unwind(const toolkit::Form& form) {
+    throw toolkit::DialogLeftOpen(form.Caption(), form.ClassName());
+}
 
 void Session::runModal(toolkit::Form& form) {
-    if (stopped_)
-        unwind(form);
+    if (stopped_) unwind(form);
     source_.dialogChanged(&form);
     while (form.IsModal()) {
         const Gesture* next = source_.peek();
         const std::string name = "\"" + form.Caption() + "\" (" + form.ClassName() + ")";
         if (next == nullptr) {
             currentLine_ = 0;
-            refuse(std::string(source_.interactive() ? "the shell ended" : "the script ended") + " while the dialog " +
-                   name + " is still open");
+            refuse(std::string(source_.interactive() ? "the shell ended" : "the script ended") +
+                   " while the dialog " + name + " is still open");
             stopped_ = true;
             unwind(form);
         }
@@ -778,8 +766,7 @@ void Session::runModal(toolkit::Form& form) {
             currentLine_ = g.line;
             transcript_.gesture(g.line, g.text);
             refuse("the dialog " + name + " is still open: close it before \"" + g.text + "\"");
-            if (stopped_)
-                unwind(form);
+            if (stopped_) unwind(form);
             continue;
         }
         Gesture g = source_.take();
@@ -795,17 +782,16 @@ void Session::runModal(toolkit::Form& form) {
         } catch (const toolkit::GestureRefused& e) {
             refuse(e.what());
         }
-        if (stopped_)
-            unwind(form);
+        if (stopped_) unwind(form);
         source_.dialogChanged(toolkit::topForm());
     }
 }
 
 toolkit::MsgDlgBtn Session::messageBox(const toolkit::MessageBoxRequest& request) {
-    const auto fallback = toolkit::defaultButton(request.buttons).value_or(
-        request.buttons.empty() ? toolkit::MsgDlgBtn::Ok : request.buttons.front());
-    if (stopped_)
-        return toolkit::cancelButton(request.buttons).value_or(fallback);
+    const auto fallback =
+        toolkit::defaultButton(request.buttons)
+            .value_or(request.buttons.empty() ? toolkit::MsgDlgBtn::Ok : request.buttons.front());
+    if (stopped_) return toolkit::cancelButton(request.buttons).value_or(fallback);
     std::optional<std::string> answer = std::move(pendingAnswer_);
     pendingAnswer_.reset();
     if (!answer) {
@@ -817,17 +803,16 @@ toolkit::MsgDlgBtn Session::messageBox(const toolkit::MessageBoxRequest& request
             answer = g.args[0];
         }
     }
-    if (!answer)
-        return fallback;
+    if (!answer) return fallback;
     auto button = toolkit::buttonFromCaption(*answer);
-    if (!button || std::find(request.buttons.begin(), request.buttons.end(), *button) == request.buttons.end()) {
+    if (!button ||
+        std::find(request.buttons.begin(), request.buttons.end(), *button) == request.buttons.end()) {
         std::vector<std::string> captions;
         for (auto b : request.buttons)
             captions.emplace_back(toolkit::buttonCaption(b));
         refuse("the message box \"" + request.text + "\" has no button \"" + *answer + "\" (it has " +
                joinQuoted(captions) + ")");
-        if (stopped_)
-            throw SessionStopped();
+        if (stopped_) throw SessionStopped();
         return fallback;
     }
     return *button;
@@ -838,21 +823,18 @@ std::optional<std::size_t> Session::showPopup(const toolkit::PopupMenu& menu, in
     for (const auto& info : menu.Describe())
         items.push_back({info.caption, info.enabled, info.isDefault});
     transcript_.popup(items);
-    if (stopped_)
-        return std::nullopt;
+    if (stopped_) return std::nullopt;
     const Gesture* next = source_.peek();
     if (next == nullptr || next->kind != GestureKind::Popup)
         return std::nullopt; // the person clicked elsewhere: the popup closes
     Gesture g = source_.take();
     currentLine_ = g.line;
     transcript_.gesture(g.line, g.text);
-    if (g.sub == "none")
-        return std::nullopt;
+    if (g.sub == "none") return std::nullopt;
     const auto& all = menu.Items();
     for (std::size_t i = 0; i < all.size(); ++i) {
         const auto& item = *all[i];
-        if (!item.Visible() || !captionMatches(item.Caption(), g.args[0]))
-            continue;
+        if (!item.Visible() || !captionMatches(item.Caption(), g.args[0])) continue;
         if (!item.Enabled()) {
             refuse("the popup item \"" + g.args[0] + "\" is disabled");
             return std::nullopt;
@@ -871,8 +853,7 @@ std::optional<std::size_t> Session::showPopup(const toolkit::PopupMenu& menu, in
 }
 
 std::optional<toolkit::Date> Session::pickDate(const toolkit::DatePickRequest& request) {
-    if (stopped_)
-        return std::nullopt;
+    if (stopped_) return std::nullopt;
     const Gesture* next = source_.peek();
     if (next == nullptr || (next->kind != GestureKind::PickDate && next->kind != GestureKind::CancelPick)) {
         refuse("the date picker \"" + request.title + "\" waits for pickdate or cancelpick");
@@ -881,14 +862,12 @@ std::optional<toolkit::Date> Session::pickDate(const toolkit::DatePickRequest& r
     Gesture g = source_.take();
     currentLine_ = g.line;
     transcript_.gesture(g.line, g.text);
-    if (g.kind == GestureKind::CancelPick)
-        return std::nullopt;
+    if (g.kind == GestureKind::CancelPick) return std::nullopt;
     return toolkit::parseIsoDate(g.args[0]);
 }
 
 std::optional<std::string> Session::pickFile(const toolkit::FilePickRequest& request) {
-    if (stopped_)
-        return std::nullopt;
+    if (stopped_) return std::nullopt;
     const Gesture* next = source_.peek();
     if (next == nullptr || (next->kind != GestureKind::PickFile && next->kind != GestureKind::CancelPick)) {
         refuse("the file chooser \"" + request.title + "\" waits for pickfile or cancelpick");
@@ -897,22 +876,26 @@ std::optional<std::string> Session::pickFile(const toolkit::FilePickRequest& req
     Gesture g = source_.take();
     currentLine_ = g.line;
     transcript_.gesture(g.line, g.text);
-    if (g.kind == GestureKind::CancelPick)
-        return std::nullopt;
+    if (g.kind == GestureKind::CancelPick) return std::nullopt;
     return g.args[0];
 }
 
 // ---- observers ---------------------------------------------------------------------------------------
 
-void Session::formOpened(const toolkit::Form& form) { transcript_.dialogOpened(form.Caption(), form.ClassName()); }
+void Session::formOpened(const toolkit::Form& form) {
+    transcript_.dialogOpened(form.Caption(), form.ClassName());
+}
 
 void Session::formClosed(const toolkit::Form& form, toolkit::ModalResult result) {
     transcript_.dialogClosed(form.Caption(), form.ClassName(), toolkit::modalResultName(result));
 }
 
-void Session::messageBoxShown(const toolkit::MessageBoxRecord& box) { transcript_.msgbox(box.text, box.answer); }
+void Session::messageBoxShown(const toolkit::MessageBoxRecord& box) {
+    transcript_.msgbox(box.text, box.answer);
+}
 
-void Session::keyPressed(const toolkit::Form&, toolkit::KeyCode key, const std::optional<std::string>& pressed) {
+void Session::keyPressed(const toolkit::Form&, toolkit::KeyCode key,
+                         const std::optional<std::string>& pressed) {
     transcript_.key(toolkit::keyName(key), pressed);
 }
 

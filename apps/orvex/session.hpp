@@ -6,18 +6,17 @@
 // While the add-in shows a modal dialog the session is the toolkit's driver: it pulls the next gestures from
 // its source and performs them on the dialog until it closes; it answers message boxes, popups and pickers
 // the same way.
+#include "cli.hpp"
+#include "platform/com/variant.hpp"
+#include "platform/toolkit/driver.hpp"
+#include "script.hpp"
+#include "transcript.hpp"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "cli.hpp"
-#include "script.hpp"
-#include "transcript.hpp"
-
-#include "platform/com/variant.hpp"
-#include "platform/toolkit/driver.hpp"
 
 namespace orvex::host {
 class Repository;
@@ -99,8 +98,10 @@ private:
 
     // Host side.
     void menuGesture(const Gesture& g, bool click);
-    std::optional<std::vector<std::string>> menuLevel(const std::string& location, const std::string& menuName);
-    bool callAddin(const std::string& method, int dispId, std::vector<com::Variant> args, com::Variant* result = nullptr);
+    std::optional<std::vector<std::string>> menuLevel(const std::string& location,
+                                                      const std::string& menuName);
+    bool callAddin(const std::string& method, int dispId, std::vector<com::Variant> args,
+                   com::Variant* result = nullptr);
     std::int32_t resolvePackage(const std::string& path);
     std::int32_t resolveElement(const std::string& path);
     std::int32_t resolveDiagram(const std::string& path);
@@ -123,7 +124,8 @@ private:
     void formOpened(const toolkit::Form& form) override;
     void formClosed(const toolkit::Form& form, toolkit::ModalResult result) override;
     void messageBoxShown(const toolkit::MessageBoxRecord& box) override;
-    void keyPressed(const toolkit::Form& form, toolkit::KeyCode key, const std::optional<std::string>& pressed) override;
+    void keyPressed(const toolkit::Form& form, toolkit::KeyCode key,
+                    const std::optional<std::string>& pressed) override;
 
     SessionOptions options_;
     Transcript& transcript_;

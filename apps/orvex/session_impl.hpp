@@ -1,8 +1,5 @@
 #pragma once
 // The parts of a session that its source files share: the host, the add-in and the panel component.
-#include <memory>
-#include <optional>
-
 #include "addin/controller/orvex.hpp"
 #include "platform/help/help_viewer.hpp"
 #include "platform/host/repository.hpp"
@@ -10,6 +7,9 @@
 #include "platform/toolkit/driver.hpp"
 #include "session.hpp"
 #include "space/locale_settings.hpp"
+
+#include <memory>
+#include <optional>
 
 namespace orvex::app {
 

@@ -1,13 +1,12 @@
 // `show`: the dialog on top, the panel, the messages, a diagram and a package, as data.
-#include "session.hpp"
-#include "session_impl.hpp"
-
 #include "platform/host/repository.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
 #include "platform/toolkit/describe.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/lookup.hpp"
 #include "platform/toolkit/std_controls.hpp"
+#include "session.hpp"
+#include "session_impl.hpp"
 
 namespace orvex::app {
 
@@ -19,8 +18,9 @@ Json controlJson(const toolkit::ControlDescription& c) {
     j["caption"] = c.caption;
     j["kind"] = c.kind;
     // Lists, trees and grids show their content as rows rather than as one value.
-    const bool hasValue = c.kind != "label" && c.kind != "button" && c.kind != "groupbox" && c.kind != "checkbox" &&
-                          c.kind != "listview" && c.kind != "treeview" && c.kind != "grid";
+    const bool hasValue = c.kind != "label" && c.kind != "button" && c.kind != "groupbox" &&
+                          c.kind != "checkbox" && c.kind != "listview" && c.kind != "treeview" &&
+                          c.kind != "grid";
     j["value"] = hasValue ? Json(c.value) : Json(nullptr);
     j["enabled"] = c.enabled;
     j["checked"] = c.checked ? Json(*c.checked) : Json(nullptr);
@@ -28,18 +28,12 @@ Json controlJson(const toolkit::ControlDescription& c) {
     Json rows = Json::array();
     for (const auto& r : c.rows) {
         Json jr{{"cells", r.texts}};
-        if (r.checked)
-            jr["checked"] = *r.checked;
-        if (r.selected)
-            jr["selected"] = true;
-        if (c.kind == "treeview")
-            jr["level"] = r.level;
-        if (!r.pickList.empty())
-            jr["pickList"] = r.pickList;
-        if (r.readOnly)
-            jr["readOnly"] = true;
-        if (r.ellipsis)
-            jr["ellipsis"] = true;
+        if (r.checked) jr["checked"] = *r.checked;
+        if (r.selected) jr["selected"] = true;
+        if (c.kind == "treeview") jr["level"] = r.level;
+        if (!r.pickList.empty()) jr["pickList"] = r.pickList;
+        if (r.readOnly) jr["readOnly"] = true;
+        if (r.ellipsis) jr["ellipsis"] = true;
         rows.push_back(jr);
     }
     j["rows"] = rows;
@@ -61,8 +55,7 @@ Json Session::describeDialog(const toolkit::Form* form) const {
     state["form"] = d.className;
     Json controls = Json::array();
     for (const auto& c : d.controls)
-        if (c.visible)
-            controls.push_back(controlJson(c));
+        if (c.visible) controls.push_back(controlJson(c));
     state["controls"] = controls;
     return state;
 }
@@ -83,11 +76,13 @@ Json Session::describeMessages() {
 
 Json Session::describePanel() {
     Json models = Json::array();
-    if (!impl_->communicator)
-        return Json{{"models", models}};
+    if (!impl_->communicator) return Json{{"models", models}};
     const auto snap = impl_->communicator->snapshot();
     for (const auto& m : snap.models) {
-        Json jm{{"name", m.name}, {"state", m.state}, {"rootPackage", m.rootPackageName}, {"id", m.rootPackageId}};
+        Json jm{{"name", m.name},
+                {"state", m.state},
+                {"rootPackage", m.rootPackageName},
+                {"id", m.rootPackageId}};
         Json packages = Json::array();
         // Packages nest as the panel shows them, each with its classes.
         std::function<Json(std::int32_t)> children = [&](std::int32_t parent) {
@@ -137,18 +132,16 @@ Json Session::describePanel() {
 Json Session::describeDiagram(const std::string& path) {
     auto& repo = *impl_->repo;
     auto d = repo.findDiagramById(resolveDiagram(path));
-    Json state{{"path", path},          {"id", d->DiagramID()},    {"type", d->Type()},
-               {"name", d->Name()},     {"notes", d->Notes()},     {"version", d->Version()},
+    Json state{{"path", path},           {"id", d->DiagramID()}, {"type", d->Type()},
+               {"name", d->Name()},      {"notes", d->Notes()},  {"version", d->Version()},
                {"locked", d->IsLocked()}};
     Json objects = Json::array();
     auto objs = d->DiagramObjects();
     for (std::int32_t i = 0; i < objs->Count(); ++i) {
         auto o = com::queryInterface<ea::IDualDiagramObject>(objs->GetAt(i));
-        if (!o)
-            continue;
+        if (!o) continue;
         std::string name;
-        if (auto e = repo.findElementById(o->ElementID()))
-            name = e->Name();
+        if (auto e = repo.findElementById(o->ElementID())) name = e->Name();
         objects.push_back(Json{{"element", o->ElementID()},
                                {"name", name},
                                {"left", o->left()},
@@ -162,11 +155,9 @@ Json Session::describeDiagram(const std::string& path) {
     auto lks = d->DiagramLinks();
     for (std::int32_t i = 0; i < lks->Count(); ++i) {
         auto l = com::queryInterface<ea::IDualDiagramLink>(lks->GetAt(i));
-        if (!l)
-            continue;
+        if (!l) continue;
         std::string name;
-        if (auto c = repo.findConnectorById(l->ConnectorID()))
-            name = c->Name();
+        if (auto c = repo.findConnectorById(l->ConnectorID())) name = c->Name();
         links.push_back(Json{{"connector", l->ConnectorID()}, {"name", name}, {"hidden", l->IsHidden()}});
     }
     state["links"] = links;
@@ -181,12 +172,10 @@ Json Session::describePackage(const std::string& path) {
     auto els = p->Elements();
     for (std::int32_t i = 0; i < els->Count(); ++i) {
         auto e = com::queryInterface<ea::IDualElement>(els->GetAt(i));
-        if (!e)
-            continue;
+        if (!e) continue;
         std::string classifier;
         if (e->ClassfierID() != 0)
-            if (auto c = repo.findElementById(e->ClassfierID()))
-                classifier = c->Name();
+            if (auto c = repo.findElementById(e->ClassfierID())) classifier = c->Name();
         elements.push_back(Json{{"id", e->ElementID()},
                                 {"type", e->Type()},
                                 {"name", e->Name()},
@@ -199,8 +188,7 @@ Json Session::describePackage(const std::string& path) {
     auto cons = p->Connectors();
     for (std::int32_t i = 0; i < cons->Count(); ++i) {
         auto c = com::queryInterface<ea::IDualConnector>(cons->GetAt(i));
-        if (!c)
-            continue;
+        if (!c) continue;
         auto nameOf = [&](std::int32_t id) {
             auto e = repo.findElementById(id);
             return e ? e->Name() : std::string("#") + std::to_string(id);

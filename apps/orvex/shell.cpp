@@ -1,17 +1,15 @@
 // `orvex shell`: the gestures of a script typed at a prompt (with line editing and history on a terminal),
 // each dialog drawn whenever it opens or changes.
+#include "cli.hpp"
+#include "platform/toolkit/form.hpp"
+#include "session.hpp"
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <unistd.h>
-
 #include <readline/history.h>
 #include <readline/readline.h>
-
-#include "cli.hpp"
-#include "session.hpp"
-
-#include "platform/toolkit/form.hpp"
+#include <unistd.h>
 
 namespace orvex::app {
 
@@ -34,8 +32,7 @@ public:
             }
             ++lineNo_;
             const std::string text = gestureText(line);
-            if (text.empty())
-                continue;
+            if (text.empty()) continue;
             if (text == "quit" || text == "exit") {
                 quit_ = true;
                 break;
@@ -72,8 +69,7 @@ public:
 
     // Draws the dialog on top whenever what it shows changed.
     void dialogChanged(const toolkit::Form* top) override {
-        if (session_ == nullptr)
-            return;
+        if (session_ == nullptr) return;
         std::string drawing;
         if (top != nullptr) {
             Json ev{{"event", "show"}, {"what", "dialog"}};
@@ -86,11 +82,9 @@ public:
             const std::string title = "[ " + top->Caption() + " ]  (" + top->ClassName() + ")";
             drawing = title + (nl == std::string::npos ? std::string() : drawing.substr(nl));
         }
-        if (drawing == lastDrawing_)
-            return;
+        if (drawing == lastDrawing_) return;
         lastDrawing_ = drawing;
-        if (!drawing.empty())
-            out_ << drawing << "\n";
+        if (!drawing.empty()) out_ << drawing << "\n";
         out_.flush();
         caption_ = top ? top->Caption() : "";
     }
@@ -105,8 +99,7 @@ private:
                 return false;
             }
             line = raw;
-            if (!gestureText(line).empty())
-                ::add_history(raw);
+            if (!gestureText(line).empty()) ::add_history(raw);
             std::free(raw);
             return true;
         }
@@ -127,8 +120,8 @@ private:
 
 } // namespace
 
-int runShell(const std::filesystem::path& repo, const SessionOptions& options, std::ostream& out, std::ostream& err,
-             std::istream& in) {
+int runShell(const std::filesystem::path& repo, const SessionOptions& options, std::ostream& out,
+             std::ostream& err, std::istream& in) {
     const bool terminal = &in == &std::cin && ::isatty(STDIN_FILENO) != 0;
     Transcript transcript(out, options.json ? TranscriptFormat::Json : TranscriptFormat::Text);
     transcript.echoGestures = false;
@@ -139,8 +132,7 @@ int runShell(const std::filesystem::path& repo, const SessionOptions& options, s
     if (terminal)
         out << "orvex shell on " << repo.string() << ": type help for the gestures, quit to leave.\n";
     while (!source.quitRequested()) {
-        if (source.peek() == nullptr)
-            break;
+        if (source.peek() == nullptr) break;
         session.perform(source.take());
     }
     session.close();

@@ -28,49 +28,39 @@ namespace {
 std::string quote(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
-        if (c == '"')
-            out += '\\';
+        if (c == '"') out += '\\';
         out += c;
     }
     return out + "\"";
 }
 
 std::string str(const Json& j, const char* key) {
-    if (!j.contains(key) || j[key].is_null())
-        return "";
-    if (j[key].is_string())
-        return j[key].get<std::string>();
+    if (!j.contains(key) || j[key].is_null()) return "";
+    if (j[key].is_string()) return j[key].get<std::string>();
     return j[key].dump();
 }
 
 void renderMessageLine(std::ostringstream& os, const Json& m, const std::string& indent) {
     os << indent << "[" << str(m, "id") << "] " << messageKindName(m.value("kind", 0));
-    if (!str(m, "code").empty())
-        os << " " << str(m, "code");
-    if (!str(m, "location").empty())
-        os << " at " << str(m, "location");
+    if (!str(m, "code").empty()) os << " " << str(m, "code");
+    if (!str(m, "location").empty()) os << " at " << str(m, "location");
     os << ": " << str(m, "text");
 }
 
 void renderTree(std::ostringstream& os, const Json& nodes, int depth) {
-    if (!nodes.is_array())
-        return;
+    if (!nodes.is_array()) return;
     for (const auto& n : nodes) {
         os << "\n" << std::string(static_cast<std::size_t>(4 + depth * 2), ' ') << str(n, "text");
-        if (n.contains("detail") && !str(n, "detail").empty())
-            os << "  (" << str(n, "detail") << ")";
-        if (n.contains("children"))
-            renderTree(os, n["children"], depth + 1);
+        if (n.contains("detail") && !str(n, "detail").empty()) os << "  (" << str(n, "detail") << ")";
+        if (n.contains("children")) renderTree(os, n["children"], depth + 1);
     }
 }
 
 void renderControls(std::ostringstream& os, const Json& controls) {
     for (const auto& c : controls) {
         os << "\n    " << str(c, "kind") << " " << str(c, "name");
-        if (!str(c, "caption").empty())
-            os << " " << quote(str(c, "caption"));
-        if (c.contains("value") && !c["value"].is_null())
-            os << " = " << quote(str(c, "value"));
+        if (!str(c, "caption").empty()) os << " " << quote(str(c, "caption"));
+        if (c.contains("value") && !c["value"].is_null()) os << " = " << quote(str(c, "value"));
         if (c.contains("checked") && c["checked"].is_boolean())
             os << (c["checked"].get<bool>() ? " [x]" : " [ ]");
         if (c.contains("enabled") && c["enabled"].is_boolean() && !c["enabled"].get<bool>())
@@ -87,8 +77,7 @@ void renderControls(std::ostringstream& os, const Json& controls) {
                 os << "\n      " << i++ << ".";
                 if (r.contains("checked") && r["checked"].is_boolean())
                     os << (r["checked"].get<bool>() ? " [x]" : " [ ]");
-                if (r.value("selected", false))
-                    os << " >";
+                if (r.value("selected", false)) os << " >";
                 if (r.contains("level"))
                     os << std::string(static_cast<std::size_t>(r.value("level", 0)) * 2, ' ');
                 if (r.contains("cells"))
@@ -96,8 +85,7 @@ void renderControls(std::ostringstream& os, const Json& controls) {
                         os << " " << quote(cell.is_string() ? cell.get<std::string>() : cell.dump());
                 else if (r.contains("text"))
                     os << " " << quote(str(r, "text"));
-                if (r.contains("children"))
-                    renderTree(os, r["children"], 2);
+                if (r.contains("children")) renderTree(os, r["children"], 2);
             }
         }
     }
@@ -109,10 +97,8 @@ void renderPackagesOf(std::ostringstream& os, const Json& packages, int depth) {
         os << "\n" << pad << "package " << str(p, "name");
         for (const auto& c : p["classes"]) {
             os << "\n" << pad << "  class " << str(c, "label");
-            if (c.value("abstract", false))
-                os << " (abstract)";
-            if (c.value("associative", false))
-                os << " (association class)";
+            if (c.value("abstract", false)) os << " (abstract)";
+            if (c.value("associative", false)) os << " (association class)";
         }
         renderPackagesOf(os, p["packages"], depth + 1);
     }
@@ -143,40 +129,31 @@ void renderPanel(std::ostringstream& os, const Json& ev) {
 void renderDiagram(std::ostringstream& os, const Json& ev) {
     os << " " << quote(str(ev, "path")) << "\n    " << str(ev, "type") << " " << quote(str(ev, "name"))
        << " version " << quote(str(ev, "version")) << (ev.value("locked", false) ? " locked" : "");
-    if (!str(ev, "notes").empty())
-        os << " notes " << quote(str(ev, "notes"));
+    if (!str(ev, "notes").empty()) os << " notes " << quote(str(ev, "notes"));
     for (const auto& o : ev["objects"]) {
         os << "\n    object " << str(o, "name") << " at " << str(o, "left") << "," << str(o, "top") << ","
            << str(o, "right") << "," << str(o, "bottom");
-        if (!str(o, "style").empty())
-            os << " style " << quote(str(o, "style"));
+        if (!str(o, "style").empty()) os << " style " << quote(str(o, "style"));
     }
     for (const auto& l : ev["links"]) {
         os << "\n    link #" << str(l, "connector");
-        if (!str(l, "name").empty())
-            os << " " << str(l, "name");
-        if (l.value("hidden", false))
-            os << " (hidden)";
+        if (!str(l, "name").empty()) os << " " << str(l, "name");
+        if (l.value("hidden", false)) os << " (hidden)";
     }
 }
 
 void renderPackage(std::ostringstream& os, const Json& ev) {
     os << " " << quote(str(ev, "path"));
-    if (!str(ev, "notes").empty())
-        os << " notes " << quote(str(ev, "notes"));
+    if (!str(ev, "notes").empty()) os << " notes " << quote(str(ev, "notes"));
     for (const auto& e : ev["elements"]) {
         os << "\n    " << str(e, "type") << " " << str(e, "name");
-        if (!str(e, "stereotype").empty())
-            os << " <<" << str(e, "stereotype") << ">>";
-        if (!str(e, "classifier").empty())
-            os << " : " << str(e, "classifier");
-        if (!str(e, "notes").empty())
-            os << " notes " << quote(str(e, "notes"));
+        if (!str(e, "stereotype").empty()) os << " <<" << str(e, "stereotype") << ">>";
+        if (!str(e, "classifier").empty()) os << " : " << str(e, "classifier");
+        if (!str(e, "notes").empty()) os << " notes " << quote(str(e, "notes"));
     }
     for (const auto& c : ev["connectors"]) {
         os << "\n    " << str(c, "type") << " " << str(c, "from") << " -> " << str(c, "to");
-        if (!str(c, "name").empty())
-            os << " " << quote(str(c, "name"));
+        if (!str(c, "name").empty()) os << " " << quote(str(c, "name"));
     }
     for (const auto& d : ev["diagrams"])
         os << "\n    diagram " << str(d, "type") << " " << quote(str(d, "name"));
@@ -195,9 +172,9 @@ std::string renderText(const Json& ev) {
     } else if (e == "msgbox") {
         os << "  msgbox " << quote(str(ev, "text")) << " -> " << str(ev, "answer");
     } else if (e == "dialog") {
-        os << "  dialog " << str(ev, "state") << " " << quote(str(ev, "caption")) << " (" << str(ev, "form") << ")";
-        if (ev.contains("result"))
-            os << " -> " << str(ev, "result");
+        os << "  dialog " << str(ev, "state") << " " << quote(str(ev, "caption")) << " (" << str(ev, "form")
+           << ")";
+        if (ev.contains("result")) os << " -> " << str(ev, "result");
     } else if (e == "key") {
         os << "  key " << str(ev, "key") << " pressed "
            << (ev["pressed"].is_null() ? std::string("nothing") : quote(str(ev, "pressed")));
@@ -212,10 +189,8 @@ std::string renderText(const Json& ev) {
         os << "  popup:";
         for (const auto& it : ev["items"]) {
             os << " " << quote(str(it, "caption"));
-            if (it.value("default", false))
-                os << " (default)";
-            if (!it.value("enabled", true))
-                os << " (disabled)";
+            if (it.value("default", false)) os << " (default)";
+            if (!it.value("enabled", true)) os << " (disabled)";
             os << ";";
         }
     } else if (e == "menu") {
@@ -223,13 +198,13 @@ std::string renderText(const Json& ev) {
         for (const auto& p : ev["path"])
             os << " / " << p.get<std::string>();
         for (const auto& it : ev["items"])
-            os << "\n    " << quote(str(it, "caption")) << (it.value("enabled", false) ? " enabled" : " disabled");
+            os << "\n    " << quote(str(it, "caption"))
+               << (it.value("enabled", false) ? " enabled" : " disabled");
     } else if (e == "refused") {
         os << "  refused: " << str(ev, "text");
     } else if (e == "help") {
         os << "  help " << str(ev, "file");
-        if (!str(ev, "topic").empty())
-            os << "::/" << str(ev, "topic");
+        if (!str(ev, "topic").empty()) os << "::/" << str(ev, "topic");
     } else if (e == "error") {
         os << "  error: " << str(ev, "text");
     } else if (e == "show") {
@@ -246,8 +221,7 @@ std::string renderText(const Json& ev) {
                 os << " " << quote(str(ev, "caption")) << " (" << str(ev, "form") << ")";
             else
                 os << ": no dialog is open";
-            if (ev.contains("controls"))
-                renderControls(os, ev["controls"]);
+            if (ev.contains("controls")) renderControls(os, ev["controls"]);
         } else if (what == "panel") {
             renderPanel(os, ev);
         } else if (what == "diagram") {
@@ -277,20 +251,24 @@ void Transcript::emit(const Json& ev) {
     else
         out_ << renderText(ev) << "\n";
     out_.flush();
-    if (observer)
-        observer(ev);
+    if (observer) observer(ev);
 }
 
 void Transcript::gesture(int line, const std::string& text) {
-    if (!echoGestures)
-        return;
+    if (!echoGestures) return;
     emit(Json{{"event", "gesture"}, {"line", line}, {"text", text}});
 }
 
 void Transcript::message(int kind, const std::string& text, const std::string& location, int id, int model,
                          int origin, const std::string& code) {
-    emit(Json{{"event", "message"}, {"kind", kind},     {"text", text}, {"location", location},
-              {"id", id},           {"model", model},   {"origin", origin}, {"code", code}});
+    emit(Json{{"event", "message"},
+              {"kind", kind},
+              {"text", text},
+              {"location", location},
+              {"id", id},
+              {"model", model},
+              {"origin", origin},
+              {"code", code}});
 }
 
 void Transcript::msgbox(const std::string& text, const std::string& answer) {
@@ -301,19 +279,22 @@ void Transcript::dialogOpened(const std::string& caption, const std::string& for
     emit(Json{{"event", "dialog"}, {"caption", caption}, {"form", form}, {"state", "opened"}});
 }
 
-void Transcript::dialogClosed(const std::string& caption, const std::string& form, const std::string& result) {
-    emit(Json{{"event", "dialog"}, {"caption", caption}, {"form", form}, {"state", "closed"}, {"result", result}});
+void Transcript::dialogClosed(const std::string& caption, const std::string& form,
+                              const std::string& result) {
+    emit(Json{
+        {"event", "dialog"}, {"caption", caption}, {"form", form}, {"state", "closed"}, {"result", result}});
 }
 
 void Transcript::key(const std::string& k, const std::optional<std::string>& pressed) {
     emit(Json{{"event", "key"}, {"key", k}, {"pressed", pressed ? Json(*pressed) : Json(nullptr)}});
 }
 
-void Transcript::drop(bool allowed) { emit(Json{{"event", "drop"}, {"allowed", allowed}}); }
+void Transcript::drop(bool allowed) {
+    emit(Json{{"event", "drop"}, {"allowed", allowed}});
+}
 
 void Transcript::expect(const std::string& control, bool ok, const std::string& actual) {
-    if (!ok)
-        ++failedExpectCount;
+    if (!ok) ++failedExpectCount;
     emit(Json{{"event", "expect"}, {"control", control}, {"ok", ok}, {"actual", actual}});
 }
 

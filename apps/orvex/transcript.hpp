@@ -2,12 +2,11 @@
 // The transcript of a session: every gesture echoed, then what it caused, in order. Plain text for people,
 // or JSON Lines (one object per event, fields in a fixed order) for tools.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace orvex::app {
 
@@ -26,8 +25,8 @@ public:
 
     // The events of the fixed vocabulary.
     void gesture(int line, const std::string& text);
-    void message(int kind, const std::string& text, const std::string& location, int id, int model, int origin,
-                 const std::string& code);
+    void message(int kind, const std::string& text, const std::string& location, int id, int model,
+                 int origin, const std::string& code);
     void msgbox(const std::string& text, const std::string& answer);
     void dialogOpened(const std::string& caption, const std::string& form);
     void dialogClosed(const std::string& caption, const std::string& form, const std::string& result);
@@ -45,7 +44,8 @@ public:
         std::string caption;
         bool enabled = false;
     };
-    void menu(const std::string& location, const std::vector<std::string>& path, const std::vector<MenuItem>& items);
+    void menu(const std::string& location, const std::vector<std::string>& path,
+              const std::vector<MenuItem>& items);
     void refused(const std::string& text);
     void help(const std::string& file, const std::string& topic);
     void error(const std::string& text);

@@ -1,16 +1,15 @@
 #pragma once
 // Running the orvex command line in-process on fresh repository files.
+#include "cli.hpp"
+#include "support/paths.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "cli.hpp"
-#include "support/paths.hpp"
 
 namespace orvex::app::testing {
 
@@ -58,8 +57,9 @@ protected:
         dir = orvex::testing::freshTempDir();
         ::setenv("ORVEX_REGISTRY", (dir / "registry").c_str(), 1);
         repo = dir / "t.qeax";
-        auto r = cli({"repo", "import", (orvex::testing::sourceDir() / "examples/tienda/tienda.orvex").string(),
-                      repo.string()});
+        auto r =
+            cli({"repo", "import", (orvex::testing::sourceDir() / "examples/tienda/tienda.orvex").string(),
+                 repo.string()});
         ASSERT_EQ(r.code, 0) << r.err;
     }
     CliResult run(const std::string& script, std::vector<std::string> options = {}) {

@@ -1,6 +1,5 @@
 // `orvex compile` and `orvex repo`.
 #include "app_test_support.hpp"
-
 #include "platform/host/fixture.hpp"
 
 namespace orvex::app::testing {
@@ -10,16 +9,17 @@ TEST_F(AppTest, CompileTheExample) {
     auto r = cli({"compile", repo.string(), "Tienda"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(lines(r.out),
-              (std::vector<std::string>{
-                  "Tienda: info CM0001: Inicio de compilación de <Tienda>",
-                  "Tienda\\Ventas\\: warning CM0012: La navegabilidad de la relación entre las clases <Pedido> y "
-                  "<Factura>, no ha sido especificada. Se asume bidireccional.",
-                  "Tienda\\Ventas\\: warning CM0015: La relación entre las clases: <Pedido> y <Factura>, no tiene "
-                  "nombre.",
-                  "Tienda: info CM0002: Fin de compilación de: <Tienda>. Total Errores: 0. Total Avisos: 2",
-                  "model Tienda: COMPILADO (0 errors, 2 warnings)",
-              }));
+    EXPECT_EQ(
+        lines(r.out),
+        (std::vector<std::string>{
+            "Tienda: info CM0001: Inicio de compilación de <Tienda>",
+            "Tienda\\Ventas\\: warning CM0012: La navegabilidad de la relación entre las clases <Pedido> y "
+            "<Factura>, no ha sido especificada. Se asume bidireccional.",
+            "Tienda\\Ventas\\: warning CM0015: La relación entre las clases: <Pedido> y <Factura>, no tiene "
+            "nombre.",
+            "Tienda: info CM0002: Fin de compilación de: <Tienda>. Total Errores: 0. Total Avisos: 2",
+            "model Tienda: COMPILADO (0 errors, 2 warnings)",
+        }));
 }
 
 TEST_F(AppTest, CompileOptionsGoThroughTheOptionsDialog) {
@@ -29,8 +29,10 @@ TEST_F(AppTest, CompileOptionsGoThroughTheOptionsDialog) {
     // Both warnings are gone, and the options dialog was used to turn them off.
     EXPECT_EQ(r.out.find("CM0012"), std::string::npos);
     EXPECT_EQ(r.out.find("CM0015"), std::string::npos);
-    EXPECT_NE(r.out.find(R"({"event":"dialog","caption":"Opciones Compilación","form":"Topciones_Compilador","state":"closed","result":"Ok"})"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(
+            R"({"event":"dialog","caption":"Opciones Compilación","form":"Topciones_Compilador","state":"closed","result":"Ok"})"),
+        std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("Inicio de compilación de <Shop>"), std::string::npos);
 }
@@ -54,7 +56,8 @@ TEST_F(AppTest, CompileErrorsAndBadArguments) {
         std::string err;
     };
     const std::vector<Case> cases = {
-        {{"compile", repo.string(), "Tienda/Nada"}, "orvex: no package \"Tienda/Nada\" in \"" + repo.string() + "\"\n"},
+        {{"compile", repo.string(), "Tienda/Nada"},
+         "orvex: no package \"Tienda/Nada\" in \"" + repo.string() + "\"\n"},
         {{"compile", repo.string(), "Tienda", "--option", "multi_pre=2..3"},
          "orvex: the option multi_pre takes one of 0..1, 1, 0..*, 1..*, not \"2..3\"\n"},
         {{"compile", repo.string(), "Tienda", "--option", "asoc_sin_nombre"},
@@ -86,7 +89,8 @@ TEST_F(AppTest, RepoNewImportExport) {
     const std::string before = readAll(repo);
     auto r = cli({"repo", "import", fixture.string(), repo.string()});
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, "orvex: \"" + repo.string() + "\" already exists; a repository is only made as a new file\n");
+    EXPECT_EQ(r.err,
+              "orvex: \"" + repo.string() + "\" already exists; a repository is only made as a new file\n");
     EXPECT_EQ(cli({"repo", "new", repo.string()}).code, 2);
     EXPECT_EQ(readAll(repo), before);
 
@@ -105,7 +109,8 @@ TEST_F(AppTest, RepoNewImportExport) {
 }
 
 TEST(Cli, UsageMistakesAreOneLine) {
-    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"fly"}, {"run", "only-one"}, {"repo"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{}, {"fly"}, {"run", "only-one"}, {"repo"}}) {
         auto r = cli(args);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(lines(r.err).size(), 1u) << r.err;

@@ -6,11 +6,13 @@ namespace orvex::app::testing {
 namespace {
 
 TEST_F(AppTest, ExampleSessionRunsToTheEnd) {
-    auto r = cli({"run", repo.string(), (orvex::testing::sourceDir() / "examples/tienda/sesion.orvexs").string()});
+    auto r =
+        cli({"run", repo.string(), (orvex::testing::sourceDir() / "examples/tienda/sesion.orvexs").string()});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     for (const std::string expected : {
-             "  message [3] info CM0002: Fin de compilación de: <Tienda>. Total Errores: 0. Total Avisos: 2\n",
+             "  message [3] info CM0002: Fin de compilación de: <Tienda>. Total Errores: 0. Total Avisos: "
+             "2\n",
              "    model Tienda [COMPILADO]\n",
              "          class <enum> EstadoProducto\n",
              "    edit Estado \"Estado:\" = \"Compilado\"\n",
@@ -28,11 +30,12 @@ TEST_F(AppTest, ReopenStartsWithoutModelsAndOldHostsAreWarned) {
                      "menustate TreeView Orvexia Compilación\n",
                  {"--library-version", "788"});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
-    const std::string box =
-        "  msgbox \"Estimado Usuario Lamentamos informarle que su version de EA No Funciona con Orvex\" -> Aceptar\n";
+    const std::string box = "  msgbox \"Estimado Usuario Lamentamos informarle que su version de EA No "
+                            "Funciona con Orvex\" -> Aceptar\n";
     // Once when the file opens (the answer given first), once when it opens again (the default button).
     EXPECT_EQ(r.out.rfind("1> answer Aceptar\n" + box, 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("6> reopen\n" + box + "7> show panel\n  show panel: no models\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("6> reopen\n" + box + "7> show panel\n  show panel: no models\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("    \"Nueva Compilacion...\" enabled\n"), std::string::npos);
 
     auto current = run("reopen\n", {"--library-version", "789"});
@@ -56,11 +59,10 @@ TEST_F(AppTest, DialogsNamedWithIn) {
 }
 
 TEST_F(AppTest, PopupsAndRaisedEvents) {
-    auto r = run(std::string(kCompileTienda) +
-                     "panel rightclick model Tienda\n"
-                     "popup none\n"
-                     "panel rightclick class Producto in Tienda\n"
-                     "popup Instanciar\n",
+    auto r = run(std::string(kCompileTienda) + "panel rightclick model Tienda\n"
+                                               "popup none\n"
+                                               "panel rightclick class Producto in Tienda\n"
+                                               "popup Instanciar\n",
                  {"--json"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find(R"({"event":"refused","text":"the popup item \"Instanciar\" is disabled"})"),
@@ -70,17 +72,16 @@ TEST_F(AppTest, PopupsAndRaisedEvents) {
     // A drag-over test raised by number answers through its by-reference argument; a model may be dragged
     // to start it once it compiled.
     auto drag = run(std::string(kCompileTienda) +
-                    "panel raise 19 s:Modelo i:1 s:Tienda s:Panel i:0 s:x bref:false i:0 i:1 s:\n"
-                    "panel raise 19 s:Clase i:2 s:Producto s:Panel i:0 s:x bref:true i:0 i:1 s:\n",
+                        "panel raise 19 s:Modelo i:1 s:Tienda s:Panel i:0 s:x bref:false i:0 i:1 s:\n"
+                        "panel raise 19 s:Clase i:2 s:Producto s:Panel i:0 s:x bref:true i:0 i:1 s:\n",
                     {"--json"});
     EXPECT_EQ(drag.code, 0) << drag.err;
     const auto l = lines(drag.out);
     std::vector<std::string> drops;
     for (const auto& line : l)
-        if (line.find("\"drop\"") != std::string::npos)
-            drops.push_back(line);
+        if (line.find("\"drop\"") != std::string::npos) drops.push_back(line);
     EXPECT_EQ(drops, (std::vector<std::string>{R"({"event":"drop","allowed":true})",
-                                                R"({"event":"drop","allowed":false})"}));
+                                               R"({"event":"drop","allowed":false})"}));
 }
 
 TEST_F(AppTest, BadDateOption) {

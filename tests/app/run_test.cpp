@@ -1,12 +1,11 @@
 // `orvex run` end to end on the example shop: transcripts, JSON events, exit codes, and the repository left
 // as it was after a failed run.
-#include <nlohmann/json.hpp>
-
+#include "addin/controller/orvex.hpp"
 #include "app_test_support.hpp"
+#include "platform/panelctl/objeto_eventos.hpp"
 #include "session.hpp"
 
-#include "addin/controller/orvex.hpp"
-#include "platform/panelctl/objeto_eventos.hpp"
+#include <nlohmann/json.hpp>
 
 namespace orvex::app::testing {
 namespace {
@@ -40,7 +39,8 @@ TEST_F(AppTest, CompileSessionTranscript) {
         "  message [0] info CM0001: Inicio de compilación de <Tienda>\n"
         "  message [1] warning CM0012 at Tienda\\Ventas\\: La navegabilidad de la relación entre las clases "
         "<Pedido> y <Factura>, no ha sido especificada. Se asume bidireccional.\n"
-        "  message [2] warning CM0015 at Tienda\\Ventas\\: La relación entre las clases: <Pedido> y <Factura>, "
+        "  message [2] warning CM0015 at Tienda\\Ventas\\: La relación entre las clases: <Pedido> y "
+        "<Factura>, "
         "no tiene nombre.\n"
         "  message [3] info CM0002: Fin de compilación de: <Tienda>. Total Errores: 0. Total Avisos: 2\n"
         "  message [4] warning: \n"
@@ -88,17 +88,23 @@ TEST_F(AppTest, JsonEventsHaveTheirFixedFields) {
     EXPECT_EQ(menu["items"][1], ordered_json::parse(R"({"caption":"Recompilar...","enabled":false})"));
     auto find = [&](const std::string& name, int nth = 0) -> ordered_json {
         for (const auto& ev : evs)
-            if (ev["event"] == name && nth-- == 0)
-                return ev;
+            if (ev["event"] == name && nth-- == 0) return ev;
         return nullptr;
     };
-    EXPECT_EQ(find("dialog"), ordered_json::parse(
-                                  R"({"event":"dialog","caption":"Compilar Paquete","form":"TCompilar","state":"opened"})"));
-    EXPECT_EQ(find("expect"), ordered_json::parse(R"({"event":"expect","control":"Compilar","ok":false,"actual":"disabled"})"));
+    EXPECT_EQ(find("dialog"),
+              ordered_json::parse(
+                  R"({"event":"dialog","caption":"Compilar Paquete","form":"TCompilar","state":"opened"})"));
+    EXPECT_EQ(
+        find("expect"),
+        ordered_json::parse(R"({"event":"expect","control":"Compilar","ok":false,"actual":"disabled"})"));
     EXPECT_EQ(find("key"), ordered_json::parse(R"({"event":"key","key":"Enter","pressed":"Compilar"})"));
-    EXPECT_EQ(find("message"), ordered_json::parse(R"({"event":"message","kind":1,"text":"Inicio de compilación de <Tienda>","location":"","id":0,"model":1,"origin":0,"code":"CM0001"})"));
+    EXPECT_EQ(
+        find("message"),
+        ordered_json::parse(
+            R"({"event":"message","kind":1,"text":"Inicio de compilación de <Tienda>","location":"","id":0,"model":1,"origin":0,"code":"CM0001"})"));
     EXPECT_EQ(find("dialog", 1)["result"], "Cancel");
-    EXPECT_EQ(find("popup")["items"][0], ordered_json::parse(R"({"caption":"Recompilar","enabled":true,"default":true})"));
+    EXPECT_EQ(find("popup")["items"][0],
+              ordered_json::parse(R"({"caption":"Recompilar","enabled":true,"default":true})"));
     EXPECT_EQ(find("help")["topic"], "propiedadesdeclases.htm");
     const auto show = find("show");
     EXPECT_EQ(show["caption"], "Propiedades Modelo de Clases");
@@ -124,22 +130,28 @@ TEST_F(AppTest, ExitCodes) {
     };
     const std::vector<Case> cases = {
         {"ok", std::string(kCompileTienda) + "show messages\n", 0, ""},
-        {"failed expect", "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"
-                          "expect Compilar enabled\nclick Cancelar\n",
+        {"failed expect",
+         "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"
+         "expect Compilar enabled\nclick Cancelar\n",
          3, ""},
-        {"unknown path", "select package Tienda/Almacen\n", 2, "line 1: no package \"Tienda/Almacen\" in the repository"},
+        {"unknown path", "select package Tienda/Almacen\n", 2,
+         "line 1: no package \"Tienda/Almacen\" in the repository"},
         {"caption not offered", "select package Tienda\nmenu TreeView Orvexia Compilar\n", 2,
          "line 2: \"Compilar\" is not offered in the menu TreeView / -&Orvexia (offered: \"-&Compilación\", "
          "\"-&Ejecución\", \"-&Documentación\")"},
         {"disabled item", "select package Tienda\nmenu TreeView Orvexia Compilación Recompilar...\n", 2,
          "line 2: the menu item \"Recompilar...\" is disabled"},
-        {"dialog left open", "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n", 2,
+        {"dialog left open",
+         "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n", 2,
          "the script ended while the dialog \"Compilar Paquete\" (TCompilar) is still open"},
         {"host gesture over a dialog",
-         "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\ncontext none\n", 2,
-         "line 3: the dialog \"Compilar Paquete\" (TCompilar) is still open: close it before \"context none\""},
-        {"disabled button", "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"
-                            "click Compilar\n",
+         "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\ncontext none\n",
+         2,
+         "line 3: the dialog \"Compilar Paquete\" (TCompilar) is still open: close it before \"context "
+         "none\""},
+        {"disabled button",
+         "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"
+         "click Compilar\n",
          2, ""},
         {"not built yet", std::string(kCompileTienda) + "panel open Tienda\n", 2,
          "line 5: \"panel open\" is not supported yet: object spaces (execution) are not built yet"},
@@ -169,10 +181,11 @@ TEST_F(AppTest, MalformedLineStopsBeforeTheRepositoryIsOpened) {
 
 TEST_F(AppTest, RepositoryUnchangedAfterFailedRuns) {
     const std::string before = readAll(repo);
-    for (const std::string script :
-         {"select package Tienda\nnotes package Tienda/Nada \"x\"\n",
-          "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\ntype nombreModelo T\n",
-          "context element Tienda/Catalogo/Producto\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"}) {
+    for (const std::string script : {"select package Tienda\nnotes package Tienda/Nada \"x\"\n",
+                                     "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva "
+                                     "Compilacion...\"\ntype nombreModelo T\n",
+                                     "context element Tienda/Catalogo/Producto\nmenu TreeView Orvexia "
+                                     "Compilación \"Nueva Compilacion...\"\n"}) {
         auto r = run(script);
         EXPECT_EQ(r.code, 2) << script << r.out;
         EXPECT_EQ(readAll(repo), before) << script;
@@ -186,7 +199,9 @@ TEST_F(AppTest, MissingAndBadFiles) {
     writeFile(dir / "junk.qeax", "this is not a database");
     r = cli({"run", (dir / "junk.qeax").string(), (dir / "a.orvexs").string()});
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err.rfind("orvex: \"" + (dir / "junk.qeax").string() + "\" is not a usable repository: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("orvex: \"" + (dir / "junk.qeax").string() + "\" is not a usable repository: ", 0),
+              0u)
+        << r.err;
     EXPECT_EQ(readAll(dir / "junk.qeax"), "this is not a database");
     r = cli({"run", repo.string(), (dir / "none.orvexs").string()});
     EXPECT_EQ(r.code, 2);
@@ -198,29 +213,30 @@ TEST_F(AppTest, MissingAndBadFiles) {
 
 TEST_F(AppTest, MessageBoxAnswersAndNameInUse) {
     // Compiling another package under the model name already in use shows a message box; the dialog stays.
-    auto r = run(std::string(kCompileTienda) +
-                 "select package Tienda/Catalogo\n"
-                 "menu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"
-                 "type nombreModelo tienda\n"
-                 "click Compilar\n"
-                 "answer Aceptar\n"
-                 "expect Compilar disabled\n"
-                 "click Cancelar\n");
+    auto r = run(std::string(kCompileTienda) + "select package Tienda/Catalogo\n"
+                                               "menu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"
+                                               "type nombreModelo tienda\n"
+                                               "click Compilar\n"
+                                               "answer Aceptar\n"
+                                               "expect Compilar disabled\n"
+                                               "click Cancelar\n");
     EXPECT_EQ(r.code, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("8> click Compilar\n9> answer Aceptar\n  msgbox \"Ya existe un modelo con el mismo nombre: "
-                         "tienda\" -> Aceptar\n10> expect Compilar disabled\n  expect Compilar: ok\n"),
+    EXPECT_NE(r.out.find(
+                  "8> click Compilar\n9> answer Aceptar\n  msgbox \"Ya existe un modelo con el mismo nombre: "
+                  "tienda\" -> Aceptar\n10> expect Compilar disabled\n  expect Compilar: ok\n"),
               std::string::npos)
         << r.out;
-    auto bad = run(std::string(kCompileTienda) +
-                   "select package Tienda/Catalogo\n"
-                   "menu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"
-                   "type nombreModelo tienda\n"
-                   "click Compilar\n"
-                   "answer Quizás\n");
+    auto bad =
+        run(std::string(kCompileTienda) + "select package Tienda/Catalogo\n"
+                                          "menu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"
+                                          "type nombreModelo tienda\n"
+                                          "click Compilar\n"
+                                          "answer Quizás\n");
     EXPECT_EQ(bad.code, 2);
-    EXPECT_NE(bad.out.find("refused: the message box \"Ya existe un modelo con el mismo nombre: tienda\" has no "
-                           "button \"Quizás\" (it has \"Aceptar\")"),
-              std::string::npos)
+    EXPECT_NE(
+        bad.out.find("refused: the message box \"Ya existe un modelo con el mismo nombre: tienda\" has no "
+                     "button \"Quizás\" (it has \"Aceptar\")"),
+        std::string::npos)
         << bad.out;
 }
 
@@ -266,7 +282,8 @@ TEST_F(AppTest, AddinFailureIsAnErrorEventAndExitOne) {
     session.run();
     session.close();
     EXPECT_EQ(session.exitCode(), 1);
-    EXPECT_NE(out.str().find("  error: EA_MenuClick failed (0x80004005): el panel no responde\n"), std::string::npos)
+    EXPECT_NE(out.str().find("  error: EA_MenuClick failed (0x80004005): el panel no responde\n"),
+              std::string::npos)
         << out.str();
 }
 

@@ -1,7 +1,7 @@
 // The gesture script: words, quoting, comments, every gesture's forms and the errors with line numbers.
-#include <gtest/gtest.h>
-
 #include "script.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::app {
 namespace {
@@ -21,7 +21,8 @@ TEST(SplitWords, QuotesEscapesAndComments) {
         {"context connector #123", {"context", "connector", "#123"}},
         {"type nota \"a # inside quotes\"", {"type", "nota", "a # inside quotes"}},
         {"node arbol Raiz Hoja#2", {"node", "arbol", "Raiz", "Hoja#2"}},
-        {"panel raise 19 s:\"two words\" 6=bref:false", {"panel", "raise", "19", "s:two words", "6=bref:false"}},
+        {"panel raise 19 s:\"two words\" 6=bref:false",
+         {"panel", "raise", "19", "s:two words", "6=bref:false"}},
         {"type x \"\"", {"type", "x", ""}},
     };
     for (const auto& c : cases) {
@@ -65,15 +66,24 @@ TEST(ParseGesture, FormsAndOperands) {
         {"context connector A/B -> A/C", K::Context, F::Host, "connector", {"A/B", "A/C"}},
         {"context connector #7", K::Context, F::Host, "connector", {"#7"}},
         {"context none", K::Context, F::Host, "none", {}},
-        {"menu TreeView Orvexia Compilación \"Nueva Compilacion...\"", K::Menu, F::Host, "",
+        {"menu TreeView Orvexia Compilación \"Nueva Compilacion...\"",
+         K::Menu,
+         F::Host,
+         "",
          {"TreeView", "Orvexia", "Compilación", "Nueva Compilacion..."}},
         {"menustate MainMenu", K::MenuState, F::Host, "", {"MainMenu"}},
         {"notes element T/C \"una nota\"", K::Notes, F::Host, "element", {"T/C", "una nota"}},
         {"place T/D T/C 10 20 110 90", K::Place, F::Host, "", {"T/D", "T/C", "10", "20", "110", "90"}},
         {"reopen", K::Reopen, F::Host, "", {}},
-        {"panel rightclick object Cliente1 in Espacio1 of Ventas", K::Panel, F::Panel, "rightclick object",
+        {"panel rightclick object Cliente1 in Espacio1 of Ventas",
+         K::Panel,
+         F::Panel,
+         "rightclick object",
          {"Cliente1", "Espacio1", "Ventas"}},
-        {"panel link Pedido1 cliente Cliente1 in E of M", K::Panel, F::Panel, "link",
+        {"panel link Pedido1 cliente Cliente1 in E of M",
+         K::Panel,
+         F::Panel,
+         "link",
          {"Pedido1", "cliente", "Cliente1", "E", "M"}},
         {"panel locate 3", K::Panel, F::Panel, "locate", {"3"}},
         {"type nombreModelo Tienda", K::Type, F::Dialog, "", {"nombreModelo", "Tienda"}},
@@ -131,7 +141,8 @@ TEST(ParseGesture, ErrorsNameTheProblem) {
         {"type x \"a\\nb\"", "unknown escape \"\\n\" in a quoted word (only \\\" and \\\\ are escapes)"},
         {"menu Ribbon Orvexia", "unknown menu location \"Ribbon\" (use TreeView, MainMenu or Diagram)"},
         {"key Space", "unknown key \"Space\" (use Enter, Tab or Escape)"},
-        {"expect Compilar shiny", "unknown state \"shiny\" (use enabled, disabled, checked, unchecked or value TEXT)"},
+        {"expect Compilar shiny",
+         "unknown state \"shiny\" (use enabled, disabled, checked, unchecked or value TEXT)"},
         {"pickdate 2023-02-29", "a date is written YYYY-MM-DD, not \"2023-02-29\""},
         {"place D E 1 2 x 4", "a coordinate must be a whole number, not \"x\""},
         {"context connector 12", "a connector is named #ID or PATH -> PATH, not \"12\""},

@@ -42,9 +42,10 @@ TEST_F(AppTest, ShellEndingWithADialogOpenCancelsIt) {
     auto r = cli({"shell", repo.string()},
                  "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n");
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("  refused: the shell ended while the dialog \"Compilar Paquete\" (TCompilar) is still "
-                         "open\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("  refused: the shell ended while the dialog \"Compilar Paquete\" (TCompilar) is still "
+                   "open\n"),
+        std::string::npos)
         << r.out;
     EXPECT_EQ(readAll(repo), before);
 }
