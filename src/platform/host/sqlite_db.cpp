@@ -2,6 +2,7 @@
 
 #include "addin/ea_interfaces.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <sqlite3.h>
 #include <utility>
@@ -9,6 +10,8 @@
 namespace orvex::host {
 
 namespace {
+
+constexpr std::size_t kMaxCachedStatements = 256;
 
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
     std::string msg = what;
@@ -49,20 +52,44 @@ std::int64_t sqlInt(const SqlValue& v) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+Statement::Statement(sqlite3* db, std::shared_ptr<CachedStatement> cached)
+    : db_(db), stmt_(cached->stmt), cached_(std::move(cached)) {
+    cached_->inUse = true;
+}
+
 Statement::Statement(Statement&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)) {}
+    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
+      cached_(std::move(other.cached_)), ownNames_(std::move(other.ownNames_)),
+      ownOrder_(std::move(other.ownOrder_)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
-        if (stmt_ != nullptr) sqlite3_finalize(stmt_);
+        release();
         db_ = std::exchange(other.db_, nullptr);
         stmt_ = std::exchange(other.stmt_, nullptr);
+        cached_ = std::move(other.cached_);
+        ownNames_ = std::move(other.ownNames_);
+        ownOrder_ = std::move(other.ownOrder_);
     }
     return *this;
 }
 
 Statement::~Statement() {
-    if (stmt_ != nullptr) sqlite3_finalize(stmt_);
+    release();
+}
+
+void Statement::release() noexcept {
+    if (stmt_ == nullptr) return;
+    if (cached_ && !cached_->detached) {
+        // Resetting also ends the read the statement may hold open on the file.
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        cached_->inUse = false;
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+    cached_.reset();
+    stmt_ = nullptr;
 }
 
 Statement& Statement::bind(int index, const SqlValue& v) {
@@ -140,6 +167,47 @@ std::int64_t Statement::columnInt(int i) const {
     return sqlInt(column(i));
 }
 
+namespace {
+
+bool lessNoCase(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char x = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] + 32) : a[i];
+        const char y = (b[i] >= 'A' && b[i] <= 'Z') ? static_cast<char>(b[i] + 32) : b[i];
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+} // namespace
+
+void Statement::readNames() {
+    std::vector<std::string>& names = cached_ ? cached_->names : ownNames_;
+    std::vector<int>& order = cached_ ? cached_->order : ownOrder_;
+    const int n = columnCount();
+    if (static_cast<int>(names.size()) == n && static_cast<int>(order.size()) == n) return;
+    names.clear();
+    order.clear();
+    for (int i = 0; i < n; ++i) {
+        names.push_back(columnName(i));
+        order.push_back(i);
+    }
+    // Stable, so that of two equal names the first keeps coming first.
+    std::stable_sort(order.begin(), order.end(), [&names](int a, int b) {
+        return lessNoCase(names[static_cast<std::size_t>(a)], names[static_cast<std::size_t>(b)]);
+    });
+}
+
+const std::vector<std::string>& Statement::columnNames() {
+    readNames();
+    return cached_ ? cached_->names : ownNames_;
+}
+
+const std::vector<int>& Statement::columnOrderByName() {
+    readNames();
+    return cached_ ? cached_->order : ownOrder_;
+}
+
 std::string Statement::columnText(int i) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
     if (p == nullptr) return {};
@@ -147,12 +215,17 @@ std::string Statement::columnText(int i) const {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-Database::Database(Database&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+Database::Database(Database&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), cache_(std::move(other.cache_)) {
+    other.cache_.clear();
+}
 
 Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {
         close();
         db_ = std::exchange(other.db_, nullptr);
+        cache_ = std::move(other.cache_);
+        other.cache_.clear();
     }
     return *this;
 }
@@ -162,6 +235,13 @@ Database::~Database() {
 }
 
 Database Database::open(const std::string& path, Mode mode) {
+    // SQLite's allocation statistics take a global lock on every allocation; nothing here reads them. This
+    // only takes effect before SQLite's first use in the process (later it is refused, harmlessly).
+    static const bool kNoMemStatus = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)kNoMemStatus;
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadOnly:
@@ -189,6 +269,14 @@ Database Database::open(const std::string& path, Mode mode) {
 }
 
 void Database::close() {
+    for (auto& [sql, cached] : cache_) {
+        // A statement still held finalizes itself when its holder lets it go.
+        if (cached->inUse)
+            cached->detached = true;
+        else
+            sqlite3_finalize(cached->stmt);
+    }
+    cache_.clear();
     if (db_ != nullptr) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -208,10 +296,31 @@ void Database::exec(const std::string& sql) {
 
 Statement Database::prepare(const std::string& sql) {
     if (db_ == nullptr) throw ea::HostError("the repository is closed");
+    auto it = cache_.find(sql);
+    if (it != cache_.end() && !it->second->inUse) return Statement(db_, it->second);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                           it == cache_.end() ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
         fail(db_, "repository query failed");
-    return Statement(db_, stmt);
+    }
+    // The same text already running (a nested use): this one is used once and finalized.
+    if (it != cache_.end()) return Statement(db_, stmt);
+    if (cache_.size() >= kMaxCachedStatements) {
+        // Texts built from changing column lists could grow the cache without end; start it afresh.
+        for (auto c = cache_.begin(); c != cache_.end();) {
+            if (c->second->inUse) {
+                ++c;
+            } else {
+                sqlite3_finalize(c->second->stmt);
+                c = cache_.erase(c);
+            }
+        }
+    }
+    auto cached = std::make_shared<CachedStatement>();
+    cached->stmt = stmt;
+    cache_.emplace(sql, cached);
+    return Statement(db_, std::move(cached));
 }
 
 void Database::run(const std::string& sql, const std::vector<SqlValue>& params) {

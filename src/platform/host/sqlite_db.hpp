@@ -3,8 +3,10 @@
 // identifiers that are constants of this library are ever put into SQL text.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -21,10 +23,23 @@ std::string sqlText(const SqlValue& v);
 // The number of a value as the host reads it: NULL (and non-numeric text) reads as 0.
 std::int64_t sqlInt(const SqlValue& v);
 
+// A prepared statement kept by its connection for reuse: preparing costs far more than running the
+// statement, and the host reads the same few SQL texts thousands of times.
+struct CachedStatement {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+    // Set when the connection closed while the statement was in use: its holder finalizes it.
+    bool detached = false;
+    // Column names, and their positions ordered by name without letter case (see Statement::namesByCase).
+    std::vector<std::string> names;
+    std::vector<int> order;
+};
+
 class Statement {
 public:
     Statement() = default;
     Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    Statement(sqlite3* db, std::shared_ptr<CachedStatement> cached);
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     Statement(Statement&& other) noexcept;
@@ -50,10 +65,20 @@ public:
     SqlValue column(int i) const;
     std::int64_t columnInt(int i) const;
     std::string columnText(int i) const;
+    // The column names, and the column positions in the order of their names compared without letter case
+    // (ASCII); read once per statement.
+    const std::vector<std::string>& columnNames();
+    const std::vector<int>& columnOrderByName();
 
 private:
+    void readNames();
+    // Gives a cached statement back to its connection (or finalizes an owned one).
+    void release() noexcept;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    std::shared_ptr<CachedStatement> cached_;
+    std::vector<std::string> ownNames_;
+    std::vector<int> ownOrder_;
 };
 
 class Database {
@@ -75,6 +100,8 @@ public:
 
     // Runs SQL without parameters (schema text, transaction control).
     void exec(const std::string& sql);
+    // A statement for this SQL, taken from the connection's cache (reset, no bindings) when it is not in
+    // use already; otherwise a fresh one.
     Statement prepare(const std::string& sql);
     // Runs a statement with the given parameters to its end.
     void run(const std::string& sql, const std::vector<SqlValue>& params = {});
@@ -86,6 +113,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, std::shared_ptr<CachedStatement>> cache_;
 };
 
 } // namespace orvex::host

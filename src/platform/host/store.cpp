@@ -109,9 +109,11 @@ std::vector<Row> Store::select(const std::string& sql, const std::vector<SqlValu
     st.bindAll(params);
     std::vector<Row> out;
     while (st.step()) {
+        const auto& names = st.columnNames();
+        // Columns go in by name order, each at the end of the map: no search per column.
         Row row;
-        for (int i = 0; i < st.columnCount(); ++i)
-            row.emplace(st.columnName(i), st.column(i));
+        for (int i : st.columnOrderByName())
+            row.emplace_hint(row.end(), names[static_cast<std::size_t>(i)], st.column(i));
         out.push_back(std::move(row));
     }
     return out;
