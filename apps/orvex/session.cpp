@@ -165,7 +165,11 @@ void Session::open(const std::filesystem::path& repo) {
     impl_->driverScope.emplace(static_cast<toolkit::Driver&>(*this));
     impl_->observerScope.emplace(static_cast<toolkit::Observer&>(*this));
 
-    impl_->addin = std::make_shared<addin::TOrvex>();
+    // The host creates the add-in from its ProgID, as loading the add-in made it creatable.
+    addin::registrarFabrica(com::classFactory());
+    impl_->addin = com::queryInterface<addin::TOrvex>(com::classFactory().create(addin::kOrvexProgId));
+    if (!impl_->addin)
+        throw UserError(std::string("the add-in \"") + addin::kOrvexProgId + "\" could not be created");
     com::Variant none;
     callAddin("EA_Connect", addin::kDispEA_Connect, {com::Variant::fromDispatch(impl_->repo)}, &none);
     impl_->connected = true;
@@ -205,6 +209,7 @@ void Session::close() {
     impl_->observerScope.reset();
     impl_->driverScope.reset();
     impl_->panel.unregisterFrom();
+    addin::desregistrarFabrica(com::classFactory());
     help::setHelpViewer(nullptr);
     if (impl_->repo) impl_->repo->close();
 }
