@@ -10,12 +10,6 @@ namespace orvex::model {
 
 namespace {
 
-const Opciones_compilador& opciones() {
-    static const Opciones_compilador porDefecto;
-    const auto& u = unidad();
-    return u.opcionesCompilacion ? *u.opcionesCompilacion : porDefecto;
-}
-
 struct Constructor {
     Asociacion& registro;
     bool adjuntar = true;
@@ -67,7 +61,7 @@ std::unique_ptr<Asociacion> crearEn(const ModeloDeClases& m, bool EsComposicionD
         return r;
     }
     r->Id_Conector = IdOrigen;
-    const auto& op = opciones();
+    const auto& op = unidad().opcionesCompilador();
 
     // 5. A role already used from the class.
     if (co->estaRolAsociado(RolDestino) != 0) k.agregar(diag::rolExistente(co->Nombre, RolDestino, co));

@@ -11,12 +11,6 @@ namespace orvex::model {
 
 namespace {
 
-const Opciones_compilador& opciones() {
-    static const Opciones_compilador porDefecto;
-    const auto& u = unidad();
-    return u.opcionesCompilacion ? *u.opcionesCompilacion : porDefecto;
-}
-
 // The host's Abstract text as an integer; a text that is not a number counts as 0.
 std::int32_t enteroDe(const std::string& texto) {
     std::int32_t v = 0;
@@ -184,7 +178,7 @@ void ModeloDeClases::CompletarNodos(Paquete* Root) {
     if (!hostPaquete) return;
     auto elementos = hostPaquete->Elements();
     if (!elementos) return;
-    const auto& op = opciones();
+    const auto& op = unidad().opcionesCompilador();
     // Names of the classes and enumerations of this package, for the repeated-name check.
     std::unordered_set<std::string> nombres;
     for (auto c : Root->Clases) nombres.insert(c->Nombre);
@@ -315,7 +309,7 @@ void ModeloDeClases::pasoGeneralizacion(ea::IDualConnector& conector, std::int32
 }
 
 void ModeloDeClases::RecorrerAsociaciones(Paquete* Root) {
-    const auto& op = opciones();
+    const auto& op = unidad().opcionesCompilador();
     // Classes whose connectors were all read in this scan of the package. After a conversion the scan starts
     // over; these are not read again, which would only repeat what is not recorded by connector id
     // (attributes typed by an enumeration, warnings about relations outside the model).

@@ -161,8 +161,7 @@ TError* ModeloDeClases::levantarMensaje(std::unique_ptr<TError> Mensajeerror, No
                                         std::int32_t IdCLase2) {
     if (!Mensajeerror) return nullptr;
     auto& u = unidad();
-    static const Opciones_compilador porDefecto;
-    const Opciones_compilador& opciones = u.opcionesCompilacion ? *u.opcionesCompilacion : porDefecto;
+    const Opciones_compilador& opciones = u.opcionesCompilador();
 
     // 1. Filter: a dropped diagnostic leaves no trace.
     if (!opcionActiva(opciones, filtroDeTipo(Mensajeerror->tipomensaje))) return nullptr;

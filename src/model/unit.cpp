@@ -24,6 +24,11 @@ UnidadModelo::~UnidadModelo() {
             if (m) m->destruir();
 }
 
+const Opciones_compilador& UnidadModelo::opcionesCompilador() const {
+    static const Opciones_compilador porDefecto;
+    return opcionesCompilacion ? *opcionesCompilacion : porDefecto;
+}
+
 UnidadModelo& unidad() { return actual ? *actual : porDefecto(); }
 
 ScopedUnidad::ScopedUnidad(UnidadModelo& u) : previous_(actual) { actual = &u; }

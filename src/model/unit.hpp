@@ -26,6 +26,9 @@ struct UnidadModelo {
 
     UnidadModelo();
     ~UnidadModelo();
+
+    // The compiler options in force: the unit's record, or the defaults before iniciaclase made one.
+    const Opciones_compilador& opcionesCompilador() const;
 };
 
 // The current unit. There is always one (a process-wide default until someone installs another).
