@@ -9,25 +9,11 @@ namespace orvex::host {
 
 namespace {
 
-char foldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
 std::string quoted(const std::string& identifier) {
     return "\"" + identifier + "\"";
 }
 
 } // namespace
-
-bool CaseLess::operator()(const std::string& a, const std::string& b) const {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        char x = foldAscii(a[i]);
-        char y = foldAscii(b[i]);
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-}
 
 std::string newHostGuid() {
     static std::mt19937_64 gen{std::random_device{}()};
@@ -242,12 +228,12 @@ std::int64_t RowData::id() const {
     return num(table->key);
 }
 
-std::string RowData::text(const std::string& col) const {
+std::string RowData::text(std::string_view col) const {
     auto it = values.find(col);
     return it == values.end() ? std::string() : sqlText(it->second);
 }
 
-std::int64_t RowData::num(const std::string& col) const {
+std::int64_t RowData::num(std::string_view col) const {
     auto it = values.find(col);
     return it == values.end() ? 0 : sqlInt(it->second);
 }

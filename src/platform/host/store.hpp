@@ -11,12 +11,24 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::host {
 
 struct CaseLess {
-    bool operator()(const std::string& a, const std::string& b) const;
+    // Lets maps be searched by a literal or a view without building a string first.
+    using is_transparent = void;
+    // Inline: maps of rows call it for every column they store or find.
+    bool operator()(std::string_view a, std::string_view b) const {
+        const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const char x = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] + 32) : a[i];
+            const char y = (b[i] >= 'A' && b[i] <= 'Z') ? static_cast<char>(b[i] + 32) : b[i];
+            if (x != y) return x < y;
+        }
+        return a.size() < b.size();
+    }
 };
 
 using Row = std::map<std::string, SqlValue, CaseLess>;
@@ -94,8 +106,8 @@ struct RowData {
     std::set<std::string, CaseLess> dirty;
 
     std::int64_t id() const;
-    std::string text(const std::string& col) const;
-    std::int64_t num(const std::string& col) const;
+    std::string text(std::string_view col) const;
+    std::int64_t num(std::string_view col) const;
     void set(const std::string& col, SqlValue v);
     void setText(const std::string& col, const std::string& v) { set(col, SqlValue(v)); }
     void setNum(const std::string& col, std::int64_t v) { set(col, SqlValue(v)); }
