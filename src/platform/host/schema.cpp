@@ -344,17 +344,15 @@ void createSchema(Database& db) {
     // Without these an element's attributes or connectors, a package's contents, ... are found by reading
     // the whole table. Indexes add no table or column, so the host's tools read the file as before.
     for (const auto& [table, column] : lookupIndexes())
-        db.exec("CREATE INDEX IF NOT EXISTS \"ix_" + table + "_" + column + "\" ON " + table + " (\"" + column +
-                "\")");
+        db.exec("CREATE INDEX IF NOT EXISTS \"ix_" + table + "_" + column + "\" ON " + table + " (\"" +
+                column + "\")");
 }
 
 const std::vector<std::pair<std::string, std::string>>& lookupIndexes() {
     static const std::vector<std::pair<std::string, std::string>> indexes = {
-        {"t_package", "Parent_ID"},          {"t_object", "Package_ID"},
-        {"t_object", "ParentID"},            {"t_attribute", "Object_ID"},
-        {"t_connector", "Start_Object_ID"},  {"t_connector", "End_Object_ID"},
-        {"t_diagram", "Package_ID"},         {"t_diagramobjects", "Diagram_ID"},
-        {"t_diagramlinks", "DiagramID"},
+        {"t_package", "Parent_ID"},   {"t_object", "Package_ID"},         {"t_object", "ParentID"},
+        {"t_attribute", "Object_ID"}, {"t_connector", "Start_Object_ID"}, {"t_connector", "End_Object_ID"},
+        {"t_diagram", "Package_ID"},  {"t_diagramobjects", "Diagram_ID"}, {"t_diagramlinks", "DiagramID"},
     };
     return indexes;
 }

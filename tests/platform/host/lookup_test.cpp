@@ -14,9 +14,11 @@ using testutil::Peek;
 
 // The first column of the index on table(column) that leads with that column, or "" when there is none.
 std::string leadingIndex(Peek& peek, const std::string& table, const std::string& column) {
-    return peek.text("SELECT il.name FROM pragma_index_list('" + table +
-                     "') AS il WHERE (SELECT ii.name FROM pragma_index_info(il.name) AS ii WHERE ii.seqno = 0) "
-                     "= '" + column + "' COLLATE NOCASE");
+    return peek.text(
+        "SELECT il.name FROM pragma_index_list('" + table +
+        "') AS il WHERE (SELECT ii.name FROM pragma_index_info(il.name) AS ii WHERE ii.seqno = 0) "
+        "= '" +
+        column + "' COLLATE NOCASE");
 }
 
 TEST(CreatedIndexesTest, ACreatedFileIndexesEveryLookupColumn) {
@@ -24,9 +26,9 @@ TEST(CreatedIndexesTest, ACreatedFileIndexesEveryLookupColumn) {
     Repository::create(file)->close();
     Peek peek(file);
     const std::pair<const char*, const char*> expected[] = {
-        {"t_package", "Parent_ID"},         {"t_object", "Package_ID"},        {"t_object", "ParentID"},
-        {"t_attribute", "Object_ID"},       {"t_connector", "Start_Object_ID"}, {"t_connector", "End_Object_ID"},
-        {"t_diagram", "Package_ID"},        {"t_diagramobjects", "Diagram_ID"}, {"t_diagramlinks", "DiagramID"},
+        {"t_package", "Parent_ID"},   {"t_object", "Package_ID"},         {"t_object", "ParentID"},
+        {"t_attribute", "Object_ID"}, {"t_connector", "Start_Object_ID"}, {"t_connector", "End_Object_ID"},
+        {"t_diagram", "Package_ID"},  {"t_diagramobjects", "Diagram_ID"}, {"t_diagramlinks", "DiagramID"},
     };
     for (const auto& [table, column] : expected)
         EXPECT_NE(leadingIndex(peek, table, column), "") << table << "(" << column << ") has no index";
@@ -46,7 +48,8 @@ TEST(CreatedIndexesTest, AnOpenedFileWithoutIndexesIsGivenNone) {
     {
         // As the host's own files are: primary keys only.
         Database raw = Database::open(file.string(), Database::Mode::ReadWrite);
-        for (const auto& row : raw.rows("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
+        for (const auto& row :
+             raw.rows("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
             raw.exec("DROP INDEX \"" + sqlText(row[0]) + "\"");
     }
     auto repo = Repository::open(file);
