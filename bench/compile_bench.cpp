@@ -13,8 +13,8 @@
 // - two association classes bound to associations of their package, and one class inheriting from one of
 //   them (a conversion into an association class);
 // - one dependency per twenty classes (CM0020) and a note linked to a class.
-// With --sin-indices the file keeps only the primary keys, as the host's own sample does; by default it
-// gets indexes on the columns the host stand-in filters by, as a maintained project file has.
+// By default the file is as the host stand-in creates it (indexes on the lookup columns); with --sin-indices
+// those indexes are dropped, leaving only the primary keys, as in the host tool's own sample file.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -271,12 +271,12 @@ void escribir(const Generado& g, const std::filesystem::path& archivo, bool indi
                     c.cardOrigen, c.cardDestino, c.rolOrigen, c.rolDestino, c.aggOrigen, c.aggDestino, c.subtipo,
                     c.pdata1);
     }
-    if (indices) {
-        db.exec("CREATE INDEX ix_object_package ON t_object (Package_ID)");
-        db.exec("CREATE INDEX ix_attribute_object ON t_attribute (Object_ID)");
-        db.exec("CREATE INDEX ix_connector_start ON t_connector (Start_Object_ID)");
-        db.exec("CREATE INDEX ix_connector_end ON t_connector (End_Object_ID)");
-        db.exec("CREATE INDEX ix_package_parent ON t_package (Parent_ID)");
+    if (!indices) {
+        std::vector<std::string> nombres;
+        auto lista = db.preparar("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+        while (sqlite3_step(lista) == SQLITE_ROW)
+            nombres.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(lista, 0)));
+        for (const auto& nombre : nombres) db.exec(("DROP INDEX \"" + nombre + "\"").c_str());
     }
     db.exec("COMMIT");
 }
@@ -326,7 +326,12 @@ int medir(int n, Host host, bool indices) {
     escribir(g, archivo, indices);
     std::printf("N=%-6d generar y escribir=%.2fs indices=%s\n", n, segundos(t0), indices ? "si" : "no");
     auto repo = host::Repository::open(archivo);
-    int r = compilar(indices ? "sqlite" : "sqlite-", n, g, repo);
+    int r = 0;
+    {
+        // As in the front end, the compile is one host gesture (one read transaction, not one per call).
+        host::GestureScope gesto(*repo);
+        r = compilar(indices ? "sqlite" : "sqlite-", n, g, repo);
+    }
     repo->close();
     std::filesystem::remove_all(dir);
     return r;
