@@ -857,32 +857,32 @@ std::optional<std::size_t> Session::showPopup(const toolkit::PopupMenu& menu, in
     return std::nullopt;
 }
 
-std::optional<toolkit::Date> Session::pickDate(const toolkit::DatePickRequest& request) {
+std::optional<Gesture> Session::takePickAnswer(GestureKind answer, const std::string& refusal) {
     if (stopped_) return std::nullopt;
     const Gesture* next = source_.peek();
-    if (next == nullptr || (next->kind != GestureKind::PickDate && next->kind != GestureKind::CancelPick)) {
-        refuse("the date picker \"" + request.title + "\" waits for pickdate or cancelpick");
+    if (next == nullptr || (next->kind != answer && next->kind != GestureKind::CancelPick)) {
+        refuse(refusal);
         return std::nullopt;
     }
     Gesture g = source_.take();
     currentLine_ = g.line;
     transcript_.gesture(g.line, g.text);
     if (g.kind == GestureKind::CancelPick) return std::nullopt;
-    return toolkit::parseIsoDate(g.args[0]);
+    return g;
+}
+
+std::optional<toolkit::Date> Session::pickDate(const toolkit::DatePickRequest& request) {
+    auto g = takePickAnswer(GestureKind::PickDate,
+                            "the date picker \"" + request.title + "\" waits for pickdate or cancelpick");
+    if (!g) return std::nullopt;
+    return toolkit::parseIsoDate(g->args[0]);
 }
 
 std::optional<std::string> Session::pickFile(const toolkit::FilePickRequest& request) {
-    if (stopped_) return std::nullopt;
-    const Gesture* next = source_.peek();
-    if (next == nullptr || (next->kind != GestureKind::PickFile && next->kind != GestureKind::CancelPick)) {
-        refuse("the file chooser \"" + request.title + "\" waits for pickfile or cancelpick");
-        return std::nullopt;
-    }
-    Gesture g = source_.take();
-    currentLine_ = g.line;
-    transcript_.gesture(g.line, g.text);
-    if (g.kind == GestureKind::CancelPick) return std::nullopt;
-    return g.args[0];
+    auto g = takePickAnswer(GestureKind::PickFile,
+                            "the file chooser \"" + request.title + "\" waits for pickfile or cancelpick");
+    if (!g) return std::nullopt;
+    return g->args[0];
 }
 
 // ---- observers ---------------------------------------------------------------------------------------

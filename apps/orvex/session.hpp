@@ -111,6 +111,9 @@ private:
     void noteProblem(const std::string& text);
     [[noreturn]] void unwind(const toolkit::Form& form);
     toolkit::Form* dialogFor(const Gesture& g, toolkit::Form* modal);
+    // The gesture that answers a picker (answer or cancelpick), taken and echoed; none when the script does
+    // not answer it (refused) or the answer is cancelpick.
+    std::optional<Gesture> takePickAnswer(GestureKind answer, const std::string& refusal);
 
     // toolkit::Driver
     void runModal(toolkit::Form& form) override;
