@@ -14,6 +14,7 @@ TEST_F(AppTest, ExampleSessionRunsToTheEnd) {
              "  message [3] info CM0002: Fin de compilación de: <Tienda>. Total Errores: 0. Total Avisos: "
              "2\n",
              "    model Tienda [COMPILADO]\n",
+             "    Logical \"Catalogo\" version \"NO VALIDADO, Versión: 1\"",
              "          class <enum> EstadoProducto\n",
              "    edit Estado \"Estado:\" = \"Compilado\"\n",
              "      7. \"estado\" \"<Enum> EstadoProducto\"\n",
