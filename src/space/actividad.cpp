@@ -364,8 +364,6 @@ TCreacionObjeto::TCreacionObjeto(Tactividad* actividad, TAccion* causa, TObjeto*
     afectar(objeto);
 }
 
-void TCreacionObjeto::Deshacer() { deshacerArbol(true); }
-
 void TCreacionObjeto::deshacerPropio() {
     if (ObjetoCreado == nullptr || Actividad == nullptr || Actividad->EjecutadaEn == nullptr) return;
     Actividad->EjecutadaEn->DestruirObjeto(ObjetoCreado);
@@ -387,8 +385,6 @@ TcreacionEnlace::TcreacionEnlace(Tactividad* actividad, TAccion* causa, Tinstanc
     afectar(enlace->Origen);
     afectar(enlace->Destino);
 }
-
-void TcreacionEnlace::Deshacer() { deshacerArbol(true); }
 
 void TcreacionEnlace::deshacerPropio() {
     if (EnLace == nullptr || Actividad == nullptr || Actividad->EjecutadaEn == nullptr) return;
@@ -413,8 +409,6 @@ TeliminarObjeto::TeliminarObjeto(Tactividad* actividad, TAccion* causa, TObjeto*
     afectar(objeto);
 }
 
-void TeliminarObjeto::Deshacer() { deshacerArbol(true); }
-
 void TeliminarObjeto::deshacerPropio() {
     if (ObjetoEliminado != nullptr && ObjetoEliminado->Estado == TEstadoObjetos::ObjetoEliminado)
         ObjetoEliminado->Revivir();
@@ -434,8 +428,6 @@ TeliminacionEnlace::TeliminacionEnlace(Tactividad* actividad, TAccion* causa, Ti
     afectar(enlace->Origen);
     afectar(enlace->Destino);
 }
-
-void TeliminacionEnlace::Deshacer() { deshacerArbol(true); }
 
 void TeliminacionEnlace::deshacerPropio() {
     if (Enlace != nullptr) Enlace->Revivir();
@@ -458,8 +450,6 @@ TinstanciacionClaseAsociativa::TinstanciacionClaseAsociativa(Tactividad* activid
     afectar(origen);
     afectar(destino);
 }
-
-void TinstanciacionClaseAsociativa::Deshacer() { deshacerArbol(true); }
 
 void TinstanciacionClaseAsociativa::deshacerPropio() {
     if (Objeto == nullptr || Actividad == nullptr || Actividad->EjecutadaEn == nullptr) return;
@@ -487,8 +477,6 @@ TeliminacionInstanciaAsociativa::TeliminacionInstanciaAsociativa(Tactividad* act
         afectar(objeto->RelacionAsociativa->Destino);
     }
 }
-
-void TeliminacionInstanciaAsociativa::Deshacer() { deshacerArbol(true); }
 
 void TeliminacionInstanciaAsociativa::deshacerPropio() {
     if (Objeto != nullptr && Objeto->Estado == TEstadoObjetos::ObjetoEliminado) Objeto->Revivir();
@@ -520,8 +508,6 @@ TModificacionPropiedad::TModificacionPropiedad(Tactividad* actividad, TAccion* c
         objeto->Nombre = valor;
     }
 }
-
-void TModificacionPropiedad::Deshacer() { deshacerArbol(true); }
 
 void TModificacionPropiedad::deshacerPropio() {
     if (Objeto != nullptr) {

@@ -83,7 +83,8 @@ public:
     TAccion(const TAccion&) = delete;
     TAccion& operator=(const TAccion&) = delete;
 
-    virtual void Deshacer() = 0;
+    // Undoes the consequences and this action, each in its own order (see propioAntesQueHijos).
+    virtual void Deshacer() { deshacerArbol(true); }
     virtual void Actualizar() = 0;
     virtual void Ejecutar() = 0;
 
@@ -122,7 +123,6 @@ protected:
 class TCreacionObjeto : public TAccion {
 public:
     TCreacionObjeto(Tactividad* actividad, TAccion* causa, TObjeto* objeto);
-    void Deshacer() override;
     void Actualizar() override;
     void Ejecutar() override {}
 
@@ -136,7 +136,6 @@ protected:
 class TcreacionEnlace : public TAccion {
 public:
     TcreacionEnlace(Tactividad* actividad, TAccion* causa, TinstanciaRelacion* enlace);
-    void Deshacer() override;
     void Actualizar() override;
     void Ejecutar() override {}
 
@@ -151,7 +150,6 @@ public:
     // The consequences (links, composition parts) and the deletion itself are applied by the activity
     // right after construction.
     TeliminarObjeto(Tactividad* actividad, TAccion* causa, TObjeto* objeto);
-    void Deshacer() override;
     void Actualizar() override;
     void Ejecutar() override {}
 
@@ -164,7 +162,6 @@ protected:
 class TeliminacionEnlace : public TAccion {
 public:
     TeliminacionEnlace(Tactividad* actividad, TAccion* causa, TinstanciaRelacion* enlace);
-    void Deshacer() override;
     void Actualizar() override;
     void Ejecutar() override {}
 
@@ -178,7 +175,6 @@ class TinstanciacionClaseAsociativa : public TAccion {
 public:
     TinstanciacionClaseAsociativa(Tactividad* actividad, TAccion* causa, TObjeto* objeto, TObjeto* origen,
                                   TObjeto* destino);
-    void Deshacer() override;
     void Actualizar() override;
     void Ejecutar() override {}
 
@@ -193,7 +189,6 @@ protected:
 class TeliminacionInstanciaAsociativa : public TAccion {
 public:
     TeliminacionInstanciaAsociativa(Tactividad* actividad, TAccion* causa, TObjeto* objeto);
-    void Deshacer() override;
     void Actualizar() override;
     void Ejecutar() override {}
 
@@ -207,7 +202,6 @@ class TModificacionPropiedad : public TAccion {
 public:
     TModificacionPropiedad(Tactividad* actividad, TAccion* causa, TObjeto* objeto, TInstanciaPropiedad* propiedad,
                            const std::string& valor);
-    void Deshacer() override;
     void Actualizar() override;
     void Ejecutar() override {}
 
