@@ -95,43 +95,27 @@ ScriptedDriver& ScriptedDriver::ellipsis(const std::string& control, const std::
 }
 
 ScriptedDriver& ScriptedDriver::answer(const std::string& buttonCaption) {
-    Step step;
-    step.kind = StepKind::Answer;
-    step.text = buttonCaption;
-    return push(std::move(step));
+    return push({StepKind::Answer, {}, buttonCaption, {}});
 }
 
 ScriptedDriver& ScriptedDriver::popup(const std::string& itemCaption) {
-    Step step;
-    step.kind = StepKind::PopupChoice;
-    step.text = itemCaption;
-    return push(std::move(step));
+    return push({StepKind::PopupChoice, {}, itemCaption, {}});
 }
 
 ScriptedDriver& ScriptedDriver::popupNone() {
-    Step step;
-    step.kind = StepKind::PopupNone;
-    return push(std::move(step));
+    return push({StepKind::PopupNone, {}, {}, {}});
 }
 
 ScriptedDriver& ScriptedDriver::pickDate(const Date& date) {
-    Step step;
-    step.kind = StepKind::PickDate;
-    step.date = date;
-    return push(std::move(step));
+    return push({StepKind::PickDate, {}, {}, date});
 }
 
 ScriptedDriver& ScriptedDriver::pickFile(const std::string& path) {
-    Step step;
-    step.kind = StepKind::PickFile;
-    step.text = path;
-    return push(std::move(step));
+    return push({StepKind::PickFile, {}, path, {}});
 }
 
 ScriptedDriver& ScriptedDriver::cancelPick() {
-    Step step;
-    step.kind = StepKind::CancelPick;
-    return push(std::move(step));
+    return push({StepKind::CancelPick, {}, {}, {}});
 }
 
 ScriptedDriver& ScriptedDriver::duringProcessMessages(Action action, int skipCalls) {
