@@ -9,6 +9,7 @@
 #include "model/diagnostic.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/application.hpp"
+#include "space/codigos_ejecucion.hpp"
 
 namespace orvex::space {
 
@@ -373,7 +374,7 @@ void TCreacionObjeto::deshacerPropio() {
 }
 
 void TCreacionObjeto::Actualizar() {
-    informar(model::creacion_Objeto, "EM0003",
+    informar(kCreacionObjeto.tipomensaje, kCreacionObjeto.codigo,
              TMensaje::ejecucioncreacionobjeto(TMensaje::nombreAnalista(), nombreDe(ObjetoCreado),
                                                claseDe(ObjetoCreado)));
 }
@@ -395,7 +396,7 @@ void TcreacionEnlace::deshacerPropio() {
 void TcreacionEnlace::Actualizar() {
     const TObjeto* origen = EnLace != nullptr ? EnLace->Origen : nullptr;
     const TObjeto* destino = EnLace != nullptr ? EnLace->Destino : nullptr;
-    informar(model::Creacion_enlace, "EM0005",
+    informar(kCreacionEnlace.tipomensaje, kCreacionEnlace.codigo,
              TMensaje::ejecucioncreacionenlace(TMensaje::nombreAnalista(), asociacionDe(EnLace), nombreDe(origen),
                                                claseDe(origen), nombreDe(destino), claseDe(destino),
                                                EnLace != nullptr ? EnLace->Rolorigen : "",
@@ -415,7 +416,7 @@ void TeliminarObjeto::deshacerPropio() {
 }
 
 void TeliminarObjeto::Actualizar() {
-    informar(model::Eliminacion_objeto, "EM0004",
+    informar(kEliminacionObjeto.tipomensaje, kEliminacionObjeto.codigo,
              TMensaje::ejecucioneliminacionobjeto(TMensaje::nombreAnalista(), nombreDe(ObjetoEliminado),
                                                   claseDe(ObjetoEliminado)));
 }
@@ -436,7 +437,7 @@ void TeliminacionEnlace::deshacerPropio() {
 void TeliminacionEnlace::Actualizar() {
     const TObjeto* origen = Enlace != nullptr ? Enlace->Origen : nullptr;
     const TObjeto* destino = Enlace != nullptr ? Enlace->Destino : nullptr;
-    informar(model::Eliminacion_enlace, "EM0006",
+    informar(kEliminacionEnlace.tipomensaje, kEliminacionEnlace.codigo,
              TMensaje::ejecucioneliminacionenlace(TMensaje::nombreAnalista(), asociacionDe(Enlace), nombreDe(origen),
                                                   claseDe(origen), nombreDe(destino), claseDe(destino)));
 }
@@ -460,7 +461,7 @@ void TinstanciacionClaseAsociativa::deshacerPropio() {
 }
 
 void TinstanciacionClaseAsociativa::Actualizar() {
-    informar(model::creacion_objeto_asociativo, "EM00007",
+    informar(kCreacionObjetoAsociativo.tipomensaje, kCreacionObjetoAsociativo.codigo,
              TMensaje::ejecucioncreacionobjetoasocaitivo(TMensaje::nombreAnalista(), nombreDe(Objeto), claseDe(Objeto),
                                                          nombreDe(Origen), claseDe(Origen), nombreDe(Destino),
                                                          claseDe(Destino)));
@@ -486,7 +487,7 @@ void TeliminacionInstanciaAsociativa::Actualizar() {
     const TinstanciaRelacion* relacion = Objeto != nullptr ? Objeto->RelacionAsociativa : nullptr;
     const TObjeto* origen = relacion != nullptr ? relacion->Origen : nullptr;
     const TObjeto* destino = relacion != nullptr ? relacion->Destino : nullptr;
-    informar(model::Eliminacion_objeto_asociativo, "EM00008",
+    informar(kEliminacionObjetoAsociativo.tipomensaje, kEliminacionObjetoAsociativo.codigo,
              TMensaje::ejecucioneliminacionobjetoasociativo(TMensaje::nombreAnalista(), nombreDe(Objeto),
                                                             claseDe(Objeto), nombreDe(origen), claseDe(origen),
                                                             nombreDe(destino), claseDe(destino)));
@@ -524,7 +525,7 @@ void TModificacionPropiedad::deshacerPropio() {
 void TModificacionPropiedad::Actualizar() {
     const std::string atributo =
         Propiedad != nullptr && Propiedad->miPropiedad != nullptr ? Propiedad->miPropiedad->Nombre : "Nombre";
-    informar(model::modificacion_atributo, "EM0009",
+    informar(kModificacionAtributo.tipomensaje, kModificacionAtributo.codigo,
              TMensaje::ejecucionmodificacionatributo(TMensaje::nombreAnalista(), atributo, nombreDe(Objeto),
                                                      ValorModificado));
 }
