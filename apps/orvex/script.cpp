@@ -214,6 +214,7 @@ const std::vector<Form>& forms() {
         {{"show", "messages"}, K::Show, F::Inspection, "messages", "show messages"},
         {{"show", "panel"}, K::Show, F::Inspection, "panel", "show panel"},
         {{"show", "dialog"}, K::Show, F::Inspection, "dialog", "show dialog"},
+        {{"show", "help"}, K::Show, F::Inspection, "help", "show help  (the last help page opened, as text)"},
         {{"show", "diagram", "$"}, K::Show, F::Inspection, "diagram", "show diagram PATH"},
         {{"show", "package", "$"}, K::Show, F::Inspection, "package", "show package PATH"},
     };

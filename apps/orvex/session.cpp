@@ -155,9 +155,10 @@ void Session::open(const std::filesystem::path& repo) {
     installAddin();
     impl_->help = std::make_shared<help::RecordingHelpViewer>();
     impl_->help->addListener([this](const help::HelpRequest& r) {
-        std::string topic = r.topic;
-        if (!topic.empty() && topic.front() == '/') topic.erase(0, 1);
-        transcript_.help(r.file, topic);
+        impl_->lastHelp = describeHelpRequest(r, help::modulePath().parent_path());
+        const auto& page = impl_->lastHelp->page;
+        transcript_.help(impl_->lastHelp->file, impl_->lastHelp->topic,
+                         page ? std::optional<std::string>(page->relative) : std::nullopt);
     });
     help::setHelpViewer(impl_->help);
     impl_->repo->setControlFactory(

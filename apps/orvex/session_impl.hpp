@@ -1,6 +1,7 @@
 #pragma once
 // The parts of a session that its source files share: the host, the add-in and the panel component.
 #include "addin/controller/orvex.hpp"
+#include "help_event.hpp"
 #include "platform/help/help_viewer.hpp"
 #include "platform/host/repository.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
@@ -24,6 +25,7 @@ struct Session::Impl {
     std::optional<toolkit::ScopedDriver> driverScope;
     std::optional<toolkit::ScopedObserver> observerScope;
     std::shared_ptr<help::RecordingHelpViewer> help;
+    std::optional<HelpShown> lastHelp; // the last help the add-in opened, for `show help`
     bool connected = false;
     bool fileOpen = false;
     std::size_t effects = 0; // transcript events and panel calls, to tell whether a click did anything

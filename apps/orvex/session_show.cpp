@@ -218,6 +218,8 @@ void Session::performShow(const Gesture& g) {
         transcript_.show("panel", describePanel());
     else if (g.sub == "diagram")
         transcript_.show("diagram", describeDiagram(g.args[0]));
+    else if (g.sub == "help")
+        transcript_.show("help", helpPageState(impl_->lastHelp));
     else
         transcript_.show("package", describePackage(g.args[0]));
 }

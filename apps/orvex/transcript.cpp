@@ -205,6 +205,8 @@ std::string renderText(const Json& ev) {
     } else if (e == "help") {
         os << "  help " << str(ev, "file");
         if (!str(ev, "topic").empty()) os << "::/" << str(ev, "topic");
+        os << (ev.contains("page") && ev["page"].is_string() ? " -> " + str(ev, "page")
+                                                             : std::string(" (no page)"));
     } else if (e == "error") {
         os << "  error: " << str(ev, "text");
     } else if (e == "show") {
@@ -228,6 +230,10 @@ std::string renderText(const Json& ev) {
             renderDiagram(os, ev);
         } else if (what == "package") {
             renderPackage(os, ev);
+        } else if (what == "help") {
+            os << (ev["page"].is_string() ? " " + str(ev, "page") : std::string(": no page to show"));
+            for (const auto& l : ev["lines"])
+                os << "\n" << (l.get<std::string>().empty() ? "" : "    " + l.get<std::string>());
         } else if (ev.contains("lines")) {
             for (const auto& l : ev["lines"])
                 os << "\n    " << l.get<std::string>();
@@ -325,8 +331,10 @@ void Transcript::refused(const std::string& text) {
     emit(Json{{"event", "refused"}, {"text", text}});
 }
 
-void Transcript::help(const std::string& file, const std::string& topic) {
-    emit(Json{{"event", "help"}, {"file", file}, {"topic", topic}});
+void Transcript::help(const std::string& file, const std::string& topic,
+                      const std::optional<std::string>& page) {
+    emit(Json{
+        {"event", "help"}, {"file", file}, {"topic", topic}, {"page", page ? Json(*page) : Json(nullptr)}});
 }
 
 void Transcript::error(const std::string& text) {

@@ -47,7 +47,7 @@ public:
     void menu(const std::string& location, const std::vector<std::string>& path,
               const std::vector<MenuItem>& items);
     void refused(const std::string& text);
-    void help(const std::string& file, const std::string& topic);
+    void help(const std::string& file, const std::string& topic, const std::optional<std::string>& page);
     void error(const std::string& text);
 
     // Every event also goes to this observer (the shell redraws dialogs, tests count events).

@@ -76,7 +76,7 @@ TEST_F(AppTest, JsonEventsHaveTheirFixedFields) {
     EXPECT_EQ(fields["expect"], (V{"event", "control", "ok", "actual"}));
     EXPECT_EQ(fields["key"], (V{"event", "key", "pressed"}));
     EXPECT_EQ(fields["popup"], (V{"event", "items"}));
-    EXPECT_EQ(fields["help"], (V{"event", "file", "topic"}));
+    EXPECT_EQ(fields["help"], (V{"event", "file", "topic", "page"}));
     EXPECT_EQ(fields["show"], (V{"event", "what", "caption", "form", "controls"}));
 
     // The values, in order of appearance.
