@@ -2,9 +2,9 @@
 
 #include "help_viewer.hpp"
 #include "markup.hpp"
+#include "platform/com/wide.hpp"
 
 #include <algorithm>
-#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -13,50 +13,6 @@
 namespace orvex::help {
 
 namespace {
-
-// Decodes one character of s at i (advancing i): a UTF-8 sequence, or a single byte taken as Latin-1 when
-// the bytes there are not valid UTF-8.
-std::uint32_t nextCodePoint(std::string_view s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    const auto cont = [&](std::size_t k) {
-        return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    };
-    const auto at = [&](std::size_t k) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F);
-    };
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    if (b0 >= 0xC2 && b0 <= 0xDF && cont(1)) {
-        const std::uint32_t cp = ((b0 & 0x1Fu) << 6) | at(1);
-        i += 2;
-        return cp;
-    }
-    if (b0 >= 0xE0 && b0 <= 0xEF && cont(1) && cont(2)) {
-        const std::uint32_t cp = ((b0 & 0x0Fu) << 12) | (at(1) << 6) | at(2);
-        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
-            i += 3;
-            return cp;
-        }
-    }
-    if (b0 >= 0xF0 && b0 <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-        const std::uint32_t cp = ((b0 & 0x07u) << 18) | (at(1) << 12) | (at(2) << 6) | at(3);
-        if (cp >= 0x10000 && cp <= 0x10FFFF) {
-            i += 4;
-            return cp;
-        }
-    }
-    ++i;
-    return b0; // not UTF-8: the Latin-1 character of that byte
-}
-
-std::uint32_t foldCase(std::uint32_t cp) {
-    if (cp >= 'A' && cp <= 'Z') return cp + 32;
-    if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)
-        return cp + 32; // Latin-1 capitals, not the multiplication sign
-    return cp;
-}
 
 // The folder entry of dir whose name matches name: the exact name when there is one, else the first
 // (in name order) that matches without regard to case.
@@ -79,11 +35,7 @@ std::optional<std::filesystem::path> findEntry(const std::filesystem::path& dir,
 } // namespace
 
 bool sameHelpName(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (foldCase(nextCodePoint(a, i)) != foldCase(nextCodePoint(b, j))) return false;
-    }
-    return i == a.size() && j == b.size();
+    return com::equalsNoCase(a, b);
 }
 
 std::optional<HelpPage> resolveHelpTopic(const std::filesystem::path& helpFile, std::string_view topic) {

@@ -22,7 +22,7 @@ struct HelpPage {
 };
 
 // Whether two UTF-8 names are equal when the case of ASCII and Latin-1 letters is ignored ("Ó" and "ó"
-// match, "o" and "ó" do not). A byte that is not valid UTF-8 stands for the Latin-1 character of that value.
+// match, "o" and "ó" do not).
 bool sameHelpName(std::string_view a, std::string_view b);
 
 // The page a topic of the help file names; topic as it follows "::" ("/compilación.htm#x"), empty for the

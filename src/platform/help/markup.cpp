@@ -1,5 +1,7 @@
 #include "markup.hpp"
 
+#include "platform/com/wide.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -24,22 +26,16 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+// The UTF-8 text of one code point.
+std::string utf8Of(std::uint32_t cp) {
+    std::u16string wide;
+    if (cp >= 0x10000) {
+        wide.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+        wide.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        wide.push_back(static_cast<char16_t>(cp));
     }
+    return com::fromWide(wide);
 }
 
 // The code point of a numeric reference body ("233", "xE9"); 0 when it is not one or names no character.
@@ -156,7 +152,7 @@ std::string decodeEntities(std::string_view text) {
             out.push_back(text[i++]);
             continue;
         }
-        appendUtf8(out, cp);
+        out += utf8Of(cp);
         i = semi + 1;
     }
     return out;

@@ -159,8 +159,7 @@ TEST(HelpPages, LatinOneLettersFoldAndNothingElseDoes) {
         {"n", "ñ", false},
         {"Ÿ", "ÿ", false}, // outside Latin-1
         {"ß", "ß", true},
-        {"compilaci\xF3n.htm", "compilación.htm", true}, // a Latin-1 byte stands for its character
-        {"compilaci\xD3n.htm", "compilación.htm", true},
+        {"compilaci\xF3n.htm", "compilación.htm", false}, // a stray byte is no letter
         {"abc", "abcd", false},
         {"", "", true},
         {"a/b", "A/B", true},
