@@ -101,10 +101,9 @@ TEST_F(DialogosEspacio, OpcionesDeEjecucionDesdeElMenu) {
 }
 
 TEST_F(DialogosEspacio, PropiedadesLlenasDesdeElEspacio) {
-    espacio1->Validado = true;
     {
         auto activo = e.orvex->activar();
-        modelo->ActivarESpacio(espacio1); // the space runs (and is no longer validated)
+        modelo->ActivarESpacio(espacio1); // the space runs
         espacio1->Validado = true;
     }
     e.driver.popup("Propiedades")
