@@ -54,7 +54,7 @@ TMenuEspacio::TMenuEspacio(addin::TOrvex& controlador) : Controlador(&controlado
     menuSacarFoto = item(*this, "menuSacarFoto", Recurso::popupmenuespaciosacarfoto);
     menuSacarFoto->OnClick = comandoPendiente;
     MenuPropiedades = item(*this, "MenuPropiedades", Recurso::popupMenuEspacioPropiedades);
-    MenuPropiedades->OnClick = comandoPendiente;
+    MenuPropiedades->OnClick = [c = Controlador](toolkit::MenuItem&) { c->mostrardetallesEspacio(); };
 }
 
 TMenuModelo::TMenuModelo(addin::TOrvex& controlador) : Controlador(&controlador) {

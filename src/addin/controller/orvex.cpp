@@ -526,6 +526,7 @@ void TOrvex::menuClick(const std::string& MenuName, const std::string& ItemName)
     // then these items do nothing.
     if (MenuName == r(Recurso::menuEjecucion)) {
         if (ItemName == r(Recurso::menuDetener)) g.intIdModeloMenu = g.intIdultimoejecutado;
+        if (ItemName == r(Recurso::menuOpcionesEjecucion)) opcionesEjecucion();
         return;
     }
     // ---------------------------------------------------------------------------------------------------

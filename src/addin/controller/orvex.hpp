@@ -117,6 +117,12 @@ public:
     void MostrarDetallesModelo();
     void MostrarDetallesClase();
     void opcionescompilacion();
+    // Execution dialogs: the execution options, and the properties of the space strNombreEspacioMenu of the
+    // model intIdModeloMenu.
+    void opcionesEjecucion();
+    void mostrardetallesEspacio();
+    // The documentation check of a space whose properties were just saved (rigour 1).
+    void validarEspacioEditado(space::EspacioObjetos* Espacio);
     void mostrarVersionDiagramas(model::ModeloDeClases* modelo);
     void mostrarVersionDiagramas(space::EspacioObjetos* Espacio);
     void invalidarEspacios(model::ModeloDeClases* Modelo);
