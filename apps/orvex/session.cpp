@@ -62,12 +62,10 @@ struct SessionStopped : std::runtime_error {
 
 const std::vector<UnsupportedGesture>& notYetSupportedGestures() {
     static const std::vector<UnsupportedGesture> list = {
-        {"popup \"Atributos\"", "the attribute editor is not built yet"},
-        {"popup \"Propiedades\" of a space", "the space properties dialog is not built yet"},
         {"popup \"Sacar Foto\"", "snapshots are not built yet"},
         {"popup \"Validar Documentación\"", "documentation validation is not built yet"},
-        {"menu ... \"Modificar Atributos\", execution \"Opciones...\", \"Sacar Foto\", \"Validación...\"",
-         "refused when clicked and nothing happens: their dialogs are not built yet"},
+        {"menu ... \"Sacar Foto\", \"Validación...\"",
+         "refused when clicked and nothing happens: their commands are not built yet"},
     };
     return list;
 }

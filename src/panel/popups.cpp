@@ -32,7 +32,7 @@ TMenuClase::TMenuClase(addin::TOrvex& controlador) : Controlador(&controlador) {
 
 TMenuObjeto::TMenuObjeto(addin::TOrvex& controlador) : Controlador(&controlador) {
     MenuAtributos = item(*this, "MenuAtributos", Recurso::popupMenuObjetoAtributos);
-    MenuAtributos->OnClick = comandoPendiente;
+    MenuAtributos->OnClick = [c = Controlador](toolkit::MenuItem&) { c->MostrarDetallesObjeto(); };
     MenuEliminar = item(*this, "MenuEliminar", Recurso::popupMenuObjetoEliminar);
     MenuEliminar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->EliminarObjeto(); };
 }
@@ -52,7 +52,7 @@ TMenuEspacio::TMenuEspacio(addin::TOrvex& controlador) : Controlador(&controlado
     menuSacarFoto = item(*this, "menuSacarFoto", Recurso::popupmenuespaciosacarfoto);
     menuSacarFoto->OnClick = comandoPendiente;
     MenuPropiedades = item(*this, "MenuPropiedades", Recurso::popupMenuEspacioPropiedades);
-    MenuPropiedades->OnClick = comandoPendiente;
+    MenuPropiedades->OnClick = [c = Controlador](toolkit::MenuItem&) { c->mostrardetallesEspacio(); };
 }
 
 TMenuModelo::TMenuModelo(addin::TOrvex& controlador) : Controlador(&controlador) {

@@ -532,9 +532,12 @@ void TOrvex::menuClick(const std::string& MenuName, const std::string& ItemName)
             EliminarObjetoPorEA();
         } else if (ItemName == r(Recurso::menuEliminarEnlace)) {
             EliminarInstanciaRelacion();
+        } else if (ItemName == r(Recurso::menuModificarAtributos)) {
+            MostrarDetallesObjetoporEA();
+        } else if (ItemName == r(Recurso::menuOpcionesEjecucion)) {
+            opcionesEjecucion();
         }
-        // "Modificar Atributos", "Opciones...", "Sacar Foto" and "Validación..." come with the attribute
-        // editor, the execution options, the snapshots and the documentation validation.
+        // "Sacar Foto" and "Validación..." come with the snapshots and the documentation validation.
         return;
     }
 }

@@ -123,6 +123,12 @@ public:
     void MostrarDetallesModelo();
     void MostrarDetallesClase();
     void opcionescompilacion();
+    // Execution dialogs: the execution options, and the properties of the space strNombreEspacioMenu of the
+    // model intIdModeloMenu.
+    void opcionesEjecucion();
+    void mostrardetallesEspacio();
+    // The documentation check of a space whose properties were just saved (rigour 1).
+    void validarEspacioEditado(space::EspacioObjetos* Espacio);
     void mostrarVersionDiagramas(model::ModeloDeClases* modelo);
     void mostrarVersionDiagramas(space::EspacioObjetos* Espacio);
     void invalidarEspacios(model::ModeloDeClases* Modelo);
@@ -159,6 +165,10 @@ public:
     void EliminarObjetoPorEA();
     void EliminarInstanciaRelacion();
     void MostrarDialogoAcciones(space::Tactividad* Actividad);
+    // The attribute editor on the running space's object numbered intIdObjetoMenu, or (ByEA) whose host
+    // element is intIdObjetoMenu (src/execution/detalles_objeto.cpp).
+    void MostrarDetallesObjeto();
+    void MostrarDetallesObjetoporEA();
     void ConfirmarActividad(space::Tactividad& Actividad) override;
 
     // The diagram mirror (src/execution/espejo.cpp). A modelo of none is the executing model, an espacio

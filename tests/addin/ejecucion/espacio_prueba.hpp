@@ -21,6 +21,7 @@ protected:
         cliente = e.b.addClass(ventas, "Cliente");
         e.b.addAttribute(cliente, "nombre", "string");
         pedido = e.b.addClass(ventas, "Pedido");
+        e.b.addAttribute(pedido, "numero", "int");
         // Navigable towards the orders only.
         realiza = e.b.addAssociation(cliente, pedido,
                                      {.name = "realiza",

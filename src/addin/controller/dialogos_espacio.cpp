@@ -1,0 +1,105 @@
+// The space commands that open dialogs: the execution options and the space properties.
+#include "addin/controller/orvex.hpp"
+#include "addin/messages/tmensaje.hpp"
+#include "dialogs/execution/opciones_ejecucion.hpp"
+#include "dialogs/execution/propiedades_espacio.hpp"
+#include "model/modelo.hpp"
+#include "platform/com/wide.hpp"
+#include "platform/toolkit/application.hpp"
+#include "space/espacio_objetos.hpp"
+
+#include <memory>
+
+namespace orvex::addin {
+
+namespace {
+
+// Makes an object diagram named nombre in the host package idPaquete and answers it (name and host id).
+// The space creation road makes its diagrams the same way; the two are to share one helper once both exist.
+std::unique_ptr<model::Nodo> crearDiagramaObjetos(ea::IDualRepository& repositorio, std::int32_t idPaquete,
+                                                  const std::string& nombre) {
+    ea::PackagePtr paquete = repositorio.GetPackageByID(idPaquete);
+    auto diagrama = com::queryInterface<ea::IDualDiagram>(paquete->Diagrams()->AddNew(nombre, "Object"));
+    if (!diagrama) return nullptr;
+    diagrama->Update();
+    auto nodo = std::make_unique<model::Nodo>();
+    nodo->Nombre = diagrama->Name();
+    nodo->IdNodo = diagrama->DiagramID();
+    return nodo;
+}
+
+} // namespace
+
+void TOrvex::opcionesEjecucion() {
+    EstadoGlobal& g = global_;
+    g.frmOpcionesEjecucion = std::make_unique<dialogs::TopcionesEjecucion>(*this);
+    g.frmOpcionesEjecucion->ShowModal();
+}
+
+void TOrvex::mostrardetallesEspacio() {
+    EstadoGlobal& g = global_;
+    // A refused new name opens the dialog again, filled from the space as it still is.
+    for (;;) {
+        model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(g.intIdModeloMenu);
+        if (!modelo) return;
+        space::EspacioObjetos* espacio = modelo->BuscarEspacioNombre(g.strNombreEspacioMenu);
+        if (!espacio || !espacio->PaqueteRaiz) return;
+        ea::IDualRepository* repositorio = g.IobjRepositorio.get();
+
+        dialogs::TpropiedadesEspacio dialogo(*this);
+        model::Paquete* paquete = espacio->PaqueteRaiz.get();
+        dialogo.Asignardetalles(paquete, paquete->ArmarRuta(false, repositorio), espacio->EstaEjecutandose,
+                                espacio->Nombre, espacio->Validado);
+        const std::int32_t idActivo = espacio->Diagramaactivo ? espacio->Diagramaactivo->IdNodo : 0;
+        if (espacio->Diagramaactivo)
+            dialogo.AsignarDiagrama(dialogo, espacio->Diagramaactivo->Nombre, espacio->Diagramaactivo.get());
+        if (repositorio) {
+            ea::CollectionPtr diagramas = repositorio->GetPackageByID(paquete->IdNodo)->Diagrams();
+            for (std::int32_t i = 0; i < diagramas->Count(); ++i) {
+                auto diagrama = com::queryInterface<ea::IDualDiagram>(diagramas->GetAt(i));
+                if (diagrama && diagrama->DiagramID() != idActivo)
+                    dialogo.AgregarDiagrama(diagrama->Name(), diagrama->DiagramID());
+            }
+            const std::int32_t idPaquete = paquete->IdNodo;
+            dialogo.CrearDiagrama = [repositorio, idPaquete](const std::string& nombre) {
+                return crearDiagramaObjetos(*repositorio, idPaquete, nombre);
+            };
+        }
+        if (dialogo.DiagramaBox.Count() > 0) dialogo.DiagramaBox.SetItemIndex(0);
+
+        if (dialogo.ShowModal() != toolkit::ModalResult::Ok) return;
+
+        const std::string nombre = dialogo.Nombre.Text();
+        bool tomado = false;
+        for (const auto& otro : modelo->Espacios)
+            if (otro && otro.get() != espacio && com::equalsNoCase(otro->Nombre, nombre)) tomado = true;
+        if (tomado) {
+            toolkit::ShowMessage(TMensaje::espacioyaexiste());
+            continue;
+        }
+        if (IobjComunicadorPanel)
+            if (panel::ModeloPtr entrada =
+                    IobjComunicadorPanel->BuscarModelo(modelo->Nombre, g.intIdModeloMenu))
+                if (panel::EspacioPtr rama = entrada->BuscarEspacioPorNombre(espacio->Nombre))
+                    rama->CambiarNombre(nombre);
+        espacio->Nombre = nombre;
+        g.strNombreEspacioMenu = nombre;
+        if (const model::Nodo* elegido = dialogo.DiagramaSeleccionado()) {
+            auto diagrama = std::make_unique<model::Nodo>();
+            diagrama->Nombre = elegido->Nombre;
+            diagrama->IdNodo = elegido->IdNodo;
+            diagrama->Padre = paquete;
+            espacio->cambiardiagramaObjetos(std::move(diagrama));
+        }
+        validarEspacioEditado(espacio);
+        return;
+    }
+}
+
+void TOrvex::validarEspacioEditado(space::EspacioObjetos* Espacio) {
+    // The documentation checks of spaces are not built yet: until they are, saving the properties leaves the
+    // space's validation state and its diagrams' stamps as they were.
+    (void)Espacio;
+}
+
+} // namespace orvex::addin
