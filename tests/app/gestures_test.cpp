@@ -20,6 +20,15 @@ TEST_F(AppTest, ExampleSessionRunsToTheEnd) {
              "      7. \"estado\" \"<Enum> EstadoProducto\"\n",
              "  dialog closed \"Propiedades Enum\" (TDetallesEnum) -> Cancel\n",
              "    \"Nueva Compilacion...\" disabled\n    \"Recompilar...\" enabled\n",
+             // Execution: a space created and started, two objects, a link, the activity log, the stop.
+             "info EM0001 at Ejecucion\\: Inicio de Ejecución del Espacio de Objetos: <Espacio1>\n",
+             "    Actor Analista\n",
+             "    object Cliente1 at 1,-1,91,-51\n    object Cliente2 at 1,-1,91,-51\n    link #",
+             "          role recomienda (Cliente)\n            link Cliente2 : Cliente\n",
+             "  drop allowed\n",
+             "  dialog opened \"Dialogo de  Acciones\" (TDialogoAcciones)\n",
+             "      1. \"3\" \"Pedido3: Pedido\"\n",
+             "info EM0002 at Ejecucion\\: Fin de Ejecución del Espacio de Objetos <Espacio1>\n",
          })
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
 }
