@@ -5,7 +5,6 @@
 #include "analysis/diagnostico.hpp"
 #include "analysis/resolucion.hpp"
 #include "dialogs/analysis/crear_clase.hpp"
-#include "dialogs/analysis/enlaces_sobrantes.hpp"
 #include "dialogs/analysis/escoger_objetos.hpp"
 #include "platform/toolkit/application.hpp"
 
@@ -29,18 +28,9 @@ PackAsociacion& packDe(toolkit::ListItem& fila) {
 TCrearEnlaceDia::TCrearEnlaceDia(space::TObjeto* objeto, model::Asociacion* asociacion,
                                  space::Tactividad* actividad, std::int32_t maximo,
                                  IControladorResolucion* controlador, const std::string& rol)
-    : TDialogoResolucion("TCrearEnlaceDia", actividad, controlador, kAyudaCrearEnlace),
-      lblAsociacion(Add<toolkit::Label>("")), Asociacion(Add<toolkit::Edit>("Asociacion")),
-      lblEnlaces(Add<toolkit::Label>("")), Enlaces(Add<toolkit::ListView>("Enlaces")),
-      CrearObjeto(Add<toolkit::Button>("CrearObjeto", "")), Objeto(objeto), LaAsociacion(asociacion),
-      Maximo(maximo), rolErroneo(rol), roldestino(rol) {
-    lblAsociacion.SetName("lblAsociacion");
-    lblEnlaces.SetName("lblEnlaces");
-    soloLectura(Asociacion);
-    Enlaces.SetCheckBoxes(true);
-    Enlaces.SetRowSelect(true);
-    Enlaces.AddColumn("", toolkit::ColumnKind::Check);
-    Enlaces.AddColumn(resourceString(Recurso::TCrearEnlaceDia_colObjetoClase));
+    : TDialogoEnlaces("TCrearEnlaceDia", objeto, asociacion, actividad, controlador, rol, kAyudaCrearEnlace,
+                      resourceString(Recurso::TCrearEnlaceDia_colObjetoClase)),
+      CrearObjeto(Add<toolkit::Button>("CrearObjeto", "")), Maximo(maximo), roldestino(rol) {
     agregarBotones();
     leerTextos();
     Resolver->SetEnabled(false);
@@ -57,8 +47,8 @@ void TCrearEnlaceDia::Refrescar() {
         actualizarCrearObjeto();
         return;
     }
-    txtObjeto.SetTextQuietly(analysis::ObjetoEnResolucion(*Objeto));
-    const model::Clase* lejana = claseLejana(*LaAsociacion, rolErroneo);
+    mostrarObjetoYAsociacion();
+    const model::Clase* lejana = claseLejana();
     txtDescripcion.SetTextQuietly(TMensaje::SolucionCrearEnlaceFaltante(
         Maximo, LaAsociacion->Nombre, Objeto->Nombre, lejana != nullptr ? lejana->Nombre : ""));
     const analysis::Extremos extremos = analysis::ExtremosDe(*LaAsociacion, rolErroneo);
@@ -66,7 +56,6 @@ void TCrearEnlaceDia::Refrescar() {
     roldestino = extremos.lejano->Rol;
     composicionorigen = extremos.cercano->EsComposicion;
     composiciondestino = extremos.lejano->EsComposicion;
-    Asociacion.SetTextQuietly(textoAsociacion(*Objeto, *LaAsociacion, rolErroneo));
     space::EspacioObjetos* espacio = actividad_ != nullptr ? actividad_->EjecutadaEn : nullptr;
     if (espacio != nullptr) {
         for (space::TObjeto* candidato :

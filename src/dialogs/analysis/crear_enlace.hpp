@@ -4,7 +4,6 @@
 // an association-class object when the association has association classes). "Crear Objeto" makes a new
 // object of a class for the far role inside the activity, which the list then offers.
 #include "dialogs/analysis/dialogo_resolucion.hpp"
-#include "platform/toolkit/list_view.hpp"
 
 #include <cstdint>
 #include <string>
@@ -19,22 +18,15 @@ struct PackAsociacion {
     model::ClaseAsociativa* LaClaseAsociativa = nullptr;
 };
 
-class TCrearEnlaceDia : public TDialogoResolucion {
+class TCrearEnlaceDia : public TDialogoEnlaces {
 public:
     TCrearEnlaceDia(space::TObjeto* objeto, model::Asociacion* asociacion, space::Tactividad* actividad,
                     std::int32_t maximo, IControladorResolucion* controlador, const std::string& rol);
 
-    toolkit::Label& lblAsociacion;
-    toolkit::Edit& Asociacion;
-    toolkit::Label& lblEnlaces;
-    toolkit::ListView& Enlaces;
     toolkit::Button& CrearObjeto;
 
-    space::TObjeto* Objeto;
-    model::Asociacion* LaAsociacion;
     model::Clase* ClaseAcrear = nullptr;
     std::int32_t Maximo;
-    std::string rolErroneo;
     std::string rolorigen;
     std::string roldestino;
     bool composicionorigen = false;

@@ -1,6 +1,8 @@
 #include "dialogs/analysis/dialogo_resolucion.hpp"
 
 #include "addin/messages/resource_strings.hpp"
+#include "addin/messages/tmensaje.hpp"
+#include "analysis/diagnostico.hpp"
 #include "dialogs/model/teclado.hpp"
 
 namespace orvex::dialogs {
@@ -68,6 +70,40 @@ void TDialogoResolucion::leerTextos() {
     if (Cancelar != nullptr) Cancelar->SetCaption(resourceString(Recurso::Resolucion_Cancelar));
     if (Ayuda != nullptr) Ayuda->SetCaption(resourceString(Recurso::Resolucion_Ayuda));
     leerTextosPropios();
+}
+
+TDialogoEnlaces::TDialogoEnlaces(const std::string& clase, space::TObjeto* objeto,
+                                 model::Asociacion* asociacion, space::Tactividad* actividad,
+                                 IControladorResolucion* controlador, const std::string& rol,
+                                 std::string ayuda, const std::string& columnaObjetos)
+    : TDialogoResolucion(clase, actividad, controlador, std::move(ayuda)),
+      lblAsociacion(Add<toolkit::Label>("")), Asociacion(Add<toolkit::Edit>("Asociacion")),
+      lblEnlaces(Add<toolkit::Label>("")), Enlaces(Add<toolkit::ListView>("Enlaces")), Objeto(objeto),
+      LaAsociacion(asociacion), rolErroneo(rol) {
+    lblAsociacion.SetName("lblAsociacion");
+    lblEnlaces.SetName("lblEnlaces");
+    soloLectura(Asociacion);
+    Enlaces.SetCheckBoxes(true);
+    Enlaces.SetRowSelect(true);
+    Enlaces.AddColumn("", toolkit::ColumnKind::Check);
+    Enlaces.AddColumn(columnaObjetos);
+}
+
+const model::Clase* TDialogoEnlaces::claseLejana() const {
+    if (LaAsociacion == nullptr) return nullptr;
+    const analysis::Extremos e = analysis::ExtremosDe(*LaAsociacion, rolErroneo);
+    return e.lejano != nullptr ? e.lejano->clase : nullptr;
+}
+
+void TDialogoEnlaces::mostrarObjetoYAsociacion() {
+    if (Objeto == nullptr || LaAsociacion == nullptr) return;
+    txtObjeto.SetTextQuietly(analysis::ObjetoEnResolucion(*Objeto));
+    const analysis::Extremos e = analysis::ExtremosDe(*LaAsociacion, rolErroneo);
+    if (e.cercano == nullptr) return;
+    const model::Clase* lejana = claseLejana();
+    Asociacion.SetTextQuietly(addin::TMensaje::MostrarAsociacion(
+        Objeto->Nombre, Objeto->MiClase != nullptr ? Objeto->MiClase->Nombre : "", e.cercano->EsNavegable,
+        e.lejano->EsNavegable, e.cercano->Rol, e.lejano->Rol, lejana != nullptr ? lejana->Nombre : ""));
 }
 
 } // namespace orvex::dialogs

@@ -7,6 +7,7 @@
 #include "dialogs/analysis/controlador_resolucion.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
 #include "platform/toolkit/form.hpp"
+#include "platform/toolkit/list_view.hpp"
 #include "platform/toolkit/std_controls.hpp"
 #include "space/actividad.hpp"
 
@@ -52,6 +53,30 @@ protected:
 private:
     std::string ayuda_;
     analysis::MarcaActividad marca_;
+};
+
+// The link dialogs add the association ("Asociación:") and a check-box list of objects ("Objeto:Clase") for a
+// link problem of objeto with asociacion in the role rol (the far role).
+class TDialogoEnlaces : public TDialogoResolucion {
+public:
+    toolkit::Label& lblAsociacion;
+    toolkit::Edit& Asociacion;
+    toolkit::Label& lblEnlaces;
+    toolkit::ListView& Enlaces;
+
+    space::TObjeto* Objeto;
+    model::Asociacion* LaAsociacion;
+    std::string rolErroneo;
+
+protected:
+    TDialogoEnlaces(const std::string& clase, space::TObjeto* objeto, model::Asociacion* asociacion,
+                    space::Tactividad* actividad, IControladorResolucion* controlador, const std::string& rol,
+                    std::string ayuda, const std::string& columnaObjetos);
+    // The far class (the class of the end whose role is rolErroneo); none without an association.
+    const model::Clase* claseLejana() const;
+    // Fills "Objeto:" and "Asociación:": the object, its near role, the arrows of the navigable ends, the far
+    // role and the far class.
+    void mostrarObjetoYAsociacion();
 };
 
 // Read-only fields have a light grey background and are not Tab stops.
