@@ -1,0 +1,35 @@
+#include "dialogs/analysis/eliminar_objeto.hpp"
+
+#include "addin/messages/resource_strings.hpp"
+#include "addin/messages/tmensaje.hpp"
+#include "analysis/diagnostico.hpp"
+
+namespace orvex::dialogs {
+
+using addin::TMensaje;
+
+TEliminarObjetoDia::TEliminarObjetoDia(space::TObjeto* objeto, space::Tactividad* actividad,
+                                       const std::string& inconsistencia, IControladorResolucion* controlador)
+    : TDialogoResolucion("TEliminarObjetoDia", actividad, controlador, kAyudaEliminarObjeto), Objeto(objeto) {
+    agregarBotones();
+    leerTextos();
+    txtTipoInconsistencia.SetTextQuietly(inconsistencia);
+    txtTipoSolucion.SetTextQuietly(TMensaje::eliminarObjeto());
+    if (Objeto == nullptr) return;
+    txtObjeto.SetTextQuietly(analysis::ObjetoEnResolucion(*Objeto));
+    txtDescripcion.SetTextQuietly(TMensaje::solucionEliminarObjeto(Objeto->Nombre));
+}
+
+void TEliminarObjetoDia::resolver() {
+    if (actividad_ == nullptr || Objeto == nullptr) return;
+    if (Objeto->EsInstanciaAsociativa)
+        actividad_->AgregarEliminacionObjetoAsociativo(Objeto);
+    else
+        actividad_->AgregarEliminacionObjeto(Objeto);
+}
+
+void TEliminarObjetoDia::leerTextosPropios() {
+    SetCaption(addin::resourceString(addin::Recurso::TEliminarObjetoDia_Caption));
+}
+
+} // namespace orvex::dialogs
