@@ -215,6 +215,11 @@ const std::vector<Form>& forms() {
         {{"show", "panel"}, K::Show, F::Inspection, "panel", "show panel"},
         {{"show", "dialog"}, K::Show, F::Inspection, "dialog", "show dialog"},
         {{"show", "diagram", "$"}, K::Show, F::Inspection, "diagram", "show diagram PATH"},
+        {{"show", "diagram", "$", "--svg", "$"},
+         K::Show,
+         F::Inspection,
+         "diagram",
+         "show diagram PATH --svg FILE"},
         {{"show", "package", "$"}, K::Show, F::Inspection, "package", "show package PATH"},
     };
     return table;
