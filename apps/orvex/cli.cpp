@@ -1,5 +1,7 @@
 #include "cli.hpp"
 
+#include "diagram_command.hpp"
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 
@@ -44,6 +46,12 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     comp->add_option("--name", compile.name, "the model's name (default: the package's name)");
     comp->add_option("--option", compile.options, "a compiler option KEY=VALUE (repeatable)");
 
+    DiagramRequest diagram;
+    auto* diag = app.add_subcommand("diagram", "draw a diagram of a repository as SVG");
+    diag->add_option("FILE", diagram.repo, "the repository file (only read)")->required();
+    diag->add_option("DIAGRAMPATH", diagram.diagram, "the diagram: Package/.../Name or #ID")->required();
+    diag->add_option("-o,--output", diagram.output, "the SVG file to write (standard output when absent)");
+
     auto* repoCmd = app.add_subcommand("repo", "create, import and export repository files");
     repoCmd->require_subcommand(1);
     std::string file, fixture;
@@ -80,6 +88,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (*run) return runScript(repo, script, sessionOptions, out, err);
         if (*shell) return runShell(repo, sessionOptions, out, err, in);
         if (*comp) return runCompile(compile, sessionOptions, out, err);
+        if (*diag) return runDiagram(diagram, out);
         if (*rnew) {
             repoNew(file);
             return kExitOk;

@@ -216,6 +216,11 @@ const std::vector<Form>& forms() {
         {{"show", "dialog"}, K::Show, F::Inspection, "dialog", "show dialog"},
         {{"show", "help"}, K::Show, F::Inspection, "help", "show help  (the last help page opened, as text)"},
         {{"show", "diagram", "$"}, K::Show, F::Inspection, "diagram", "show diagram PATH"},
+        {{"show", "diagram", "$", "--svg", "$"},
+         K::Show,
+         F::Inspection,
+         "diagram",
+         "show diagram PATH --svg FILE"},
         {{"show", "package", "$"}, K::Show, F::Inspection, "package", "show package PATH"},
     };
     return table;

@@ -1,4 +1,5 @@
 // `show`: the dialog on top, the panel, the messages, a diagram and a package, as data.
+#include "diagram_command.hpp"
 #include "platform/host/repository.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
 #include "platform/toolkit/describe.hpp"
@@ -216,9 +217,10 @@ void Session::performShow(const Gesture& g) {
         transcript_.show("messages", describeMessages());
     else if (g.sub == "panel")
         transcript_.show("panel", describePanel());
-    else if (g.sub == "diagram")
+    else if (g.sub == "diagram") {
         transcript_.show("diagram", describeDiagram(g.args[0]));
-    else if (g.sub == "help")
+        if (g.args.size() > 1) writeDiagramSvgOrRefuse(*impl_->repo, resolveDiagram(g.args[0]), g.args[1]);
+    } else if (g.sub == "help")
         transcript_.show("help", helpPageState(impl_->lastHelp));
     else
         transcript_.show("package", describePackage(g.args[0]));

@@ -1,0 +1,195 @@
+#include "platform/render/render.hpp"
+
+#include "platform/render/scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace orvex::render {
+
+namespace {
+
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The size a box gets when the stored one is (nearly) empty, as when the host was left to place it.
+std::pair<double, double> defaultSize(ShapeKind kind) {
+    switch (kind) {
+    case ShapeKind::Actor:
+        return {45, 80};
+    case ShapeKind::UseCase:
+        return {110, 50};
+    case ShapeKind::Class:
+        return {120, 70};
+    case ShapeKind::Object:
+        return {100, 40};
+    default:
+        return {100, 50};
+    }
+}
+
+// Lays boxes stored exactly on top of an earlier one side by side, on the first free places to the right
+// of the stack (and below it once a row is full).
+void spreadStacked(std::vector<Shape>& shapes) {
+    std::vector<Box> taken;
+    std::map<std::tuple<double, double, double, double>, int> seen;
+    for (auto& s : shapes) {
+        const auto key = std::make_tuple(s.box.left, s.box.top, s.box.right, s.box.bottom);
+        if (seen[key]++ == 0 || s.container) {
+            taken.push_back(s.box);
+            continue;
+        }
+        const Box origin = s.box;
+        // Room between the boxes for the names at the ends of the links.
+        const double stepX = origin.width() + 80, stepY = origin.height() + 70;
+        for (int i = 1; i < 2000; ++i) {
+            const int row = i / 6, col = i % 6;
+            const Box candidate = origin.moved(col * stepX, row * stepY);
+            const bool free = std::none_of(taken.begin(), taken.end(),
+                                           [&](const Box& t) { return t.grown(10).overlaps(candidate); });
+            if (free) {
+                s.box = candidate;
+                break;
+            }
+        }
+        taken.push_back(s.box);
+    }
+}
+
+} // namespace
+
+// ---- the scene --------------------------------------------------------------------------------------
+
+bool LabelPlacer::clearOfTexts(const Box& box) const {
+    const Box padded = box.grown(1);
+    return std::none_of(texts_.begin(), texts_.end(), [&](const Box& t) { return t.overlaps(padded); });
+}
+
+bool LabelPlacer::clearOfBoxes(const Box& box) const {
+    return std::none_of(boxes_.begin(), boxes_.end(), [&](const Box& b) { return b.overlaps(box); });
+}
+
+std::size_t LabelPlacer::choose(const std::vector<Box>& candidates) const {
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (clearOfTexts(candidates[i]) && clearOfBoxes(candidates[i])) return i;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (clearOfTexts(candidates[i])) return i;
+    return 0;
+}
+
+const Shape* Scene::shapeOf(std::int64_t elementId) const {
+    auto it = byElement.find(elementId);
+    return it == byElement.end() ? nullptr : &shapes[it->second];
+}
+
+Box Scene::text(double x, double baseline, const std::string& line, const TextStyle& style) {
+    const Box b = svg.text(x, baseline, line, style);
+    if (!line.empty()) labels.addText(b);
+    return b;
+}
+
+Box Scene::label(const std::vector<Point>& anchors, const std::string& line, const TextStyle& style) {
+    if (anchors.empty() || line.empty()) return {};
+    std::vector<Box> candidates;
+    for (const auto& a : anchors)
+        candidates.push_back(textBox(a.x, a.y, style.anchor, style.size, style.bold, line));
+    const Point at = anchors[labels.choose(candidates)];
+    return text(at.x, at.y, line, style);
+}
+
+ShapeKind shapeKindOf(const ElementRow& row) {
+    const std::string& t = row.type;
+    for (const char* c : {"Class", "Interface", "Enumeration", "DataType", "Signal", "PrimitiveType"})
+        if (sameText(t, c)) return ShapeKind::Class;
+    if (sameText(t, "Object") || sameText(t, "Sequence")) return ShapeKind::Object;
+    if (sameText(t, "Actor")) return ShapeKind::Actor;
+    if (sameText(t, "UseCase")) return ShapeKind::UseCase;
+    if (sameText(t, "Note")) return ShapeKind::Note;
+    if (sameText(t, "Text")) return ShapeKind::Text;
+    if (sameText(t, "Boundary")) return ShapeKind::Boundary;
+    if (sameText(t, "Package")) return ShapeKind::Package;
+    if (sameText(t, "Requirement")) return ShapeKind::Requirement;
+    if (sameText(t, "Part") || sameText(t, "Property") || sameText(t, "Port")) return ShapeKind::Part;
+    return ShapeKind::Generic;
+}
+
+std::string instanceLabel(const ElementRow& row) {
+    const std::string name = cleanLine(row.name), type = cleanLine(row.classifierName);
+    if (type.empty()) return name;
+    return name.empty() ? ": " + type : name + " : " + type;
+}
+
+bool isSequenceDiagram(const DiagramData& data) {
+    return sameText(data.diagram.type, "Sequence");
+}
+
+// ---- rendering -----------------------------------------------------------------------------------
+
+std::string renderSvg(const DiagramData& data, const RenderOptions& options) {
+    Scene scene(data, options);
+    for (const auto& row : data.elements) {
+        Shape s;
+        s.row = &row;
+        s.kind = shapeKindOf(row);
+        s.box = canvasBox(row.left, row.top, row.right, row.bottom);
+        const auto [w, h] = defaultSize(s.kind);
+        if (s.box.width() < 8) s.box.right = s.box.left + w;
+        if (s.box.height() < 8) s.box.bottom = s.box.top + h;
+        fitShape(s);
+        scene.shapes.push_back(s);
+    }
+    // Containers: boxes that hold another box whole. They are drawn first, the biggest furthest back.
+    for (auto& s : scene.shapes)
+        for (const auto& other : scene.shapes)
+            if (&s != &other && s.box.containsBox(other.box) &&
+                (s.box.width() > other.box.width() || s.box.height() > other.box.height()))
+                s.container = true;
+    const bool sequence = isSequenceDiagram(data);
+    if (options.spreadStacked && !sequence) spreadStacked(scene.shapes);
+    std::stable_sort(scene.shapes.begin(), scene.shapes.end(), [](const Shape& a, const Shape& b) {
+        auto key = [](const Shape& s) {
+            return std::make_tuple(s.container ? 0 : 1, s.container ? -s.box.width() * s.box.height() : 0.0,
+                                   -s.row->zOrder, s.row->instance);
+        };
+        return key(a) < key(b);
+    });
+    for (std::size_t i = 0; i < scene.shapes.size(); ++i) {
+        const auto& s = scene.shapes[i];
+        auto it = scene.byElement.find(s.row->id);
+        if (it == scene.byElement.end() || scene.shapes[it->second].row->instance > s.row->instance)
+            scene.byElement[s.row->id] = i;
+        if (!s.container) scene.labels.addBox(s.box);
+    }
+
+    if (sequence) {
+        drawSequence(scene);
+    } else {
+        // Containers at the back; lines under the other boxes (which they only touch), labels on top.
+        for (const auto& s : scene.shapes) {
+            scene.svg.setLayer(s.container ? SvgWriter::Back : SvgWriter::Shapes);
+            drawShape(scene, s);
+        }
+        drawConnectors(scene);
+    }
+    std::string title = cleanLine(data.diagram.name);
+    if (!data.diagram.type.empty()) title += " (" + cleanLine(data.diagram.type) + ")";
+    return scene.svg.finish(options.margin, title, options.fontFamily);
+}
+
+std::string renderDiagram(host::Database& db, std::int64_t diagramId, const RenderOptions& options) {
+    return renderSvg(loadDiagram(db, diagramId), options);
+}
+
+std::string renderDiagramFile(const std::filesystem::path& file, std::int64_t diagramId,
+                              const RenderOptions& options) {
+    auto db = openRepositoryReadOnly(file);
+    return renderDiagram(db, diagramId, options);
+}
+
+} // namespace orvex::render
