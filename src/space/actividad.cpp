@@ -2,14 +2,14 @@
 // abort and commit into the running session.
 #include "space/actividad.hpp"
 
-#include <algorithm>
-#include <unordered_set>
-
 #include "addin/messages/tmensaje.hpp"
 #include "model/diagnostic.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/application.hpp"
 #include "space/codigos_ejecucion.hpp"
+
+#include <algorithm>
+#include <unordered_set>
 
 namespace orvex::space {
 
@@ -17,7 +17,9 @@ namespace {
 
 using addin::TMensaje;
 
-std::string nombreDe(const TObjeto* objeto) { return objeto != nullptr ? objeto->Nombre : ""; }
+std::string nombreDe(const TObjeto* objeto) {
+    return objeto != nullptr ? objeto->Nombre : "";
+}
 
 std::string claseDe(const TObjeto* objeto) {
     return objeto != nullptr && objeto->MiClase != nullptr ? objeto->MiClase->Nombre : "";
@@ -43,7 +45,9 @@ std::unique_ptr<Tactividad> Tactividad::crear(EspacioObjetos* Espacio) {
     return actividad;
 }
 
-Tactividad::~Tactividad() { destruir(); }
+Tactividad::~Tactividad() {
+    destruir();
+}
 
 void Tactividad::marcarRaiz(TAccion* accion) {
     if (accion == nullptr || accion->Causa != nullptr) return;
@@ -57,16 +61,14 @@ std::size_t Tactividad::reservar() {
     return acciones.size() - 1;
 }
 
-template <class T>
-T* Tactividad::colocar(std::size_t posicion, std::unique_ptr<T> accion) {
+template <class T> T* Tactividad::colocar(std::size_t posicion, std::unique_ptr<T> accion) {
     T* crudo = accion.get();
     acciones[posicion] = std::move(accion);
     marcarRaiz(crudo);
     return crudo;
 }
 
-template <class T>
-T* Tactividad::anexar(std::unique_ptr<T> accion) {
+template <class T> T* Tactividad::anexar(std::unique_ptr<T> accion) {
     T* crudo = accion.get();
     acciones.push_back(std::move(accion));
     return crudo;
@@ -83,10 +85,11 @@ TCreacionObjeto* Tactividad::AgregarCreacionObjeto(model::Clase* LAClase, TAccio
     return accion;
 }
 
-TcreacionEnlace* Tactividad::AgregarCreacionEnlace(TObjeto* Origen, const std::string& rolorigen, TObjeto* Destino,
-                                                   const std::string& roldestino, model::Asociacion* LaAsociacion,
-                                                   TAccion* Padre) {
-    if (Origen == nullptr || Destino == nullptr || LaAsociacion == nullptr || EjecutadaEn == nullptr) return nullptr;
+TcreacionEnlace* Tactividad::AgregarCreacionEnlace(TObjeto* Origen, const std::string& rolorigen,
+                                                   TObjeto* Destino, const std::string& roldestino,
+                                                   model::Asociacion* LaAsociacion, TAccion* Padre) {
+    if (Origen == nullptr || Destino == nullptr || LaAsociacion == nullptr || EjecutadaEn == nullptr)
+        return nullptr;
     auto enlace = TinstanciaRelacion::Crear(Origen, rolorigen, roldestino, Destino, LaAsociacion);
     TinstanciaRelacion* nuevo = enlace.get();
     EjecutadaEn->AgregarEnlace(std::move(enlace));
@@ -109,25 +112,27 @@ TeliminacionEnlace* Tactividad::AgregarEliminacionEnlace(TinstanciaRelacion* Enl
     return accion;
 }
 
-TinstanciacionClaseAsociativa* Tactividad::AgregarCreacionObjetoAsociativo(model::ClaseAsociativa* LaClase,
-                                                                           TObjeto* Origen, const std::string& RolOrigen,
-                                                                           TObjeto* Destino,
-                                                                           const std::string& RolDestino,
-                                                                           TAccion* PAdre) {
+TinstanciacionClaseAsociativa*
+Tactividad::AgregarCreacionObjetoAsociativo(model::ClaseAsociativa* LaClase, TObjeto* Origen,
+                                            const std::string& RolOrigen, TObjeto* Destino,
+                                            const std::string& RolDestino, TAccion* PAdre) {
     if (LaClase == nullptr || EjecutadaEn == nullptr) return nullptr;
     auto objeto = TObjeto::Crear(LaClase);
     TObjeto* nuevo = objeto.get();
-    auto enlace = TinstanciaRelacion::Crear(Origen, RolOrigen, RolDestino, Destino, LaClase->HerenciaAsociacion);
+    auto enlace =
+        TinstanciaRelacion::Crear(Origen, RolOrigen, RolDestino, Destino, LaClase->HerenciaAsociacion);
     enlace->ParcheAsociativo = std::make_unique<Parche>();
     enlace->ParcheAsociativo->objetoAsociativo = nuevo;
     nuevo->RelacionAsociativa = enlace.get();
     EjecutadaEn->AgregarObjetoAsociativo("", std::move(objeto), std::move(enlace));
-    auto* accion = anexar(std::make_unique<TinstanciacionClaseAsociativa>(this, PAdre, nuevo, Origen, Destino));
+    auto* accion =
+        anexar(std::make_unique<TinstanciacionClaseAsociativa>(this, PAdre, nuevo, Origen, Destino));
     marcarRaiz(accion);
     return accion;
 }
 
-TeliminacionInstanciaAsociativa* Tactividad::AgregarEliminacionObjetoAsociativo(TObjeto* Objeto, TAccion* PAdre) {
+TeliminacionInstanciaAsociativa* Tactividad::AgregarEliminacionObjetoAsociativo(TObjeto* Objeto,
+                                                                                TAccion* PAdre) {
     if (Objeto == nullptr) return nullptr;
     TAccion* accion = eliminacionSinConsecuencias(Objeto, PAdre, true);
     registrarConsecuencias(accion, Objeto, true);
@@ -137,7 +142,8 @@ TeliminacionInstanciaAsociativa* Tactividad::AgregarEliminacionObjetoAsociativo(
 TAccion* Tactividad::eliminacionSinConsecuencias(TObjeto* objeto, TAccion* causa, bool asociativa) {
     // The place is taken before any consequence is recorded: a deletion precedes its consequences.
     const std::size_t posicion = reservar();
-    if (asociativa) return colocar(posicion, std::make_unique<TeliminacionInstanciaAsociativa>(this, causa, objeto));
+    if (asociativa)
+        return colocar(posicion, std::make_unique<TeliminacionInstanciaAsociativa>(this, causa, objeto));
     return colocar(posicion, std::make_unique<TeliminarObjeto>(this, causa, objeto));
 }
 
@@ -153,6 +159,13 @@ void Tactividad::registrarConsecuencias(TAccion* eliminacion, TObjeto* objeto, b
         TAccion* causaCascada = nullptr;
     };
     std::vector<Marco> pila{{eliminacion, objeto, asociativa}};
+    // Objects whose deletion this cascade has recorded: reaching one again records nothing more (an
+    // association-class instance at an end of its own link is reached through that link while its own
+    // deletion is under way).
+    std::unordered_set<const TObjeto*> registrados{objeto};
+    auto primeraVez = [&](const TObjeto* o) {
+        return o->Estado == TEstadoObjetos::ObjetoCreado && registrados.insert(o).second;
+    };
     while (!pila.empty()) {
         Marco& marco = pila.back();
         if (marco.indice >= marco.objeto->relaciones.size()) {
@@ -174,6 +187,7 @@ void Tactividad::registrarConsecuencias(TAccion* eliminacion, TObjeto* objeto, b
             marco.causaCascada = marco.accion;
             if (esDeInstanciaAsociativa(enlace)) {
                 TObjeto* instancia = enlace->ParcheAsociativo->objetoAsociativo;
+                if (!primeraVez(instancia)) continue; // its deletion, recorded already, ends the link
                 TAccion* nueva = eliminacionSinConsecuencias(instancia, marco.accion, true);
                 pila.push_back({nueva, instancia, true}); // marco is not used after this
             } else {
@@ -197,14 +211,15 @@ void Tactividad::registrarConsecuencias(TAccion* eliminacion, TObjeto* objeto, b
             finObjeto = enOrden ? asociacion->Destino.get() : asociacion->Origen.get();
             otro = enlace->Origen;
         }
-        if (otro == nullptr || !finObjeto->EsComposicion) continue;
+        if (otro == nullptr || !finObjeto->EsComposicion || !primeraVez(otro)) continue;
         const bool otroAsociativo = otro->EsInstanciaAsociativa;
         TAccion* nueva = eliminacionSinConsecuencias(otro, marco.causaCascada, otroAsociativo);
         pila.push_back({nueva, otro, otroAsociativo}); // marco is not used after this
     }
 }
 
-TModificacionPropiedad* Tactividad::AgregarModificacionPropiedad(TObjeto* Objeto, TInstanciaPropiedad* Propiedad,
+TModificacionPropiedad* Tactividad::AgregarModificacionPropiedad(TObjeto* Objeto,
+                                                                 TInstanciaPropiedad* Propiedad,
                                                                  const std::string& Valor, TAccion* PAdre) {
     if (Objeto == nullptr) return nullptr;
     auto* accion = anexar(std::make_unique<TModificacionPropiedad>(this, PAdre, Objeto, Propiedad, Valor));
@@ -251,19 +266,22 @@ void Tactividad::DeshacerUltimaAccion() {
         const TAccion* a = pendientes.back();
         pendientes.pop_back();
         if (!arbol.insert(a).second) continue;
-        for (const TAccion* hija : a->Consecuencias) pendientes.push_back(hija);
+        for (const TAccion* hija : a->Consecuencias)
+            pendientes.push_back(hija);
     }
     if (Actual != nullptr && arbol.count(Actual) != 0) Actual = nullptr;
     // Everything recorded after the newest root is one of its consequences, so the tree is normally the
     // tail of the list: cut it there and keep undoing a long activity linear. A tail holding anything
     // else (a caller that gave an older action as parent) falls back to removing the tree item by item.
     auto inicio = acciones.end();
-    while (inicio != acciones.begin() && arbol.count(std::prev(inicio)->get()) != 0) --inicio;
+    while (inicio != acciones.begin() && arbol.count(std::prev(inicio)->get()) != 0)
+        --inicio;
     if (static_cast<std::size_t>(acciones.end() - inicio) == arbol.size())
         acciones.erase(inicio, acciones.end());
     else
-        std::erase_if(acciones,
-                      [&arbol](const std::unique_ptr<TAccion>& a) { return !a || arbol.count(a.get()) != 0; });
+        std::erase_if(acciones, [&arbol](const std::unique_ptr<TAccion>& a) {
+            return !a || arbol.count(a.get()) != 0;
+        });
     Ultima = nullptr;
     for (auto it = acciones.rbegin(); it != acciones.rend(); ++it) {
         if ((*it)->Causa == nullptr) {
@@ -302,7 +320,9 @@ void TAccion::afectar(TObjeto* objeto) {
     if (objeto != nullptr) ObjetosAfectados.push_back(objeto);
 }
 
-void TAccion::DeshacerHijos() { deshacerArbol(false); }
+void TAccion::DeshacerHijos() {
+    deshacerArbol(false);
+}
 
 void TAccion::deshacerArbol(bool incluirPropio) {
     // Post-order over the cause tree (pre-order for a value change), as nested Deshacer calls would go,
@@ -350,12 +370,13 @@ bool TAccion::estaobjetoAfectado(const TObjeto* Objeto) const {
     return std::find(ObjetosAfectados.begin(), ObjetosAfectados.end(), Objeto) != ObjetosAfectados.end();
 }
 
-void TAccion::informar(model::tipotextomensaje tipo, const std::string& codigo, const std::string& texto) const {
+void TAccion::informar(model::tipotextomensaje tipo, const std::string& codigo,
+                       const std::string& texto) const {
     EspacioObjetos* espacio = Actividad != nullptr ? Actividad->EjecutadaEn : nullptr;
     if (espacio == nullptr || espacio->Modelo == nullptr) return;
     model::Nodo* ubicacion = espacio->PaqueteRaiz.get();
-    espacio->Modelo->levantarMensaje(model::TError::crear(model::esEjec, texto, ubicacion, "", tipo, codigo, 1),
-                                     ubicacion);
+    espacio->Modelo->levantarMensaje(
+        model::TError::crear(model::esEjec, texto, ubicacion, "", tipo, codigo, 1), ubicacion);
 }
 
 // ----- Object creation -----------------------------------------------------------------------------------
@@ -444,8 +465,9 @@ void TeliminacionEnlace::Actualizar() {
 
 // ----- Association-class instance creation ---------------------------------------------------------------
 
-TinstanciacionClaseAsociativa::TinstanciacionClaseAsociativa(Tactividad* actividad, TAccion* causa, TObjeto* objeto,
-                                                             TObjeto* origen, TObjeto* destino)
+TinstanciacionClaseAsociativa::TinstanciacionClaseAsociativa(Tactividad* actividad, TAccion* causa,
+                                                             TObjeto* objeto, TObjeto* origen,
+                                                             TObjeto* destino)
     : TAccion(actividad, causa), Objeto(objeto), Origen(origen), Destino(destino) {
     afectar(objeto);
     afectar(origen);

@@ -1,10 +1,11 @@
 // Attribute slots of an object, their well-formedness, link counts against multiplicities, the overall
 // consistency verdict, and the self-containment test of compositions.
-#include <algorithm>
-#include <unordered_set>
-
+#include "base/text.hpp"
 #include "space/espacio_objetos.hpp"
 #include "space/locale_settings.hpp"
+
+#include <algorithm>
+#include <unordered_set>
 
 namespace orvex::space {
 
@@ -15,19 +16,26 @@ bool esUn(const model::Clase* clase, const model::Clase* otra) {
     return model::Asociacion::Buscaridclaseorigen(otra, clase);
 }
 
+// Basic type names are compared without regard to letter case, as the compiler does ("Int" is int).
+bool esTipo(const model::Propiedad& propiedad, std::string_view basico) {
+    return base::sameIgnoringCase(propiedad.Tipo, basico);
+}
+
 std::string valorPorDefecto(const model::Propiedad& propiedad) {
     if (propiedad.EsEnum) return "";
-    if (propiedad.Tipo == "int") return "0";
+    if (esTipo(propiedad, "int")) return "0";
     // Always with a comma, whatever the user's separator: the value a new object has always been given.
-    if (propiedad.Tipo == "float") return "0,0";
-    if (propiedad.Tipo == "date") return formatDate(today());
-    if (propiedad.Tipo == "boolean") return "true";
+    if (esTipo(propiedad, "float")) return "0,0";
+    if (esTipo(propiedad, "date")) return formatDate(today());
+    if (esTipo(propiedad, "boolean")) return "true";
     return "";
 }
 
-void agregarPropiedadesDe(TObjeto& objeto, model::Clase* clase, std::unordered_set<const model::Clase*>& vistas) {
+void agregarPropiedadesDe(TObjeto& objeto, model::Clase* clase,
+                          std::unordered_set<const model::Clase*>& vistas) {
     if (clase == nullptr || !vistas.insert(clase).second) return;
-    for (const auto& propiedad : clase->Propiedades) objeto.AgregarPropiedad("", propiedad.get());
+    for (const auto& propiedad : clase->Propiedades)
+        objeto.AgregarPropiedad("", propiedad.get());
     for (const model::Herencia* h : clase->Ancestros)
         if (h != nullptr) agregarPropiedadesDe(objeto, h->ClasePadre, vistas);
 }
@@ -67,9 +75,12 @@ Fines finesDe(const TinstanciaRelacion& enlace, const model::Asociacion* asociac
 // them? Each link is examined in two halves (towards its Origen when its Destino is the whole, then
 // towards its Destino when its Origen is the whole), going down before the second half, as a recursive
 // walk would; an explicit stack keeps long composition chains from exhausting the call stack.
-bool autocontencion(TObjeto* parte, TObjeto* todo, const model::Asociacion* asociacion, Visitados& visitados) {
-    if (parte == todo && (asociacion->Origen->EsComposicion || asociacion->Destino->EsComposicion)) return true;
-    if (todo == nullptr) return false;
+bool autocontencion(TObjeto* parte, TObjeto* todo, const model::Asociacion* asociacion,
+                    Visitados& visitados) {
+    if (parte == todo && (asociacion->Origen->EsComposicion || asociacion->Destino->EsComposicion))
+        return true;
+    // No whole given: the part is the whole, so the walk asks whether the part lies below itself.
+    if (todo == nullptr) todo = parte;
     // Where a frame stands on its current link: about to try either half, or gone down from one of them.
     enum class Paso { Primera, Segunda, BajoPrimera, BajoSegunda };
     struct Marco {
@@ -82,7 +93,8 @@ bool autocontencion(TObjeto* parte, TObjeto* todo, const model::Asociacion* asoc
         const TinstanciaRelacion* enlace = m.objeto->relaciones[m.indice];
         const Fines fines = finesDe(*enlace, asociacion);
         TObjeto* destino = enlace->Destino;
-        if (destino != nullptr && !visitados.contiene(destino) && fines.origen->EsComposicion) visitados.marcar(destino);
+        if (destino != nullptr && !visitados.contiene(destino) && fines.origen->EsComposicion)
+            visitados.marcar(destino);
     };
     auto verdadero = [&](const std::vector<Marco>& pila) {
         for (auto it = pila.rbegin(); it != pila.rend(); ++it)
@@ -164,7 +176,8 @@ TInstanciaPropiedad* TObjeto::AgregarPropiedad(const std::string& Valor, model::
 TInstanciaPropiedad* TObjeto::buscarPropiedades(const model::Propiedad* Mipropiedad) const {
     if (Mipropiedad == nullptr) return nullptr;
     for (auto it = Propiedades.rbegin(); it != Propiedades.rend(); ++it)
-        if ((*it)->miPropiedad != nullptr && (*it)->miPropiedad->Nombre == Mipropiedad->Nombre) return it->get();
+        if ((*it)->miPropiedad != nullptr && (*it)->miPropiedad->Nombre == Mipropiedad->Nombre)
+            return it->get();
     return nullptr;
 }
 
@@ -173,10 +186,10 @@ bool TObjeto::ComprobarPropiedad(const TInstanciaPropiedad* Propiedad) const {
     const model::Propiedad& atributo = *Propiedad->miPropiedad;
     if (atributo.EsEnum) return true;
     const std::string& valor = Propiedad->valor;
-    if (atributo.Tipo == "float") return strToFloat(valor).has_value();
-    if (atributo.Tipo == "int") return strToInt(valor).has_value();
-    if (atributo.Tipo == "date") return strToDate(valor).has_value();
-    if (atributo.Tipo == "boolean") return strToBool(valor).has_value();
+    if (esTipo(atributo, "float")) return strToFloat(valor).has_value();
+    if (esTipo(atributo, "int")) return strToInt(valor).has_value();
+    if (esTipo(atributo, "date")) return strToDate(valor).has_value();
+    if (esTipo(atributo, "boolean")) return strToBool(valor).has_value();
     return true;
 }
 
@@ -184,13 +197,16 @@ std::int32_t TObjeto::NumeroConexiones(const model::Asociacion* Relacion, const 
     std::int32_t cuenta = 0;
     for (const TinstanciaRelacion* enlace : relaciones) {
         if (enlace == nullptr || enlace->MiRelacion != Relacion || enlace->estado != EnlaceCreado) continue;
-        if (enlace->roldestino == rol && enlace->Origen != nullptr && enlace->Origen->IdNodo == IdNodo) ++cuenta;
-        if (enlace->Rolorigen == rol && enlace->Destino != nullptr && enlace->Destino->IdNodo == IdNodo) ++cuenta;
+        if (enlace->roldestino == rol && enlace->Origen != nullptr && enlace->Origen->IdNodo == IdNodo)
+            ++cuenta;
+        if (enlace->Rolorigen == rol && enlace->Destino != nullptr && enlace->Destino->IdNodo == IdNodo)
+            ++cuenta;
     }
     return cuenta;
 }
 
-TestadoMultiplicidad TObjeto::ComprobarMultiplicidad(const std::string& Rol, const model::Asociacion* Relacion) const {
+TestadoMultiplicidad TObjeto::ComprobarMultiplicidad(const std::string& Rol,
+                                                     const model::Asociacion* Relacion) const {
     if (Relacion == nullptr || !Relacion->tieneTerminos()) return COMPLETO;
     const model::TerminoAsociacion& origen = *Relacion->Origen;
     const model::TerminoAsociacion& destino = *Relacion->Destino;
@@ -213,12 +229,13 @@ bool TObjeto::esConsistente() {
         const TestadoMultiplicidad porDestino = ComprobarMultiplicidad(asociacion->Destino->Rol, asociacion);
         if (porDestino != COMPLETO) EstadoMutiplicidad = porDestino;
     }
-    const bool atributosBien = std::all_of(Propiedades.begin(), Propiedades.end(),
-                                           [this](const auto& slot) { return ComprobarPropiedad(slot.get()); });
+    const bool atributosBien = std::all_of(Propiedades.begin(), Propiedades.end(), [this](const auto& slot) {
+        return ComprobarPropiedad(slot.get());
+    });
     EstADOaTRIBUTOS = atributosBien ? Consistente : NoConsistente;
-    const bool asociativaCompleta = !EsInstanciaAsociativa || (RelacionAsociativa != nullptr &&
-                                                               RelacionAsociativa->Origen != nullptr &&
-                                                               RelacionAsociativa->Destino != nullptr);
+    const bool asociativaCompleta =
+        !EsInstanciaAsociativa || (RelacionAsociativa != nullptr && RelacionAsociativa->Origen != nullptr &&
+                                   RelacionAsociativa->Destino != nullptr);
     return EstadoMutiplicidad == COMPLETO && EstADOaTRIBUTOS == Consistente && asociativaCompleta;
 }
 
@@ -227,7 +244,8 @@ bool TObjeto::Comprobarautocontencion(TObjeto* objeto, const model::Asociacion* 
     if (asociacion == nullptr || !asociacion->tieneTerminos()) return false;
     std::vector<TObjeto*> propia;
     Visitados visitados{objetosprobados != nullptr ? objetosprobados : &propia, {}};
-    for (TObjeto* o : *visitados.lista) visitados.conjunto.insert(o);
+    for (TObjeto* o : *visitados.lista)
+        visitados.conjunto.insert(o);
     return autocontencion(this, objeto, asociacion, visitados);
 }
 

@@ -1,7 +1,7 @@
 // Activities: recording order, consequences and cascades, verification, undo, abort and commit messages.
-#include <gtest/gtest.h>
-
 #include "modelo_prueba.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::space {
 namespace {
@@ -9,14 +9,14 @@ namespace {
 using prueba::Extremo;
 using prueba::ModeloPrueba;
 
-template <class T>
-bool es(const TAccion* a) {
+template <class T> bool es(const TAccion* a) {
     return dynamic_cast<const T*>(a) != nullptr;
 }
 
 std::vector<TAccion*> crudas(const Tactividad& act) {
     std::vector<TAccion*> r;
-    for (const auto& a : act.acciones) r.push_back(a.get());
+    for (const auto& a : act.acciones)
+        r.push_back(a.get());
     return r;
 }
 
@@ -131,15 +131,19 @@ TEST_F(Pedidos, CompositionCascadeIsRecordedInPreOrderAndUndoneAtOnce) {
     EXPECT_EQ(acciones[5]->Causa, acciones[3]);
     EXPECT_EQ(raiz->Consecuencias,
               (std::vector<TAccion*>{acciones[1], acciones[2], acciones[3], acciones[6], acciones[7]}));
-    for (TObjeto* o : {p, li1, li2, d}) EXPECT_EQ(o->Estado, ObjetoEliminado) << o->Nombre;
+    for (TObjeto* o : {p, li1, li2, d})
+        EXPECT_EQ(o->Estado, ObjetoEliminado) << o->Nombre;
     EXPECT_EQ(c->Estado, ObjetoCreado);
-    for (TinstanciaRelacion* l : {cp, pl1, pl2, ld}) EXPECT_EQ(l->estado, EnlaceEliminado);
+    for (TinstanciaRelacion* l : {cp, pl1, pl2, ld})
+        EXPECT_EQ(l->estado, EnlaceEliminado);
 
     act->DeshacerUltimaAccion();
     EXPECT_TRUE(act->acciones.empty());
     EXPECT_EQ(act->Ultima, nullptr);
-    for (TObjeto* o : {p, li1, li2, d}) EXPECT_EQ(o->Estado, ObjetoCreado) << o->Nombre;
-    for (TinstanciaRelacion* l : {cp, pl1, pl2, ld}) EXPECT_EQ(l->estado, EnlaceCreado);
+    for (TObjeto* o : {p, li1, li2, d})
+        EXPECT_EQ(o->Estado, ObjetoCreado) << o->Nombre;
+    for (TinstanciaRelacion* l : {cp, pl1, pl2, ld})
+        EXPECT_EQ(l->estado, EnlaceCreado);
     EXPECT_TRUE(m.cajas().empty());
 }
 
@@ -167,7 +171,8 @@ TEST_F(Pedidos, UndoTakesOnlyTheNewestRootsTreeEvenWhenAnOlderRootGotALaterConse
     TCreacionObjeto* primera = act->AgregarCreacionObjeto(cliente);
     TObjeto* c = primera->ObjetoCreado;
     nuevo(pedido);
-    TModificacionPropiedad* tardia = act->AgregarModificacionPropiedad(c, c->Propiedades[0].get(), "5", primera);
+    TModificacionPropiedad* tardia =
+        act->AgregarModificacionPropiedad(c, c->Propiedades[0].get(), "5", primera);
     EXPECT_EQ(act->Ultima->Causa, nullptr);
     EXPECT_NE(act->Ultima, primera);
 
@@ -215,8 +220,9 @@ TEST_F(Pedidos, AValueChangeIsVerifiedByTheValueAndUndoneToTheOriginal) {
     EXPECT_TRUE(act->Verificar());
     act->Actualizar();
     EXPECT_EQ(m.codigos(), (std::vector<std::string>{"EM0009"}));
-    EXPECT_EQ(m.mensajes[0].texto, "Ejecutor: <Analista>. El valor del atributo <edad> del objeto <Cliente1> ha sido "
-                                   "modificado. Nuevo valor es <$2A>.");
+    EXPECT_EQ(m.mensajes[0].texto,
+              "Ejecutor: <Analista>. El valor del atributo <edad> del objeto <Cliente1> ha sido "
+              "modificado. Nuevo valor es <$2A>.");
 }
 
 TEST_F(Pedidos, RenamingIsAlwaysWellFormedAndReportedWithTheWordNombre) {
@@ -236,8 +242,9 @@ TEST_F(Pedidos, RenamingIsAlwaysWellFormedAndReportedWithTheWordNombre) {
     act->Actualizar();
     ASSERT_EQ(m.mensajes.size(), 1u);
     EXPECT_EQ(m.mensajes[0].codigo, "EM0009");
-    EXPECT_EQ(m.mensajes[0].texto, "Ejecutor: <Analista>. El valor del atributo <Nombre> del objeto <Juan> ha sido "
-                                   "modificado. Nuevo valor es <Juan>.");
+    EXPECT_EQ(m.mensajes[0].texto,
+              "Ejecutor: <Analista>. El valor del atributo <Nombre> del objeto <Juan> ha sido "
+              "modificado. Nuevo valor es <Juan>.");
 }
 
 TEST_F(Pedidos, AbortUndoesEveryRootNewestFirst) {
@@ -272,12 +279,14 @@ TEST_F(Pedidos, EmptyActivityVerifiesAndCommitsNothing) {
 TEST(Actividad, VeryDeepCompositionChainsAreWalkedDeletedAndRestored) {
     ModeloPrueba m;
     model::Clase* eslabon = m.clase("Eslabon");
-    model::Asociacion* sigue = m.asociacion("sigue", {eslabon, "todo", "0..1", true}, {eslabon, "parte", "0..1"});
+    model::Asociacion* sigue =
+        m.asociacion("sigue", {eslabon, "todo", "0..1", true}, {eslabon, "parte", "0..1"});
     EspacioObjetos& e = m.espacio();
     auto act = e.AgregarActividad();
     constexpr std::size_t kLargo = 30000;
     std::vector<TObjeto*> cadena;
-    for (std::size_t i = 0; i < kLargo; ++i) cadena.push_back(act->AgregarCreacionObjeto(eslabon)->ObjetoCreado);
+    for (std::size_t i = 0; i < kLargo; ++i)
+        cadena.push_back(act->AgregarCreacionObjeto(eslabon)->ObjetoCreado);
     for (std::size_t i = 0; i + 1 < kLargo; ++i)
         act->AgregarCreacionEnlace(cadena[i], "todo", cadena[i + 1], "parte", sigue);
     EXPECT_TRUE(cadena.front()->Comprobarautocontencion(cadena.back(), sigue));
@@ -308,8 +317,9 @@ TEST(Actividad, AnIncompleteNewObjectWaitsForItsLinkThenCommitsInRecordingOrder)
     act->Actualizar();
     EXPECT_EQ(m.codigos(), (std::vector<std::string>{"EM0003", "EM0003", "EM0005"}));
     EXPECT_EQ(m.mensajes[0].texto, "Ejecutor: <Analista>. El objeto <Pedido1:Pedido> creado");
-    EXPECT_EQ(m.mensajes[2].texto, "Ejecutor: <Analista>. Enlace de asociación <hace> entre los objetos "
-                                   "<Cliente2:Cliente> y <Pedido1:Pedido> con los roles <cliente> y <pedidos> creado");
+    EXPECT_EQ(m.mensajes[2].texto,
+              "Ejecutor: <Analista>. Enlace de asociación <hace> entre los objetos "
+              "<Cliente2:Cliente> y <Pedido1:Pedido> con los roles <cliente> y <pedidos> creado");
     EXPECT_EQ(e.sesionactiva->acciones.size(), 3u);
 }
 
@@ -365,9 +375,10 @@ TEST_F(Contratos, CreationIsReportedWithFiveDigitsAndUndoneWithItsLink) {
     ASSERT_TRUE(act->Verificar());
     act->Actualizar();
     EXPECT_EQ(m.codigos(), (std::vector<std::string>{"EM0003", "EM0003", "EM00007"}));
-    EXPECT_EQ(m.mensajes[2].texto, "Ejecutor: <Analista>. Instancia de la clase asociativa <Contrato> creada entre los "
-                                   "objetos <Empresa1:Empresa> y <Empleado2:Empleado>. El nombre de la instancia es "
-                                   "<Contrato4:Contrato>.");
+    EXPECT_EQ(m.mensajes[2].texto,
+              "Ejecutor: <Analista>. Instancia de la clase asociativa <Contrato> creada entre los "
+              "objetos <Empresa1:Empresa> y <Empleado2:Empleado>. El nombre de la instancia es "
+              "<Contrato4:Contrato>.");
 }
 
 TEST_F(Contratos, DeletingAnEndDeletesTheInstanceAndTheWholeItsPartsOneUndoRestoresAll) {
@@ -403,9 +414,45 @@ TEST_F(Contratos, DeletingAnEndDeletesTheInstanceAndTheWholeItsPartsOneUndoResto
     ASSERT_TRUE(act->Verificar());
     act->Actualizar();
     EXPECT_EQ(m.codigos(), (std::vector<std::string>{"EM0004", "EM00008", "EM0006", "EM0004"}));
-    EXPECT_EQ(m.mensajes[1].texto, "Ejecutor: <Analista>. Instancia de la clase asociativa <Contrato3:Contrato> entre "
-                                   "los objetos <Empresa1:Empresa> y <Empleado2:Empleado> eliminada.");
+    EXPECT_EQ(m.mensajes[1].texto,
+              "Ejecutor: <Analista>. Instancia de la clase asociativa <Contrato3:Contrato> entre "
+              "los objetos <Empresa1:Empresa> y <Empleado2:Empleado> eliminada.");
     EXPECT_TRUE(m.cajas().empty());
+}
+
+// A contract is the whole of the employee at one end of its own link: a cascade from either of them reaches
+// the other a second time, and records nothing more for it.
+TEST_F(Contratos, ACascadeReachingAnObjectASecondTimeRecordsNothingMore) {
+    model::Asociacion* cubre =
+        m.asociacion("cubre", {contrato, "contrato", "0..1", true}, {empleado, "cubiertos"});
+    struct Caso {
+        bool desdeElContrato;
+        std::vector<std::string> codigos;
+    };
+    for (const Caso& caso :
+         {Caso{true, {"EM00008", "EM0006", "EM0004"}}, Caso{false, {"EM0004", "EM00008", "EM0006"}}}) {
+        act = e.AgregarActividad();
+        TObjeto* empleada = act->AgregarCreacionObjeto(empleado)->ObjetoCreado;
+        TObjeto* c =
+            act->AgregarCreacionObjetoAsociativo(contrato, acme, "empleador", empleada, "empleados")->Objeto;
+        act->AgregarCreacionEnlace(c, "contrato", empleada, "cubiertos", cubre);
+        ASSERT_TRUE(act->Verificar());
+        act->Actualizar();
+        act = e.AgregarActividad();
+        m.mensajes.clear();
+
+        if (caso.desdeElContrato)
+            act->AgregarEliminacionObjetoAsociativo(c);
+        else
+            act->AgregarEliminacionObjeto(empleada);
+        EXPECT_EQ(crudas(*act).size(), 3u) << caso.desdeElContrato;
+        EXPECT_EQ(c->Estado, ObjetoEliminado);
+        EXPECT_EQ(empleada->Estado, ObjetoEliminado);
+        ASSERT_TRUE(act->Verificar());
+        act->Actualizar();
+        EXPECT_EQ(m.codigos(), caso.codigos) << caso.desdeElContrato;
+        EXPECT_TRUE(m.cajas().empty());
+    }
 }
 
 TEST_F(Contratos, EmptyingTheSpaceFreesInstancesAndTheirLinks) {

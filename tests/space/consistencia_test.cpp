@@ -1,7 +1,7 @@
 // Attribute slots, well-formedness by type and locale, multiplicity verdicts, consistency, self-containment.
-#include <gtest/gtest.h>
-
 #include "modelo_prueba.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::space {
 namespace {
@@ -12,7 +12,8 @@ using prueba::ModeloPrueba;
 
 std::vector<std::string> nombresDeSlots(const TObjeto& o) {
     std::vector<std::string> r;
-    for (const auto& s : o.Propiedades) r.push_back(s->miPropiedad->Nombre + "=" + s->valor);
+    for (const auto& s : o.Propiedades)
+        r.push_back(s->miPropiedad->Nombre + "=" + s->valor);
     return r;
 }
 
@@ -20,7 +21,8 @@ TEST(Slots, SubclassGetsItsOwnAttributesFirstOneSlotPerNameWithDefaultsByType) {
     ModeloPrueba m;
     model::Clase* raiz = m.clase("Raiz", {{"codigo", "string"}, {"alta", "date"}});
     model::Clase* persona = m.clase("Persona", {{"edad", "int"}, {"nombre", "string"}});
-    model::Clase* empleado = m.clase("Empleado", {{"sueldo", "float"}, {"activo", "boolean"}, {"edad", "string"}});
+    model::Clase* empleado =
+        m.clase("Empleado", {{"sueldo", "float"}, {"activo", "boolean"}, {"edad", "string"}});
     model::Clase* cliente = m.clase("Cliente", {{"foto", "file"}});
     model::Clase* ambos = m.clase("Ambos", {{"nota", "texto"}});
     m.herencia(persona, raiz);
@@ -29,8 +31,9 @@ TEST(Slots, SubclassGetsItsOwnAttributesFirstOneSlotPerNameWithDefaultsByType) {
     m.herencia(ambos, empleado);
     m.herencia(ambos, cliente);
     auto o = TObjeto::Crear(ambos);
-    EXPECT_EQ(nombresDeSlots(*o), (std::vector<std::string>{"nota=", "sueldo=0,0", "activo=true", "edad=",
-                                                             "nombre=", "codigo=", "alta=05/03/2024", "foto="}));
+    EXPECT_EQ(nombresDeSlots(*o),
+              (std::vector<std::string>{"nota=", "sueldo=0,0", "activo=true",
+                                        "edad=", "nombre=", "codigo=", "alta=05/03/2024", "foto="}));
     // The redeclared "edad" shadows the inherited one: the slot belongs to Empleado's attribute.
     EXPECT_EQ(o->Propiedades[3]->miPropiedad, empleado->Propiedades[2].get());
     EXPECT_EQ(o->buscarPropiedades(persona->Propiedades[0].get()), o->Propiedades[3].get());
@@ -72,35 +75,77 @@ const std::string kEs = "dd/mm/yyyy";
 
 INSTANTIATE_TEST_SUITE_P(
     Espanol, BienFormado,
-    ::testing::Combine(::testing::Values(','), ::testing::Values(kEs),
-                       ::testing::Values(CasoValor{"float", "0,0", true}, CasoValor{"float", "-12,5", true},
-                                         CasoValor{"float", "3", true}, CasoValor{"float", "1,5E3", true},
-                                         CasoValor{"float", " 2,5 ", true}, CasoValor{"float", "1.5", false},
-                                         CasoValor{"float", "1,5,0", false}, CasoValor{"float", "", false},
-                                         CasoValor{"float", "abc", false}, CasoValor{"float", "1e", false},
-                                         CasoValor{"int", "42", true}, CasoValor{"int", "-7", true},
-                                         CasoValor{"int", "$FF", true}, CasoValor{"int", "$7fffffff", true},
-                                         CasoValor{"int", "2147483647", true}, CasoValor{"int", "-2147483648", true},
-                                         CasoValor{"int", "2147483648", false}, CasoValor{"int", "1,0", false},
-                                         CasoValor{"int", "12a", false}, CasoValor{"int", "$", false},
-                                         CasoValor{"int", "", false}, CasoValor{"int", "0x10", false},
-                                         CasoValor{"date", "29/02/2024", true}, CasoValor{"date", "5/3/24", true},
-                                         CasoValor{"date", "05/03", true}, CasoValor{"date", "29/02/2023", false},
-                                         CasoValor{"date", "31/04/2024", false}, CasoValor{"date", "12/13/2024", false},
-                                         CasoValor{"date", "2024-03-05", false}, CasoValor{"date", "hoy", false},
-                                         CasoValor{"boolean", "TRUE", true}, CasoValor{"boolean", "false", true},
-                                         CasoValor{"boolean", "0", true}, CasoValor{"boolean", "7", true},
-                                         CasoValor{"boolean", "si", false}, CasoValor{"boolean", "", false},
-                                         CasoValor{"string", "", true}, CasoValor{"file", "??", true},
-                                         CasoValor{"texto", "cualquiera", true})));
+    ::testing::Combine(
+        ::testing::Values(','), ::testing::Values(kEs),
+        ::testing::Values(
+            CasoValor{"float", "0,0", true}, CasoValor{"float", "-12,5", true}, CasoValor{"float", "3", true},
+            CasoValor{"float", "1,5E3", true}, CasoValor{"float", " 2,5 ", true},
+            CasoValor{"float", "1.5", false}, CasoValor{"float", "1,5,0", false},
+            CasoValor{"float", "", false}, CasoValor{"float", "abc", false}, CasoValor{"float", "1e", false},
+            CasoValor{"int", "42", true}, CasoValor{"int", "-7", true}, CasoValor{"int", "$FF", true},
+            CasoValor{"int", "$7fffffff", true}, CasoValor{"int", "2147483647", true},
+            CasoValor{"int", "-2147483648", true}, CasoValor{"int", "2147483648", false},
+            CasoValor{"int", "1,0", false}, CasoValor{"int", "12a", false},
+            CasoValor{"int", "$", false}, CasoValor{"int", "", false}, CasoValor{"int", "0x10", false},
+            CasoValor{"date", "29/02/2024", true}, CasoValor{"date", "5/3/24", true},
+            CasoValor{"date", "05/03", true}, CasoValor{"date", "29/02/2023", false},
+            CasoValor{"date", "31/04/2024", false}, CasoValor{"date", "12/13/2024", false},
+            CasoValor{"date", "2024-03-05", false}, CasoValor{"date", "hoy", false},
+            CasoValor{"boolean", "TRUE", true}, CasoValor{"boolean", "false", true},
+            CasoValor{"boolean", "0", true}, CasoValor{"boolean", "7", true},
+            CasoValor{"boolean", "si", false}, CasoValor{"boolean", "", false}, CasoValor{"string", "", true},
+            CasoValor{"file", "??", true}, CasoValor{"texto", "cualquiera", true})));
+
+INSTANTIATE_TEST_SUITE_P(Ingles, BienFormado,
+                         ::testing::Combine(::testing::Values('.'),
+                                            ::testing::Values(std::string("mm/dd/yyyy")),
+                                            ::testing::Values(CasoValor{"float", "0,0", false},
+                                                              CasoValor{"float", "1.5", true},
+                                                              CasoValor{"float", "-0.25e-2", true},
+                                                              CasoValor{"date", "12/31/2024", true},
+                                                              CasoValor{"date", "31/12/2024", false},
+                                                              CasoValor{"boolean", "0.0", true},
+                                                              CasoValor{"int", "$FFFFFFFF", true})));
+
+// Basic type names are read without regard to letter case, as the compiler reads them: a default value
+// and the well-formedness of the type, whatever the spelling.
+struct Ortografia {
+    std::string tipo;
+    std::string porDefecto; // the value a new object gets
+    std::string malo;       // a value the type refuses ("" when the type takes anything)
+    std::string bueno;
+};
+
+class TipoSinMayusculas : public ::testing::TestWithParam<Ortografia> {};
+
+TEST_P(TipoSinMayusculas, DefaultAndWellFormednessIgnoreLetterCase) {
+    const Ortografia& caso = GetParam();
+    ModeloPrueba m;
+    m.regional.shortDateFormat = "yyyy-mm-dd";
+    m.regional.today = Date{2031, 12, 9};
+    model::Clase* c = m.clase("C", {{"edad", caso.tipo}});
+    auto o = TObjeto::Crear(c);
+    TInstanciaPropiedad* slot = o->Propiedades[0].get();
+    EXPECT_EQ(slot->valor, caso.porDefecto) << caso.tipo;
+    EXPECT_TRUE(o->ComprobarPropiedad(slot)) << caso.tipo << " with its default";
+    slot->valor = caso.bueno;
+    EXPECT_TRUE(o->ComprobarPropiedad(slot)) << caso.tipo << " '" << caso.bueno << "'";
+    if (!caso.malo.empty()) {
+        slot->valor = caso.malo;
+        EXPECT_FALSE(o->ComprobarPropiedad(slot)) << caso.tipo << " '" << caso.malo << "'";
+        EXPECT_FALSE(o->esConsistente()) << caso.tipo;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    Ingles, BienFormado,
-    ::testing::Combine(::testing::Values('.'), ::testing::Values(std::string("mm/dd/yyyy")),
-                       ::testing::Values(CasoValor{"float", "0,0", false}, CasoValor{"float", "1.5", true},
-                                         CasoValor{"float", "-0.25e-2", true}, CasoValor{"date", "12/31/2024", true},
-                                         CasoValor{"date", "31/12/2024", false}, CasoValor{"boolean", "0.0", true},
-                                         CasoValor{"int", "$FFFFFFFF", true})));
+    Ortografias, TipoSinMayusculas,
+    ::testing::Values(Ortografia{"int", "0", "abc", "42"}, Ortografia{"Int", "0", "abc", "42"},
+                      Ortografia{"INT", "0", "1,5", "-7"}, Ortografia{"iNt", "0", "12a", "$FF"},
+                      Ortografia{"Float", "0,0", "abc", "2,5"}, Ortografia{"FLOAT", "0,0", "1.5", "3"},
+                      Ortografia{"Date", "2031-12-09", "hoy", "2024-02-29"},
+                      Ortografia{"DATE", "2031-12-09", "2023-02-29", "2031-01-01"},
+                      Ortografia{"Boolean", "true", "si", "FALSE"}, Ortografia{"BOOLEAN", "true", "", "0"},
+                      Ortografia{"String", "", "", "abc"}, Ortografia{"Entero", "", "", "abc"}));
 
 TEST(Consistencia, FreshFloatAttributeIsInconsistentUnderAPointLocale) {
     ModeloPrueba m;
@@ -214,8 +259,8 @@ TEST(Consistencia, AssociationClassInstanceNeedsBothEnds) {
 struct Autocontencion : ::testing::Test {
     ModeloPrueba m;
     model::Clase* carpeta = m.clase("Carpeta");
-    model::Asociacion* contiene = m.asociacion("contiene", {carpeta, "contenedora", "0..1", true},
-                                               {carpeta, "contenidas", "0..*"});
+    model::Asociacion* contiene =
+        m.asociacion("contiene", {carpeta, "contenedora", "0..1", true}, {carpeta, "contenidas", "0..*"});
     EspacioObjetos& e = m.espacio();
     std::unique_ptr<Tactividad> act = e.AgregarActividad();
     TObjeto* a = nueva();
@@ -254,6 +299,16 @@ TEST_F(Autocontencion, ALinkDrawnFromThePartIsWalkedTheSameWay) {
     EXPECT_FALSE(cd->estaenorden());
     EXPECT_TRUE(a->Comprobarautocontencion(d, contiene));
     EXPECT_FALSE(d->Comprobarautocontencion(a, contiene));
+}
+
+TEST_F(Autocontencion, WithNoWholeGivenThePartIsTakenAsTheWhole) {
+    // a -> b -> c: no object lies below itself.
+    EXPECT_FALSE(a->Comprobarautocontencion(nullptr, contiene));
+    EXPECT_FALSE(d->Comprobarautocontencion(nullptr, contiene));
+    contener(c, a); // closes a -> b -> c -> a
+    EXPECT_TRUE(a->Comprobarautocontencion(nullptr, contiene));
+    EXPECT_TRUE(b->Comprobarautocontencion(nullptr, contiene));
+    EXPECT_FALSE(d->Comprobarautocontencion(nullptr, contiene));
 }
 
 TEST(Autocontencion2, WithoutCompositionNothingIsSelfContained) {
