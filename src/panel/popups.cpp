@@ -18,7 +18,7 @@ toolkit::MenuItem* item(toolkit::PopupMenu& menu, const char* nombre, Recurso ca
 
 // ---- Items of the execution, snapshot and documentation commands ------------------------------------
 // "Instanciar" (class), "Atributos" and "Eliminar" (object), every item of the space popup, "Desvincular"
-// (link), and "Iniciar Ejecucion", "Detener Ejecución" and "Validar Documentación" of the model popup run
+// (link), and "Iniciar Ejecucion" and "Detener Ejecución" of the model popup run
 // commands that come with the execution, snapshot and documentation commands. They are wired here when
 // those exist; until then choosing them does nothing.
 void comandoPendiente(toolkit::MenuItem&) {}
@@ -66,7 +66,7 @@ TMenuModelo::TMenuModelo(addin::TOrvex& controlador) : Controlador(&controlador)
     MenuDetener = item(*this, "MenuDetener", Recurso::popupMenuModeloDetener);
     MenuDetener->OnClick = comandoPendiente;
     MenuDocValidar = item(*this, "MenuDocValidar", Recurso::popupMenuModeloDocValidar);
-    MenuDocValidar->OnClick = comandoPendiente;
+    MenuDocValidar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->ValidarDocumentacion(); };
     MenuEliminar = item(*this, "MenuEliminar", Recurso::popupMenuModeloEliminar);
     MenuEliminar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->EliminarModelo(); };
     MenuPropiedades = item(*this, "MenuPropiedades", Recurso::popupMenuModeloPropiedades);

@@ -521,11 +521,14 @@ void TOrvex::menuClick(const std::string& MenuName, const std::string& ItemName)
     }
     // ---- Execution and documentation items -----------------------------------------------------------
     // "Iniciar...", "Detener" (which first targets intIdultimoejecutado), "Crear Objeto", "Eliminar Objeto",
-    // "Eliminar Enlace", "Modificar Atributos", "Opciones..." of execution, "Sacar Foto" and "Validación..."
-    // run the execution, snapshot and documentation commands, which are added with those commands. Until
-    // then these items do nothing.
+    // "Eliminar Enlace", "Modificar Atributos", "Opciones..." of execution and "Sacar Foto" run the execution
+    // and snapshot commands, which are added with those commands. Until then these items do nothing.
     if (MenuName == r(Recurso::menuEjecucion)) {
         if (ItemName == r(Recurso::menuDetener)) g.intIdModeloMenu = g.intIdultimoejecutado;
+        return;
+    }
+    if (MenuName == r(Recurso::menuDocumentacion) && ItemName == r(Recurso::menuValidacion)) {
+        ValidarDocumentacion();
         return;
     }
     // ---------------------------------------------------------------------------------------------------

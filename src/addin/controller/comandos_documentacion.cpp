@@ -1,0 +1,51 @@
+// The documentation validation commands of the controller.
+#include "addin/controller/orvex.hpp"
+#include "model/modelo.hpp"
+#include "space/espacio_objetos.hpp"
+
+#include <stdexcept>
+
+namespace orvex::addin {
+
+namespace {
+
+ea::IDualRepository& repositorioAbierto(EstadoGlobal& g) {
+    if (!g.IobjRepositorio) throw std::logic_error("No hay un repositorio abierto");
+    return *g.IobjRepositorio;
+}
+
+} // namespace
+
+model::ModeloDeClases* TOrvex::modeloPorRaiz(std::int32_t idPaquete) {
+    auto activo = activar();
+    return model::ModeloDeClases::BuscarporRaiz(idPaquete);
+}
+
+analysis::ListaFaltantes TOrvex::validar(model::ModeloDeClases* modelo, std::int32_t rigurosidad) {
+    if (!modelo) return {};
+    auto activo = activar();
+    analysis::ListaFaltantes faltantes =
+        analysis::comprobarDocumentacion(repositorioAbierto(global_), *modelo, rigurosidad);
+    mostrarVersionDiagramas(modelo);
+    return faltantes;
+}
+
+analysis::ListaFaltantes TOrvex::validar(space::EspacioObjetos* espacio, std::int32_t rigurosidad) {
+    if (!espacio) return {};
+    auto activo = activar();
+    analysis::ListaFaltantes faltantes =
+        analysis::comprobarDocumentacion(repositorioAbierto(global_), *espacio, rigurosidad);
+    mostrarVersionDiagramas(espacio);
+    return faltantes;
+}
+
+void TOrvex::ValidarDocumentacion() {
+    EstadoGlobal& g = global_;
+    auto ventana = std::make_unique<dialogs::TfrmValidarDoc>(*this, g.intIdModeloMenu);
+    if (!ventana->modeloaValidar) return;
+    g.frmValidarDocumentacion = ventana->Ref();
+    // The toolkit shows the window and frees it when it closes.
+    toolkit::adoptForm(std::move(ventana));
+}
+
+} // namespace orvex::addin
