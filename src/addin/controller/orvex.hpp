@@ -140,6 +140,12 @@ public:
     // What stopping asks: whether the session becomes a sequence diagram and under which name; makes it when
     // asked to. Answers false when the person cancels (the space then keeps running).
     bool preguntarDiagramaSecuencia(space::EspacioObjetos& espacio);
+    // Snapshots (src/outputs/foto.cpp). The space is the one of the last selection (model intIdModeloMenu,
+    // space strNombreEspacioMenu), else the running space. copiardiagrama puts the boxes of the space's
+    // active diagram at the same places on diagram iddiagrama and removes from it the boxes the active one
+    // lacks.
+    void copiardiagrama(std::int32_t iddiagrama);
+    space::EspacioObjetos* espacioDeLaSeleccion();
     // The diagram object of host element id on diagrama (the last match), or none.
     ea::DiagramObjectPtr Representacionparafoto(std::int32_t id, ea::IDualDiagram& diagrama);
 
