@@ -53,8 +53,6 @@ std::string joinQuoted(const std::vector<std::string>& items) {
     return s;
 }
 
-constexpr const char* kExecutionNotBuilt = "object spaces (execution) are not built yet";
-
 // Unwinds the add-in's code after a refusal inside a dialog or a message box; never reported as an error.
 struct SessionStopped : std::runtime_error {
     SessionStopped() : std::runtime_error("the session stopped") {}
@@ -64,14 +62,12 @@ struct SessionStopped : std::runtime_error {
 
 const std::vector<UnsupportedGesture>& notYetSupportedGestures() {
     static const std::vector<UnsupportedGesture> list = {
-        {"panel open", kExecutionNotBuilt},
-        {"panel instantiate", kExecutionNotBuilt},
-        {"panel start", kExecutionNotBuilt},
-        {"panel link", kExecutionNotBuilt},
-        {"popup \"Iniciar Ejecucion\"", kExecutionNotBuilt},
+        {"popup \"Atributos\"", "the attribute editor is not built yet"},
+        {"popup \"Propiedades\" of a space", "the space properties dialog is not built yet"},
+        {"popup \"Sacar Foto\"", "snapshots are not built yet"},
         {"popup \"Validar Documentación\"", "documentation validation is not built yet"},
-        {"menu ... Ejecución / Documentación items",
-         "refused when clicked and nothing happens: " + std::string(kExecutionNotBuilt)},
+        {"menu ... \"Modificar Atributos\", execution \"Opciones...\", \"Sacar Foto\", \"Validación...\"",
+         "refused when clicked and nothing happens: their dialogs are not built yet"},
     };
     return list;
 }

@@ -24,31 +24,6 @@ std::string r(Recurso clave) {
     return resourceString(clave);
 }
 
-// The lifeline of a touched object: its diagram object, made the first time the object is met and placed in
-// a row after the ones already there.
-ea::DiagramObjectPtr lineaDeVida(ea::IDualDiagram& diagrama, std::int32_t idEA) {
-    ea::DiagramObjectPtr encontrado;
-    ea::CollectionPtr objetos = diagrama.DiagramObjects();
-    for (std::int32_t i = 0; i < objetos->Count(); ++i)
-        if (auto d = com::queryInterface<ea::IDualDiagramObject>(objetos->GetAt(i));
-            d && d->ElementID() == idEA)
-            encontrado = d;
-    if (encontrado) return encontrado;
-    auto nuevo = como<ea::IDualDiagramObject>(objetos->AddNew("", ""));
-    nuevo->SetElementID(idEA);
-    nuevo->Update();
-    diagrama.Update();
-    const std::int32_t n = objetos->Count();
-    nuevo->Setleft(150 * n);
-    nuevo->Setright(150 * n + 100);
-    nuevo->Settop(0);
-    nuevo->Setbottom(40);
-    nuevo->Update();
-    objetos->Refresh();
-    diagrama.Update();
-    return nuevo;
-}
-
 // The objects whose lifelines an action needs, in the order they are placed.
 std::vector<space::TObjeto*> objetosDe(space::TAccion* a) {
     using namespace space;
@@ -159,19 +134,18 @@ Mensaje mensajeDe(space::TAccion* a) {
         m.conEnlace = false;
         return m;
     }
-    if (auto x = dynamic_cast<TeliminarObjeto*>(a)) {
-        m.nombre = r(Recurso::Secuencia_eliminar);
-        m.receptor = idDe(x->ObjetoEliminado);
-        m.subtipo = "Delete";
-        m.herenciaVirtual = 0;
+    // An object deletion and an association-class instance deletion read alike.
+    TObjeto* eliminado = nullptr;
+    if (auto x = dynamic_cast<TeliminarObjeto*>(a))
+        eliminado = x->ObjetoEliminado;
+    else if (auto y = dynamic_cast<TeliminacionInstanciaAsociativa*>(a))
+        eliminado = y->Objeto;
+    else
         return m;
-    }
-    if (auto x = dynamic_cast<TeliminacionInstanciaAsociativa*>(a)) {
-        m.nombre = r(Recurso::Secuencia_eliminar);
-        m.receptor = idDe(x->Objeto);
-        m.subtipo = "Delete";
-        m.herenciaVirtual = 0;
-    }
+    m.nombre = r(Recurso::Secuencia_eliminar);
+    m.receptor = idDe(eliminado);
+    m.subtipo = "Delete";
+    m.herenciaVirtual = 0;
     return m;
 }
 
@@ -226,7 +200,7 @@ void TOrvex::creardiagramaSecuencia(const std::string& nombre, const std::string
 
     for (space::TAccion* accion : sesion.acciones)
         for (space::TObjeto* objeto : objetosDe(accion))
-            if (objeto) lineaDeVida(*diagrama, objeto->IdEA);
+            if (objeto) Representacion(*objeto, *diagrama, true, true);
 
     crearenlacessecuencia(nombre, descripcion, espacio);
 }

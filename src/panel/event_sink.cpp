@@ -83,23 +83,22 @@ com::HRESULT TEventSink::ReciveEvento(com::DispId DispID, const std::vector<com:
     case kEvtSinUso:
         return com::S_OK;
 
-    // ---- Execution events ------------------------------------------------------------------------------
-    // Their commands (start-execution dialog, instantiation from the panel, starting a space, linking two
-    // objects) come with the execution commands. Until then the event sets the context it names and
-    // answers as the panel expects.
     case kEvtAbrirEjecucion:
         g.intIdModeloMenu = p(P, 0).asInt();
+        c->Ejecutar(false);
         return com::S_OK;
     case kEvtInstanciar:
         g.intIdModeloMenu = p(P, 1).asInt();
+        c->Instanciar(p(P, 0).asInt());
         return com::S_OK;
     case kEvtIniciarEspacio:
         g.strNombreEspacioMenu = p(P, 0).asString();
         g.intIdModeloMenu = p(P, 1).asInt();
+        c->IniciarEjecucion();
         return com::DISP_E_MEMBERNOTFOUND;
     case kEvtNuevaRelacion:
+        c->NuevaRelacion(p(P, 0).asInt(), p(P, 1).asInt(), p(P, 2).asInt(), p(P, 3).asString());
         return com::DISP_E_MEMBERNOTFOUND;
-        // -----------------------------------------------------------------------------------------------------
 
     case kEvtRecompilar:
         g.intIdModeloMenu = p(P, 0).asInt();

@@ -16,20 +16,16 @@ toolkit::MenuItem* item(toolkit::PopupMenu& menu, const char* nombre, Recurso ca
     return &menu.AddItem(nombre, addin::resourceString(caption));
 }
 
-// ---- Items of the execution, snapshot and documentation commands ------------------------------------
-// "Instanciar" (class), "Atributos" and "Eliminar" (object), every item of the space popup, "Desvincular"
-// (link), and "Iniciar Ejecucion" and "Detener Ejecución" of the model popup run
-// commands that come with the execution, snapshot and documentation commands. They are wired here when
-// those exist; until then choosing them does nothing.
+// Items whose commands come with the attribute editor and the execution options. Until those exist choosing
+// them does nothing.
 void comandoPendiente(toolkit::MenuItem&) {}
-// -----------------------------------------------------------------------------------------------------
 
 } // namespace
 
 TMenuClase::TMenuClase(addin::TOrvex& controlador) : Controlador(&controlador) {
     MenuInstanciar = item(*this, "MenuInstanciar", Recurso::popupMenuClaseInstanciar);
     MenuInstanciar->SetDefault(true);
-    MenuInstanciar->OnClick = comandoPendiente;
+    MenuInstanciar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->Instanciar(); };
     MenuDetalles = item(*this, "MenuDetalles", Recurso::popupMenuClasePropiedades);
     MenuDetalles->OnClick = [c = Controlador](toolkit::MenuItem&) { c->MostrarDetallesClase(); };
 }
@@ -38,21 +34,23 @@ TMenuObjeto::TMenuObjeto(addin::TOrvex& controlador) : Controlador(&controlador)
     MenuAtributos = item(*this, "MenuAtributos", Recurso::popupMenuObjetoAtributos);
     MenuAtributos->OnClick = comandoPendiente;
     MenuEliminar = item(*this, "MenuEliminar", Recurso::popupMenuObjetoEliminar);
-    MenuEliminar->OnClick = comandoPendiente;
+    MenuEliminar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->EliminarObjeto(); };
 }
 
 TMenuEspacio::TMenuEspacio(addin::TOrvex& controlador) : Controlador(&controlador) {
     MenuEjecutar = item(*this, "MenuEjecutar", Recurso::popupMenuEspacioIniciar);
     MenuEjecutar->SetDefault(true);
-    MenuEjecutar->OnClick = comandoPendiente;
+    MenuEjecutar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->IniciarEjecucion(); };
     MenuDetener = item(*this, "MenuDetener", Recurso::popupMenuEspacioDetener);
-    MenuDetener->OnClick = comandoPendiente;
+    MenuDetener->OnClick = [c = Controlador](toolkit::MenuItem&) {
+        c->detener(addin::resourceString(Recurso::txtEstadoCompilado));
+    };
     MenuVaciar = item(*this, "MenuVaciar", Recurso::popupMenuEspacioVaciar);
-    MenuVaciar->OnClick = comandoPendiente;
+    MenuVaciar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->VaciarEspacio(); };
     MenuEliminar = item(*this, "MenuEliminar", Recurso::popupMenuEspacioEliminar);
-    MenuEliminar->OnClick = comandoPendiente;
+    MenuEliminar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->EliminarEspacio(); };
     menuSacarFoto = item(*this, "menuSacarFoto", Recurso::popupmenuespaciosacarfoto);
-    menuSacarFoto->OnClick = comandoPendiente;
+    menuSacarFoto->OnClick = [c = Controlador](toolkit::MenuItem&) { c->sacarfoto(); };
     MenuPropiedades = item(*this, "MenuPropiedades", Recurso::popupMenuEspacioPropiedades);
     MenuPropiedades->OnClick = comandoPendiente;
 }
@@ -62,9 +60,11 @@ TMenuModelo::TMenuModelo(addin::TOrvex& controlador) : Controlador(&controlador)
     MenuRecompilar->SetDefault(true);
     MenuRecompilar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->ReCompilar(); };
     MenuEjecutar = item(*this, "MenuEjecutar", Recurso::popupMenuModeloInciarC);
-    MenuEjecutar->OnClick = comandoPendiente;
+    MenuEjecutar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->Ejecutar(false); };
     MenuDetener = item(*this, "MenuDetener", Recurso::popupMenuModeloDetener);
-    MenuDetener->OnClick = comandoPendiente;
+    MenuDetener->OnClick = [c = Controlador](toolkit::MenuItem&) {
+        c->detener(addin::resourceString(Recurso::txtEstadoCompilado));
+    };
     MenuDocValidar = item(*this, "MenuDocValidar", Recurso::popupMenuModeloDocValidar);
     MenuDocValidar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->ValidarDocumentacion(); };
     MenuEliminar = item(*this, "MenuEliminar", Recurso::popupMenuModeloEliminar);
@@ -75,7 +75,7 @@ TMenuModelo::TMenuModelo(addin::TOrvex& controlador) : Controlador(&controlador)
 
 TmenuObjetoVinculado::TmenuObjetoVinculado(addin::TOrvex& controlador_) : controlador(&controlador_) {
     MenuDesvincular = item(*this, "MenuDesvincular", Recurso::popupmenuobjetorelacionDesvincular);
-    MenuDesvincular->OnClick = comandoPendiente;
+    MenuDesvincular->OnClick = [c = controlador](toolkit::MenuItem&) { c->EliminarInstanciaRelacion(); };
 }
 
 } // namespace orvex::panel

@@ -105,8 +105,11 @@ TEST_F(Eventos, ResultadosPorDispId) {
         {6, {}, com::DISP_E_MEMBERNOTFOUND},
         {99, {Variant::fromInt(1)}, com::DISP_E_MEMBERNOTFOUND},
     };
+    // Event 2 opens the start-execution dialog, which the user cancels.
+    e.driver.in("Iniciar Ejecución de Modelo de Clases").click("Cancelar");
     for (const Caso& c : casos)
         EXPECT_EQ(eventos().raise(c.id, com::DispParams::positional(c.args)), c.hr) << c.id;
+    EXPECT_EQ(e.driver.pendingSteps(), 0u);
     // Event 4 leaves its space and model as the context of the next command.
     EXPECT_EQ(e.orvex->global().strNombreEspacioMenu, "Espacio1");
     EXPECT_EQ(e.orvex->global().intIdModeloMenu, ventas);

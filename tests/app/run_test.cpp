@@ -153,8 +153,10 @@ TEST_F(AppTest, ExitCodes) {
          "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"
          "click Compilar\n",
          2, ""},
-        {"not built yet", std::string(kCompileTienda) + "panel open Tienda\n", 2,
-         "line 5: \"panel open\" is not supported yet: object spaces (execution) are not built yet"},
+        {"not built yet",
+         std::string(kCompileTienda) + "panel rightclick model Tienda\npopup \"Validar Documentación\"\n", 2,
+         "line 6: the popup item \"Validar Documentación\" is not supported yet: documentation validation is "
+         "not built yet"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include "addin/menus/menu_orvex.hpp"
 #include "addin/menus/operacion.hpp"
 #include "addin/messages/resource_strings.hpp"
+#include "execution/comandos_espacio_ea.hpp"
 #include "model/modelo.hpp"
 #include "panel/event_sink.hpp"
 #include "platform/com/class_factory.hpp"
@@ -46,7 +47,7 @@ ea::RepositoryPtr comoRepositorio(const ea::DispatchPtr& Repository) {
 
 } // namespace
 
-TOrvex::TOrvex() : comandosEspacio_(std::make_shared<ComandosEspacioEnMemoria>()) {}
+TOrvex::TOrvex() : comandosEspacio_(std::make_shared<execution::ComandosEspacioEA>(*this)) {}
 
 TOrvex::~TOrvex() {
     // Unloading: a host that never disconnected still leaves no sink pointing at this object.
@@ -519,19 +520,28 @@ void TOrvex::menuClick(const std::string& MenuName, const std::string& ItemName)
         }
         return;
     }
-    // ---- Execution and documentation items -----------------------------------------------------------
-    // "Iniciar...", "Detener" (which first targets intIdultimoejecutado), "Crear Objeto", "Eliminar Objeto",
-    // "Eliminar Enlace", "Modificar Atributos", "Opciones..." of execution and "Sacar Foto" run the execution
-    // and snapshot commands, which are added with those commands. Until then these items do nothing.
     if (MenuName == r(Recurso::menuEjecucion)) {
-        if (ItemName == r(Recurso::menuDetener)) g.intIdModeloMenu = g.intIdultimoejecutado;
+        if (ItemName == r(Recurso::menuIniciar)) {
+            Ejecutar(false);
+        } else if (ItemName == r(Recurso::menuDetener)) {
+            g.intIdModeloMenu = g.intIdultimoejecutado;
+            detener(r(Recurso::txtEstadoCompilado));
+        } else if (ItemName == r(Recurso::menuCrearObjeto)) {
+            Instanciar();
+        } else if (ItemName == r(Recurso::menuEliminarObjeto)) {
+            EliminarObjetoPorEA();
+        } else if (ItemName == r(Recurso::menuEliminarEnlace)) {
+            EliminarInstanciaRelacion();
+        } else if (ItemName == r(Recurso::menuSacarFoto)) {
+            sacarfoto();
+        }
+        // "Modificar Atributos" and "Opciones..." come with the attribute editor and the execution options.
         return;
     }
     if (MenuName == r(Recurso::menuDocumentacion) && ItemName == r(Recurso::menuValidacion)) {
         ValidarDocumentacion();
         return;
     }
-    // ---------------------------------------------------------------------------------------------------
 }
 
 } // namespace orvex::addin

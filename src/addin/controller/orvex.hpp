@@ -5,6 +5,7 @@
 #include "addin/controller/comandos_espacio.hpp"
 #include "addin/controller/estado_global.hpp"
 #include "addin/ea_interfaces.hpp"
+#include "dialogs/execution/controlador_ejecucion.hpp"
 #include "dialogs/model/controlador_dialogos.hpp"
 #include "dialogs/outputs/validar_doc.hpp"
 #include "panel/panel_interfaces.hpp"
@@ -20,7 +21,10 @@ class ModeloDeClases;
 }
 namespace orvex::space {
 class EspacioObjetos;
-}
+class TObjeto;
+class TinstanciaRelacion;
+class Tactividad;
+} // namespace orvex::space
 
 namespace orvex::addin {
 
@@ -46,6 +50,7 @@ enum DispIdOrvex : com::DispId {
 
 class TOrvex : public com::IDispatch,
                public dialogs::IControladorDialogos,
+               public dialogs::IControladorEjecucion,
                public dialogs::IControladorValidacion {
 public:
     TOrvex();
@@ -144,6 +149,7 @@ public:
     // space strNombreEspacioMenu), else the running space. copiardiagrama puts the boxes of the space's
     // active diagram at the same places on diagram iddiagrama and removes from it the boxes the active one
     // lacks.
+    void sacarfoto();
     void copiardiagrama(std::int32_t iddiagrama);
     space::EspacioObjetos* espacioDeLaSeleccion();
     // The diagram object of host element id on diagrama (the last match), or none.
@@ -153,6 +159,60 @@ public:
     void MostrarAyuda(const std::string& pagina = "") override;
     void MostrarAcercade();
     ea::IDualRepository* MiRepositorio() override { return global_.IobjRepositorio.get(); }
+
+    // Object space lifecycle (src/execution/ciclo_espacio.cpp).
+    std::int32_t AgregarPAqueteyDiagramaEA(const std::string& strNombreDiagrama,
+                                           const std::string& strPaqueteRaizEspacio,
+                                           const model::Nodo& PaqueteAcrear,
+                                           const model::Nodo* Diagrama) override;
+    space::EspacioObjetos* agregarespacio(const std::string& strNombreEspacio, std::int32_t IdPAquete,
+                                          std::int32_t idDiagrama, bool mostrarMensaje) override;
+    void Ejecutar(bool usarUltimoCreado) override;
+    void IniciarEjecucion(space::EspacioObjetos* objEspacio, bool predeterminar) override;
+    void IniciarEjecucion();
+    bool TerminarEjecucion();
+    void detener(const std::string& estado) override;
+    void VaciarEspacio();
+    void VaciarEspacio(std::int32_t idModelo, const std::string& NombreESpacio);
+    void EliminarELementosEspacioenEA(std::int32_t idModelo, const std::string& NombreESpacio);
+    void EliminarEspacio();
+    void EliminarEspacio(std::int32_t idModelo, const std::string& nombre);
+
+    // Instantiation, linking and deletion (src/execution/comandos_ejecucion.cpp).
+    void Instanciar();
+    void Instanciar(std::int32_t idClase);
+    void NuevaRelacion(std::int32_t IntidObjeto1, std::int32_t IntidObjeto2, std::int32_t IntidRelacion,
+                       const std::string& strrol);
+    void EliminarObjeto();
+    void EliminarObjetoPorEA();
+    void EliminarInstanciaRelacion();
+    void MostrarDialogoAcciones(space::Tactividad* Actividad);
+    void ConfirmarActividad(space::Tactividad& Actividad) override;
+
+    // The diagram mirror (src/execution/espejo.cpp). A modelo of none is the executing model, an espacio
+    // of none its running space.
+    void CrearObjetosEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
+                          std::int32_t iddiagrama, bool actualizarpanel, bool actualizarnoactivos,
+                          bool esparafoto);
+    void CrearObjetoEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
+                         space::TObjeto* objObjeto, std::int32_t iddiagrama, bool esparafoto);
+    void CrearRelacionesenEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
+                             bool ActualizarDiagrama, std::int32_t iddiagrama, bool actualizarpanel,
+                             bool actualizarnoactivos);
+    void crearRelacionEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
+                           space::TinstanciaRelacion* Relacion, std::int32_t iddiagrama, bool eliminada);
+    void Mostraroles(model::ModeloDeClases* modelo, space::EspacioObjetos* Espacio);
+    ea::DiagramObjectPtr Representacion(const space::TObjeto& objeto, ea::IDualDiagram& diagrama, bool Crear,
+                                        bool posicionnocero);
+    ea::DiagramLinkPtr RepresentacionEnlace(const space::TinstanciaRelacion& enlace,
+                                            ea::IDualDiagram& diagrama, bool crear);
+    void BorrarRelacionesEnDiagramaEa(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
+                                      std::int32_t iddiagrama, bool actualizarnoactivos);
+    void BorrarenlacenDiagramaObjetosEA(const space::TinstanciaRelacion& Enlace, std::int32_t IDdiagrama);
+    void BorrarObjetosEnDiagramaEa(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
+                                   std::int32_t iddiagrama, bool actualizarnoactivos);
+    void BorrarObjetoDiagramaEA(const space::TObjeto& Objeto, std::int32_t Iddiagrama);
+    void BorrarObjetoEnEa(space::TObjeto& Objeto);
 
     // The object-space commands the model commands use (emptying and deleting spaces). The execution
     // commands install theirs; the default does the in-memory part only.
@@ -183,6 +243,13 @@ private:
     void estamparDiagramasPaquete(ea::IDualPackage& paquete, const std::string& sello, bool recursivo);
     std::string tituloPanel() const;
     HRESULT fallo(const std::exception* e);
+    // Execution helpers (src/execution).
+    panel::EspacioPtr espacioPanel(const model::ModeloDeClases& modelo, const std::string& nombre);
+    void crearPaqueteSecuencias(space::EspacioObjetos& espacio);
+    void mensajeEjecucion(model::ModeloDeClases& modelo, space::EspacioObjetos& espacio, bool inicio);
+    // Verifies a new activity and commits it with the standard refresh, or opens the activity log.
+    void verificarYConfirmar(std::unique_ptr<space::Tactividad> actividad, bool unaSolaAccion);
+    void refrescoEstandar(bool abrirDiagrama);
 
     EstadoGlobal global_;
     std::shared_ptr<IComandosEspacio> comandosEspacio_;

@@ -1,0 +1,303 @@
+// The life of an object space in the host: its package, object diagram, analyst actor and sequences
+// package; starting, stopping, emptying and deleting it; the panel kept in step.
+#include "addin/controller/orvex.hpp"
+#include "addin/menus/operacion.hpp"
+#include "addin/messages/resource_strings.hpp"
+#include "addin/messages/tmensaje.hpp"
+#include "dialogs/execution/ejecutar.hpp"
+#include "model/modelo.hpp"
+#include "platform/toolkit/application.hpp"
+#include "space/espacio_objetos.hpp"
+
+namespace orvex::addin {
+
+namespace {
+
+std::int32_t raizDe(const model::ModeloDeClases* m) {
+    return m && m->PaqueteRaiz ? m->PaqueteRaiz->IdNodo : 0;
+}
+
+template <class T> std::shared_ptr<T> como(const ea::DispatchPtr& item) {
+    return com::queryInterface<T>(item);
+}
+
+// The first element of the package with this name and type, or a new one (written at once).
+ea::ElementPtr elementoUnico(ea::IDualPackage& paquete, const std::string& nombre, const std::string& tipo) {
+    ea::CollectionPtr elementos = paquete.Elements();
+    const std::int32_t n = elementos->Count();
+    for (std::int32_t i = 0; i < n; ++i)
+        if (auto e = como<ea::IDualElement>(elementos->GetAt(i));
+            e && e->Name() == nombre && e->Type() == tipo)
+            return e;
+    auto nuevo = como<ea::IDualElement>(elementos->AddNew(nombre, tipo));
+    nuevo->Update();
+    elementos->Refresh();
+    return nuevo;
+}
+
+// The first sub-package with this name, or a new one (written at once, with the package).
+ea::PackagePtr paqueteUnico(ea::IDualPackage& paquete, const std::string& nombre) {
+    ea::CollectionPtr paquetes = paquete.Packages();
+    const std::int32_t n = paquetes->Count();
+    for (std::int32_t i = 0; i < n; ++i)
+        if (auto p = como<ea::IDualPackage>(paquetes->GetAt(i)); p && p->Name() == nombre) return p;
+    auto nuevo = como<ea::IDualPackage>(paquetes->AddNew(nombre, "Package"));
+    nuevo->Update();
+    paquete.Update();
+    paquetes->Refresh();
+    return nuevo;
+}
+
+} // namespace
+
+panel::EspacioPtr TOrvex::espacioPanel(const model::ModeloDeClases& modelo, const std::string& nombre) {
+    if (!IobjComunicadorPanel) return nullptr;
+    panel::ModeloPtr entrada = IobjComunicadorPanel->BuscarModelo(modelo.Nombre, raizDe(&modelo));
+    return entrada ? entrada->BuscarEspacioPorNombre(nombre) : nullptr;
+}
+
+std::int32_t TOrvex::AgregarPAqueteyDiagramaEA(const std::string& strNombreDiagrama,
+                                               const std::string& strPaqueteRaizEspacio,
+                                               const model::Nodo& PaqueteAcrear,
+                                               const model::Nodo* Diagrama) {
+    (void)strPaqueteRaizEspacio;
+    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    ea::PackagePtr paquete = repo.GetPackageByID(PaqueteAcrear.IdNodo);
+    ea::DiagramPtr diagrama;
+    if (Diagrama) {
+        diagrama = repo.GetDiagramByID(Diagrama->IdNodo);
+    } else {
+        diagrama = como<ea::IDualDiagram>(paquete->Diagrams()->AddNew(strNombreDiagrama, "Object"));
+        diagrama->Update();
+        paquete->Diagrams()->Refresh();
+    }
+    const std::int32_t id = diagrama->DiagramID();
+    Activartab();
+    return id;
+}
+
+void TOrvex::crearPaqueteSecuencias(space::EspacioObjetos& espacio) {
+    ea::PackagePtr raiz = global_.IobjRepositorio->GetPackageByID(espacio.PaqueteRaiz->IdNodo);
+    ea::PackagePtr secuencias = paqueteUnico(*raiz, resourceString(Recurso::txtSecuencias));
+    espacio.PaqueteSecuencias =
+        model::Paquete::Crear(espacio.PaqueteRaiz.get(), secuencias->Name(), secuencias->PackageID());
+}
+
+space::EspacioObjetos* TOrvex::agregarespacio(const std::string& strNombreEspacio, std::int32_t IdPAquete,
+                                              std::int32_t idDiagrama, bool mostrarMensaje) {
+    EstadoGlobal& g = global_;
+    model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(g.intIdModeloMenu);
+    if (!modelo) return nullptr;
+    // The model becomes executing only when a space is started: a start dialog cancelled after creating a
+    // space leaves the model as it was.
+    if (space::EspacioObjetos* existente = modelo->BuscarEspacioNombre(strNombreEspacio)) {
+        if (!mostrarMensaje) return existente;
+        toolkit::ShowMessage(TMensaje::espacioyaexiste(strNombreEspacio));
+        return nullptr;
+    }
+    ea::IDualRepository& repo = *g.IobjRepositorio;
+    ea::PackagePtr paquete = repo.GetPackageByID(IdPAquete);
+    ea::DiagramPtr diagrama = repo.GetDiagramByID(idDiagrama);
+    space::EspacioObjetos* espacio = modelo->agregarEspacio(
+        strNombreEspacio, paquete->PackageID(), paquete->Name(), diagrama->DiagramID(), diagrama->Name());
+    // The analyst and the sequences package are found again when the package already has them.
+    ea::ElementPtr analista = elementoUnico(*paquete, TMensaje::nombreAnalista(), "Actor");
+    espacio->Analista->Nombre = analista->Name();
+    espacio->Analista->IdNodo = analista->ElementID();
+    crearPaqueteSecuencias(*espacio);
+    if (IobjComunicadorPanel)
+        if (panel::ModeloPtr entrada = IobjComunicadorPanel->BuscarModelo(modelo->Nombre, raizDe(modelo)))
+            entrada->AgregarEspacio(strNombreEspacio, paquete->PackageID(), paquete->Name(), false);
+    return espacio;
+}
+
+void TOrvex::Ejecutar(bool usarUltimoCreado) {
+    EstadoGlobal& g = global_;
+    model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(g.intIdModeloMenu);
+    if (!modelo || (g.objModeloEnEjecucion && g.objModeloEnEjecucion != modelo)) return;
+    if (!g.frmIniciarEjecucion) g.frmIniciarEjecucion = std::make_unique<dialogs::TEjecutar>(*this);
+    auto& dialogo = static_cast<dialogs::TEjecutar&>(*g.frmIniciarEjecucion);
+    dialogo.AsignarDetalles(
+        modelo->Nombre,
+        modelo->PaqueteRaiz ? modelo->PaqueteRaiz->ArmarRuta(false, g.IobjRepositorio.get()) : "");
+    int predeterminado = -1;
+    for (const auto& espacio : modelo->Espacios) {
+        dialogo.AgregarEspacio(espacio->Nombre, espacio.get());
+        if (espacio.get() == modelo->EspacioPredeterminado) predeterminado = dialogo.Espacios.Count() - 1;
+    }
+    if (!usarUltimoCreado && predeterminado > 0) dialogo.IndiceEspacio(predeterminado);
+    dialogo.refrescarBotones();
+    if (!dialogo.IsOpen()) dialogo.ShowModal();
+}
+
+void TOrvex::mensajeEjecucion(model::ModeloDeClases& modelo, space::EspacioObjetos& espacio, bool inicio) {
+    model::Nodo* ubicacion = espacio.PaqueteRaiz.get();
+    modelo.levantarMensaje(model::TError::crear(model::esInfo,
+                                                inicio ? TMensaje::ejecucioniniciada(espacio.Nombre)
+                                                       : TMensaje::ejecucionterminada(espacio.Nombre),
+                                                ubicacion, "",
+                                                inicio ? model::Inicio_Ejecucion : model::Fin_Ejecucion,
+                                                inicio ? "EM0001" : "EM0002", 1),
+                           ubicacion);
+}
+
+void TOrvex::IniciarEjecucion(space::EspacioObjetos* objEspacio, bool predeterminar) {
+    EstadoGlobal& g = global_;
+    if (!objEspacio || !objEspacio->Modelo) return;
+    model::ModeloDeClases& modelo = *objEspacio->Modelo;
+    mensajeEjecucion(modelo, *objEspacio, true);
+    panel::ModeloPtr entrada;
+    panel::EspacioPtr espacioPanelado;
+    if (IobjComunicadorPanel) {
+        entrada = IobjComunicadorPanel->BuscarModelo(modelo.Nombre, raizDe(&modelo));
+        if (entrada) espacioPanelado = entrada->BuscarEspacioPorNombre(objEspacio->Nombre);
+    }
+    if (predeterminar) modelo.EspacioPredeterminado = objEspacio;
+    if (g.unidad.opcionesEjecucion && g.unidad.opcionesEjecucion->Vaciar_Espacio)
+        VaciarEspacio(raizDe(&modelo), objEspacio->Nombre);
+    modelo.EstadoModelo = model::Ejecutandose;
+    g.objModeloEnEjecucion = &modelo;
+    modelo.ActivarESpacio(objEspacio);
+    if (entrada) {
+        if (espacioPanelado) entrada->EjecutarEspacio(espacioPanelado);
+        entrada->CambiarEstado(resourceString(Recurso::txtEstadoEnEjecucion));
+    }
+    objEspacio->sesionactiva = std::make_unique<space::Tsesion>();
+    if (!objEspacio->PaqueteSecuencias) crearPaqueteSecuencias(*objEspacio);
+    mostrarVersionDiagramas(objEspacio);
+    if (g.frmIniciarEjecucion && g.frmIniciarEjecucion->IsOpen()) g.frmIniciarEjecucion->Close();
+    g.intIdultimoejecutado = raizDe(&modelo);
+}
+
+void TOrvex::IniciarEjecucion() {
+    EstadoGlobal& g = global_;
+    if (!OperacionHabilidata(ComenzarEJECUCION, true, g.intIdModeloMenu)) return;
+    model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(g.intIdModeloMenu);
+    space::EspacioObjetos* espacio = modelo ? modelo->BuscarEspacioNombre(g.strNombreEspacioMenu) : nullptr;
+    if (!espacio) return;
+    modelo->EstadoModelo = model::Ejecutandose;
+    g.objModeloEnEjecucion = modelo;
+    IniciarEjecucion(espacio, false);
+}
+
+bool TOrvex::TerminarEjecucion() {
+    EstadoGlobal& g = global_;
+    if (!OperacionHabilidata(FINALIZAREJECUCION, true, g.intIdModeloMenu)) return false;
+    model::ModeloDeClases* modelo = g.objModeloEnEjecucion;
+    if (!modelo || !modelo->EspacioActivo) return false;
+    space::EspacioObjetos& espacio = *modelo->EspacioActivo;
+    // "Cancelar" keeps the space running; "Si" (with a name) or "No" go on to close the session.
+    if (!preguntarDiagramaSecuencia(espacio)) return false;
+    espacio.borrarsesion();
+    mostrarVersionDiagramas(&espacio);
+    mensajeEjecucion(*modelo, espacio, false);
+    // A blank separator line in the message list.
+    modelo->levantarMensaje(
+        model::TError::crear(model::EsAviso, "", nullptr, "", model::mensaje_blanco, "", 1), nullptr);
+    espacio.EstaEjecutandose = false;
+    if (IobjComunicadorPanel)
+        if (panel::ModeloPtr entrada = IobjComunicadorPanel->BuscarModelo(modelo->Nombre, raizDe(modelo)))
+            if (panel::EspacioPtr activo = entrada->espacioActivo()) activo->detener();
+    modelo->EspacioActivo = nullptr;
+    return true;
+}
+
+void TOrvex::detener(const std::string& estado) {
+    EstadoGlobal& g = global_;
+    if (!TerminarEjecucion()) return;
+    if (model::ModeloDeClases* modelo = g.objModeloEnEjecucion) {
+        if (IobjComunicadorPanel)
+            if (panel::ModeloPtr entrada = IobjComunicadorPanel->BuscarModelo(modelo->Nombre, raizDe(modelo)))
+                entrada->CambiarEstado(estado);
+        modelo->_detener();
+    }
+    g.objModeloEnEjecucion = nullptr;
+}
+
+void TOrvex::VaciarEspacio() {
+    VaciarEspacio(global_.intIdModeloMenu, global_.strNombreEspacioMenu);
+}
+
+void TOrvex::VaciarEspacio(std::int32_t idModelo, const std::string& NombreESpacio) {
+    EstadoGlobal& g = global_;
+    if (!OperacionHabilidata(vaciar, true, idModelo, NombreESpacio)) return;
+    model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(idModelo);
+    if (!modelo) modelo = g.objModeloEnEjecucion;
+    space::EspacioObjetos* espacio = modelo ? modelo->BuscarEspacioNombre(NombreESpacio) : nullptr;
+    if (!espacio) return;
+    if (g.unidad.opcionesEjecucion && g.unidad.opcionesEjecucion->bORRAR_Elementos_EA_AlVaciar &&
+        g.IobjRepositorio)
+        EliminarELementosEspacioenEA(raizDe(modelo), espacio->Nombre);
+    espacio->borrarTodo();
+    if (panel::EspacioPtr p = espacioPanel(*modelo, espacio->Nombre)) p->BorrarTodo();
+}
+
+void TOrvex::EliminarELementosEspacioenEA(std::int32_t idModelo, const std::string& NombreESpacio) {
+    EstadoGlobal& g = global_;
+    model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(idModelo);
+    if (!modelo) modelo = g.objModeloEnEjecucion;
+    space::EspacioObjetos* espacio = modelo ? modelo->BuscarEspacioNombre(NombreESpacio) : nullptr;
+    if (!espacio || !g.IobjRepositorio) return;
+    ea::IDualRepository& repo = *g.IobjRepositorio;
+    for (const auto& objeto : espacio->Objetos)
+        if (objeto->IdEA != 0) BorrarObjetoEnEa(*objeto);
+    const std::int32_t idRaiz = espacio->PaqueteRaiz->IdNodo;
+    repo.RefreshModelView(idRaiz);
+    ea::PackagePtr raiz = repo.GetPackageByID(idRaiz);
+    if (espacio->PaqueteSecuencias) {
+        ea::CollectionPtr paquetes = raiz->Packages();
+        const std::int32_t n = paquetes->Count();
+        for (std::int32_t i = 0; i < n; ++i) {
+            auto secuencias = como<ea::IDualPackage>(paquetes->GetAt(i));
+            if (!secuencias || secuencias->PackageID() != espacio->PaqueteSecuencias->IdNodo) continue;
+            // Deleted by index over the unchanged snapshot, refreshed once afterwards.
+            ea::CollectionPtr elementos = secuencias->Elements();
+            for (std::int32_t k = 0, m = elementos->Count(); k < m; ++k)
+                elementos->Delete(k);
+            elementos->Refresh();
+            ea::CollectionPtr diagramas = secuencias->Diagrams();
+            for (std::int32_t k = 0, m = diagramas->Count(); k < m; ++k)
+                diagramas->Delete(k);
+            diagramas->Refresh();
+        }
+    }
+    espacio->borrarTodo();
+    raiz->Packages()->Refresh();
+    repo.RefreshModelView(idRaiz);
+    Activartab();
+}
+
+void TOrvex::EliminarEspacio() {
+    EliminarEspacio(global_.intIdModeloMenu, global_.strNombreEspacioMenu);
+}
+
+void TOrvex::EliminarEspacio(std::int32_t idModelo, const std::string& nombre) {
+    EstadoGlobal& g = global_;
+    if (!OperacionHabilidata(Borrarespacio, true, idModelo, nombre)) return;
+    model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(idModelo);
+    space::EspacioObjetos* espacio = modelo ? modelo->BuscarEspacioNombre(nombre) : nullptr;
+    if (!espacio) return;
+    const std::string nombreEspacio = espacio->Nombre;
+    VaciarEspacio(idModelo, nombreEspacio);
+    if (g.IobjRepositorio && espacio->PaqueteRaiz) {
+        ea::IDualRepository& repo = *g.IobjRepositorio;
+        const std::int32_t idPaquete = espacio->PaqueteRaiz->IdNodo;
+        ea::PackagePtr paquete = repo.GetPackageByID(idPaquete);
+        ea::PackagePtr padre = repo.GetPackageByID(paquete->ParentID());
+        ea::CollectionPtr hermanos = padre->Packages();
+        for (std::int32_t i = 0, n = hermanos->Count(); i < n; ++i)
+            if (auto p = como<ea::IDualPackage>(hermanos->GetAt(i)); p && p->PackageID() == idPaquete)
+                hermanos->Delete(i);
+        hermanos->Refresh();
+        repo.RefreshModelView(padre->PackageID());
+    }
+    panel::EspacioPtr enPanel = espacioPanel(*modelo, nombreEspacio);
+    modelo->EliminarEspacio(nombreEspacio);
+    if (enPanel) {
+        enPanel->BorrarTodo();
+        if (panel::ModeloPtr entrada = IobjComunicadorPanel->BuscarModelo(modelo->Nombre, raizDe(modelo)))
+            entrada->EliminarEspacio(enPanel);
+    }
+}
+
+} // namespace orvex::addin

@@ -1,0 +1,404 @@
+// The mirror of an object space in the host: Object elements and their boxes, association connectors and
+// their diagram links, boxes removed and links hidden after deletions, and the panel's view of the space.
+#include "addin/controller/orvex.hpp"
+#include "model/modelo.hpp"
+#include "space/espacio_objetos.hpp"
+
+#include <algorithm>
+
+namespace orvex::addin {
+
+namespace {
+
+template <class T> std::shared_ptr<T> como(const ea::DispatchPtr& item) {
+    return com::queryInterface<T>(item);
+}
+
+bool enlaceEliminado(const space::TinstanciaRelacion& e) {
+    return e.estado == space::EnlaceEliminado;
+}
+
+bool esAsociativo(const space::TinstanciaRelacion& e) {
+    return e.ParcheAsociativo && e.ParcheAsociativo->objetoAsociativo != nullptr;
+}
+
+bool vivo(const space::TObjeto& o) {
+    return o.Estado == space::ObjetoCreado && !o.Eseliminado;
+}
+
+} // namespace
+
+// Resolves "none" to the executing model and its running space.
+struct Destino {
+    model::ModeloDeClases* modelo = nullptr;
+    space::EspacioObjetos* espacio = nullptr;
+};
+
+static Destino resolver(EstadoGlobal& g, model::ModeloDeClases* modelo, space::EspacioObjetos* espacio) {
+    Destino d{modelo ? modelo : g.objModeloEnEjecucion, espacio};
+    if (!d.espacio && d.modelo) d.espacio = d.modelo->EspacioActivo;
+    if (d.espacio && !d.modelo) d.modelo = d.espacio->Modelo;
+    return d;
+}
+
+static bool generar(const EstadoGlobal& g) {
+    return g.IobjRepositorio &&
+           (!g.unidad.opcionesEjecucion || g.unidad.opcionesEjecucion->Generear_Elementos_EA);
+}
+
+// ---- Lookups -----------------------------------------------------------------------------------------
+
+ea::DiagramObjectPtr TOrvex::Representacion(const space::TObjeto& objeto, ea::IDualDiagram& diagrama,
+                                            bool Crear, bool posicionnocero) {
+    ea::DiagramObjectPtr encontrado;
+    ea::CollectionPtr objetos = diagrama.DiagramObjects();
+    for (std::int32_t i = 0; i < objetos->Count(); ++i)
+        if (auto d = como<ea::IDualDiagramObject>(objetos->GetAt(i)); d && d->ElementID() == objeto.IdEA)
+            encontrado = d;
+    if (encontrado || !Crear) return encontrado;
+    auto nuevo = como<ea::IDualDiagramObject>(objetos->AddNew("", ""));
+    nuevo->SetElementID(objeto.IdEA);
+    nuevo->Update();
+    diagrama.Update();
+    if (posicionnocero) {
+        const std::int32_t n = objetos->Count();
+        nuevo->Setleft(150 * n);
+        nuevo->Setright(150 * n + 100);
+        nuevo->Settop(0);
+        nuevo->Setbottom(40);
+        nuevo->Update();
+    }
+    objetos->Refresh();
+    diagrama.Update();
+    return nuevo;
+}
+
+ea::DiagramLinkPtr TOrvex::RepresentacionEnlace(const space::TinstanciaRelacion& enlace,
+                                                ea::IDualDiagram& diagrama, bool crear) {
+    ea::DiagramLinkPtr encontrado;
+    ea::CollectionPtr enlaces = diagrama.DiagramLinks();
+    const std::int32_t segundo = enlace.ParcheAsociativo ? enlace.ParcheAsociativo->idConector2 : 0;
+    for (std::int32_t i = 0; i < enlaces->Count(); ++i) {
+        auto d = como<ea::IDualDiagramLink>(enlaces->GetAt(i));
+        if (!d) continue;
+        const std::int32_t id = d->ConnectorID();
+        if (id == enlace.IdEA || (enlace.ParcheAsociativo && id == segundo)) encontrado = d;
+    }
+    if (encontrado || !crear) return encontrado;
+    auto nuevo = como<ea::IDualDiagramLink>(enlaces->AddNew("", ""));
+    if (enlaceEliminado(enlace)) nuevo->SetIsHidden(true);
+    nuevo->SetConnectorID(enlace.IdEA);
+    nuevo->Update();
+    diagrama.Update();
+    enlaces->Refresh();
+    diagrama.Update();
+    return nuevo;
+}
+
+// ---- Objects -----------------------------------------------------------------------------------------
+
+void TOrvex::CrearObjetosEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
+                              std::int32_t iddiagrama, bool actualizarpanel, bool actualizarnoactivos,
+                              bool esparafoto) {
+    EstadoGlobal& g = global_;
+    const Destino d = resolver(g, modelo, espacio);
+    if (!d.espacio) return;
+    std::vector<space::TObjeto*> vivos;
+    for (const auto& o : d.espacio->Objetos)
+        if (vivo(*o)) vivos.push_back(o.get());
+    if (g.IobjRepositorio) {
+        ea::IDualRepository& repo = *g.IobjRepositorio;
+        // Earlier diagrams keep what they show (names follow); a new object is boxed on the active diagram.
+        if (actualizarnoactivos)
+            for (const auto& anterior : d.espacio->historialDiagramas)
+                for (space::TObjeto* o : vivos)
+                    if (o->IdEA != 0) CrearObjetoEnEA(d.modelo, d.espacio, o, anterior->IdNodo, esparafoto);
+        repo.SaveDiagram(iddiagrama);
+        for (space::TObjeto* o : vivos)
+            CrearObjetoEnEA(d.modelo, d.espacio, o, iddiagrama, esparafoto);
+    }
+    if (actualizarpanel && d.modelo)
+        if (panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre)) {
+            p->BorrarTodo();
+            d.espacio->MostrarObjetos(*p);
+        }
+    if (g.IobjRepositorio)
+        g.IobjRepositorio->ReloadDiagram(g.IobjRepositorio->GetDiagramByID(iddiagrama)->DiagramID());
+}
+
+void TOrvex::CrearObjetoEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
+                             space::TObjeto* objObjeto, std::int32_t iddiagrama, bool esparafoto) {
+    EstadoGlobal& g = global_;
+    const Destino d = resolver(g, modelo, espacio);
+    if (!objObjeto || !d.espacio || !generar(g)) return;
+    ea::IDualRepository& repo = *g.IobjRepositorio;
+    bool recienCreado = false;
+    if (objObjeto->IdEA != 0) {
+        ea::ElementPtr elemento = repo.GetElementByID(objObjeto->IdEA);
+        elemento->SetName(objObjeto->Nombre);
+        elemento->Update();
+    } else {
+        ea::PackagePtr paquete = repo.GetPackageByID(d.espacio->PaqueteRaiz->IdNodo);
+        auto elemento = como<ea::IDualElement>(paquete->Elements()->AddNew(objObjeto->Nombre, "Object"));
+        if (objObjeto->MiClase) elemento->SetClassfierID(objObjeto->MiClase->IdNodo);
+        elemento->Update();
+        paquete->Update();
+        paquete->Elements()->Refresh();
+        objObjeto->IdEA = elemento->ElementID();
+        recienCreado = true;
+    }
+    ea::DiagramPtr diagrama = repo.GetDiagramByID(iddiagrama);
+    if (Representacion(*objObjeto, *diagrama, false, false) || !(recienCreado || esparafoto)) return;
+    ea::CollectionPtr objetos = diagrama->DiagramObjects();
+    auto caja = como<ea::IDualDiagramObject>(objetos->AddNew(objObjeto->Nombre, "Object"));
+    caja->SetElementID(objObjeto->IdEA);
+    caja->Settop(-1);
+    caja->Setbottom(-51);
+    caja->Setleft(1);
+    caja->Setright(91);
+    if (objObjeto->EsInstanciaAsociativa)
+        caja->SetStyle("LCol=" + std::to_string(g.unidad.opcionesEjecucion
+                                                    ? g.unidad.opcionesEjecucion->ColorClaseAsociativa
+                                                    : 0));
+    caja->Update();
+    objetos->Refresh();
+    diagrama->Update();
+}
+
+void TOrvex::Mostraroles(model::ModeloDeClases* modelo, space::EspacioObjetos* Espacio) {
+    const Destino d = resolver(global_, modelo, Espacio);
+    if (!d.espacio || !d.modelo) return;
+    if (panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre)) d.espacio->mostrarroles(*p);
+}
+
+// ---- Links -------------------------------------------------------------------------------------------
+
+void TOrvex::CrearRelacionesenEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
+                                 bool ActualizarDiagrama, std::int32_t iddiagrama, bool actualizarpanel,
+                                 bool actualizarnoactivos) {
+    EstadoGlobal& g = global_;
+    const Destino d = resolver(g, modelo, espacio);
+    if (!d.espacio) return;
+    if (generar(g)) {
+        ea::IDualRepository& repo = *g.IobjRepositorio;
+        std::vector<space::TinstanciaRelacion*> enlaces;
+        for (const auto& e : d.espacio->asociaciones)
+            enlaces.push_back(e.get());
+        if (actualizarnoactivos)
+            for (const auto& anterior : d.espacio->historialDiagramas)
+                for (space::TinstanciaRelacion* e : enlaces)
+                    crearRelacionEnEA(d.modelo, d.espacio, e, anterior->IdNodo, enlaceEliminado(*e));
+        if (ActualizarDiagrama) repo.SaveDiagram(iddiagrama);
+        for (space::TinstanciaRelacion* e : enlaces) {
+            crearRelacionEnEA(d.modelo, d.espacio, e, iddiagrama, enlaceEliminado(*e));
+            for (const auto& foto : d.espacio->historialfotos)
+                crearRelacionEnEA(d.modelo, d.espacio, e, foto->iddiagrama, enlaceEliminado(*e));
+        }
+        ea::DiagramPtr diagrama = repo.GetDiagramByID(iddiagrama);
+        repo.ReloadDiagram(diagrama->DiagramID());
+        if (ActualizarDiagrama) repo.OpenDiagram(diagrama->DiagramID());
+        repo.RefreshModelView(d.espacio->PaqueteRaiz->IdNodo);
+    }
+    if (actualizarpanel && d.modelo)
+        if (panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre))
+            d.espacio->MostrarAsociaciones(*p);
+    // A snapshot keeps showing only the links that were visible when it was taken.
+    if (!g.IobjRepositorio) return;
+    for (const auto& foto : d.espacio->historialfotos) {
+        ea::DiagramPtr diagrama = g.IobjRepositorio->GetDiagramByID(foto->iddiagrama);
+        ea::CollectionPtr enlaces = diagrama->DiagramLinks();
+        for (std::int32_t i = 0; i < enlaces->Count(); ++i) {
+            auto l = como<ea::IDualDiagramLink>(enlaces->GetAt(i));
+            if (!l) continue;
+            const auto& visibles = foto->enlacesvisibles;
+            if (std::find(visibles.begin(), visibles.end(), l->ConnectorID()) == visibles.end()) {
+                l->SetIsHidden(true);
+                l->Update();
+            }
+        }
+        diagrama->Update();
+        enlaces->Refresh();
+        g.IobjRepositorio->ReloadDiagram(foto->iddiagrama);
+    }
+}
+
+void TOrvex::crearRelacionEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
+                               space::TinstanciaRelacion* Relacion, std::int32_t iddiagrama, bool eliminada) {
+    EstadoGlobal& g = global_;
+    (void)resolver(g, modelo, espacio);
+    if (!Relacion || !generar(g) || !Relacion->Origen || !Relacion->Destino || !Relacion->MiRelacion ||
+        !Relacion->MiRelacion->tieneTerminos())
+        return;
+    ea::IDualRepository& repo = *g.IobjRepositorio;
+    space::TinstanciaRelacion& enlace = *Relacion;
+    ea::DiagramPtr diagrama = repo.GetDiagramByID(iddiagrama);
+    if (enlace.IdEA == 0) {
+        // A link whose objects never reached the host, or one created and deleted before it did, leaves
+        // nothing there.
+        space::TObjeto* asociativo =
+            esAsociativo(enlace) ? enlace.ParcheAsociativo->objetoAsociativo : nullptr;
+        if (enlace.Origen->IdEA == 0 || enlace.Destino->IdEA == 0 || (asociativo && asociativo->IdEA == 0) ||
+            eliminada)
+            return;
+        const model::Asociacion& asociacion = *enlace.MiRelacion;
+        const bool enOrden = enlace.estaenorden();
+        const model::TerminoAsociacion& finOrigen = enOrden ? *asociacion.Origen : *asociacion.Destino;
+        const model::TerminoAsociacion& finDestino = enOrden ? *asociacion.Destino : *asociacion.Origen;
+        const std::int32_t color =
+            g.unidad.opcionesEjecucion ? g.unidad.opcionesEjecucion->ColorClaseAsociativa : 0;
+        auto direccion = [&](ea::IDualConnector& c, bool conDestino) {
+            if (finOrigen.EsNavegable && finDestino.EsNavegable)
+                c.SetDirection("Unspecified");
+            else if (conDestino && finDestino.EsNavegable)
+                c.SetDirection("Source -> Destination");
+            else if (finOrigen.EsNavegable)
+                c.SetDirection("Destination -> Source");
+        };
+        auto nuevoConector = [&](std::int32_t desde, std::int32_t hasta) {
+            ea::ElementPtr elemento = repo.GetElementByID(desde);
+            auto c = como<ea::IDualConnector>(elemento->Connectors()->AddNew("", "Association"));
+            c->SetSupplierID(hasta);
+            return c;
+        };
+        auto lineaEnDiagrama = [&](std::int32_t idConector, const std::string& nombre,
+                                   const std::string& tipo) {
+            auto l = como<ea::IDualDiagramLink>(diagrama->DiagramLinks()->AddNew(nombre, tipo));
+            l->SetConnectorID(idConector);
+            if (eliminada) l->SetIsHidden(true);
+            l->Update();
+            diagrama->Update();
+        };
+        if (!asociativo) {
+            auto c = nuevoConector(enlace.Origen->IdEA, enlace.Destino->IdEA);
+            if (!finOrigen.Rol.empty()) c->ClientEnd()->SetRole(finOrigen.Rol);
+            if (!finDestino.Rol.empty()) c->SupplierEnd()->SetRole(finDestino.Rol);
+            direccion(*c, true);
+            c->Update();
+            c->ClientEnd()->Update();
+            c->SupplierEnd()->Update();
+            enlace.IdEA = c->ConnectorID();
+            lineaEnDiagrama(enlace.IdEA, "", "");
+            diagrama->DiagramLinks()->Refresh();
+        } else {
+            auto primero = nuevoConector(enlace.Origen->IdEA, asociativo->IdEA);
+            if (!finOrigen.Rol.empty()) primero->ClientEnd()->SetRole(finOrigen.Rol);
+            direccion(*primero, false);
+            primero->SetColor(color);
+            primero->Update();
+            primero->ClientEnd()->Update();
+            enlace.ParcheAsociativo->idConector2 = primero->ConnectorID();
+            auto segundo = nuevoConector(asociativo->IdEA, enlace.Destino->IdEA);
+            if (!finDestino.Rol.empty()) segundo->SupplierEnd()->SetRole(finDestino.Rol);
+            segundo->SetColor(color);
+            direccion(*segundo, false);
+            segundo->Update();
+            segundo->SupplierEnd()->Update();
+            enlace.IdEA = segundo->ConnectorID();
+            lineaEnDiagrama(enlace.ParcheAsociativo->idConector2, asociacion.Nombre, "Conector");
+            lineaEnDiagrama(enlace.IdEA, asociacion.Nombre, "Conector");
+            diagrama->DiagramLinks()->Refresh();
+        }
+    }
+    RepresentacionEnlace(enlace, *diagrama, true);
+}
+
+// ---- Deletions ---------------------------------------------------------------------------------------
+
+void TOrvex::BorrarRelacionesEnDiagramaEa(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
+                                          std::int32_t iddiagrama, bool actualizarnoactivos) {
+    EstadoGlobal& g = global_;
+    const Destino d = resolver(g, modelo, espacio);
+    if (!d.espacio || !generar(g)) return;
+    std::vector<const space::TinstanciaRelacion*> eliminados;
+    for (const auto& e : d.espacio->asociaciones)
+        if (enlaceEliminado(*e)) eliminados.push_back(e.get());
+    if (actualizarnoactivos)
+        for (const auto& anterior : d.espacio->historialDiagramas)
+            for (const auto* e : eliminados)
+                BorrarenlacenDiagramaObjetosEA(*e, anterior->IdNodo);
+    g.IobjRepositorio->SaveDiagram(iddiagrama);
+    for (const auto* e : eliminados)
+        BorrarenlacenDiagramaObjetosEA(*e, iddiagrama);
+}
+
+void TOrvex::BorrarenlacenDiagramaObjetosEA(const space::TinstanciaRelacion& Enlace,
+                                            std::int32_t IDdiagrama) {
+    if (Enlace.IdEA == 0 || !global_.IobjRepositorio) return;
+    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    ea::DiagramPtr diagrama = repo.GetDiagramByID(IDdiagrama);
+    ea::CollectionPtr enlaces = diagrama->DiagramLinks();
+    const bool asociativa =
+        Enlace.MiRelacion && Enlace.MiRelacion->esclaseAsociativa && Enlace.ParcheAsociativo;
+    for (std::int32_t i = 0; i < enlaces->Count(); ++i) {
+        auto l = como<ea::IDualDiagramLink>(enlaces->GetAt(i));
+        if (!l) continue;
+        const std::int32_t id = l->ConnectorID();
+        if (id == Enlace.IdEA || (asociativa && id == Enlace.ParcheAsociativo->idConector2)) {
+            l->SetIsHidden(true);
+            l->Update();
+        }
+    }
+    enlaces->Refresh();
+    diagrama->Update();
+    repo.ReloadDiagram(IDdiagrama);
+}
+
+void TOrvex::BorrarObjetosEnDiagramaEa(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
+                                       std::int32_t iddiagrama, bool actualizarnoactivos) {
+    EstadoGlobal& g = global_;
+    const Destino d = resolver(g, modelo, espacio);
+    if (!d.espacio) return;
+    std::vector<space::TObjeto*> eliminados;
+    for (const auto& o : d.espacio->Objetos)
+        if (o->Estado == space::ObjetoEliminado) eliminados.push_back(o.get());
+    if (g.IobjRepositorio) {
+        if (actualizarnoactivos)
+            for (const auto& anterior : d.espacio->historialDiagramas)
+                for (space::TObjeto* o : eliminados)
+                    BorrarObjetoDiagramaEA(*o, anterior->IdNodo);
+        g.IobjRepositorio->SaveDiagram(iddiagrama);
+    }
+    for (space::TObjeto* o : eliminados) {
+        BorrarObjetoDiagramaEA(*o, iddiagrama);
+        o->Eseliminado = true;
+    }
+}
+
+void TOrvex::BorrarObjetoDiagramaEA(const space::TObjeto& Objeto, std::int32_t Iddiagrama) {
+    if (Objeto.IdEA == 0 || !global_.IobjRepositorio) return;
+    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    ea::DiagramPtr diagrama = repo.GetDiagramByID(Iddiagrama);
+    ea::CollectionPtr objetos = diagrama->DiagramObjects();
+    for (std::int32_t i = 0; i < objetos->Count();) {
+        auto o = como<ea::IDualDiagramObject>(objetos->GetAt(i));
+        if (o && o->ElementID() == Objeto.IdEA)
+            objetos->DeleteAt(i, true); // the collection closes up: the same index is read again
+        else
+            ++i;
+    }
+    objetos->Refresh();
+    diagrama->Update();
+    repo.ReloadDiagram(Iddiagrama);
+}
+
+void TOrvex::BorrarObjetoEnEa(space::TObjeto& Objeto) {
+    if (Objeto.IdEA == 0 || !global_.IobjRepositorio) return;
+    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    ea::ElementPtr elemento;
+    try {
+        elemento = repo.GetElementByID(Objeto.IdEA);
+    } catch (const ea::HostError&) {
+        return; // already gone from the host
+    }
+    if (!elemento) return;
+    ea::PackagePtr paquete = repo.GetPackageByID(elemento->PackageID());
+    ea::CollectionPtr elementos = paquete->Elements();
+    for (std::int32_t i = 0, n = elementos->Count(); i < n; ++i)
+        if (auto e = como<ea::IDualElement>(elementos->GetAt(i)); e && e->ElementID() == Objeto.IdEA) {
+            elementos->Delete(i);
+            Objeto.IdEA = 0;
+        }
+    elementos->Refresh();
+}
+
+} // namespace orvex::addin
