@@ -20,6 +20,14 @@ TEST_F(AppTest, ExampleSessionRunsToTheEnd) {
              "      7. \"estado\" \"<Enum> EstadoProducto\"\n",
              "  dialog closed \"Propiedades Enum\" (TDetallesEnum) -> Cancel\n",
              "    \"Nueva Compilacion...\" disabled\n    \"Recompilar...\" enabled\n",
+             // The snapshot, the sequence diagram with its note, the validation and its stamp.
+             "    Object \"Dos clientes\" version \"NO VALIDADO, Versión Modelo: 1\" locked",
+             "    Sequence \"Primera sesion\" version \"NO VALIDADO, Versión Modelo: 1\" locked",
+             " vincular(Cliente2,recomienda)\n",
+             "    object Note at 60,-207,130,-237\n",
+             "      1. \"\" \"Enlace\" \"Ejecucion\\\"\n",
+             "  msgbox \"Validación Terminada con Exito\" -> Aceptar\n",
+             "    Logical \"Catalogo\" version \"VALIDADO, Rigurosidad: baja, Versión: 1\"",
          })
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
 }
