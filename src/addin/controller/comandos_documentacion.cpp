@@ -14,6 +14,18 @@ ea::IDualRepository& repositorioAbierto(EstadoGlobal& g) {
     return *g.IobjRepositorio;
 }
 
+// The checks of a model or a space, then the stamps of its diagrams (written only when the checks ran to the
+// end: a host error leaves both as they were).
+template <class Validado>
+analysis::ListaFaltantes comprobarYSellar(TOrvex& orvex, Validado* validado, std::int32_t rigurosidad) {
+    if (!validado) return {};
+    auto activo = orvex.activar();
+    analysis::ListaFaltantes faltantes =
+        analysis::comprobarDocumentacion(repositorioAbierto(orvex.global()), *validado, rigurosidad);
+    orvex.mostrarVersionDiagramas(validado);
+    return faltantes;
+}
+
 } // namespace
 
 model::ModeloDeClases* TOrvex::modeloPorRaiz(std::int32_t idPaquete) {
@@ -22,21 +34,11 @@ model::ModeloDeClases* TOrvex::modeloPorRaiz(std::int32_t idPaquete) {
 }
 
 analysis::ListaFaltantes TOrvex::validar(model::ModeloDeClases* modelo, std::int32_t rigurosidad) {
-    if (!modelo) return {};
-    auto activo = activar();
-    analysis::ListaFaltantes faltantes =
-        analysis::comprobarDocumentacion(repositorioAbierto(global_), *modelo, rigurosidad);
-    mostrarVersionDiagramas(modelo);
-    return faltantes;
+    return comprobarYSellar(*this, modelo, rigurosidad);
 }
 
 analysis::ListaFaltantes TOrvex::validar(space::EspacioObjetos* espacio, std::int32_t rigurosidad) {
-    if (!espacio) return {};
-    auto activo = activar();
-    analysis::ListaFaltantes faltantes =
-        analysis::comprobarDocumentacion(repositorioAbierto(global_), *espacio, rigurosidad);
-    mostrarVersionDiagramas(espacio);
-    return faltantes;
+    return comprobarYSellar(*this, espacio, rigurosidad);
 }
 
 void TOrvex::ValidarDocumentacion() {
