@@ -5,7 +5,6 @@
 #include "addin/messages/resource_strings.hpp"
 #include "addin/messages/tmensaje.hpp"
 #include "dialogs/execution/ejecutar.hpp"
-#include "execution/pregunta_secuencia.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/application.hpp"
 #include "space/espacio_objetos.hpp"
@@ -187,13 +186,8 @@ bool TOrvex::TerminarEjecucion() {
     model::ModeloDeClases* modelo = g.objModeloEnEjecucion;
     if (!modelo || !modelo->EspacioActivo) return false;
     space::EspacioObjetos& espacio = *modelo->EspacioActivo;
-    switch (execution::preguntarDiagramaSecuencia(espacio)) {
-    case execution::RespuestaSecuencia::Cancelar:
-        return false;
-    case execution::RespuestaSecuencia::Si:
-    case execution::RespuestaSecuencia::No:
-        break;
-    }
+    // "Cancelar" keeps the space running; "Si" (with a name) or "No" go on to close the session.
+    if (!preguntarDiagramaSecuencia(espacio)) return false;
     espacio.borrarsesion();
     mostrarVersionDiagramas(&espacio);
     mensajeEjecucion(*modelo, espacio, false);

@@ -16,8 +16,8 @@ toolkit::MenuItem* item(toolkit::PopupMenu& menu, const char* nombre, Recurso ca
     return &menu.AddItem(nombre, addin::resourceString(caption));
 }
 
-// Items whose commands come with the attribute editor, the snapshots and the documentation validation.
-// Until those exist choosing them does nothing.
+// Items whose commands come with the attribute editor and the execution options. Until those exist choosing
+// them does nothing.
 void comandoPendiente(toolkit::MenuItem&) {}
 
 } // namespace
@@ -50,7 +50,7 @@ TMenuEspacio::TMenuEspacio(addin::TOrvex& controlador) : Controlador(&controlado
     MenuEliminar = item(*this, "MenuEliminar", Recurso::popupMenuEspacioEliminar);
     MenuEliminar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->EliminarEspacio(); };
     menuSacarFoto = item(*this, "menuSacarFoto", Recurso::popupmenuespaciosacarfoto);
-    menuSacarFoto->OnClick = comandoPendiente;
+    menuSacarFoto->OnClick = [c = Controlador](toolkit::MenuItem&) { c->sacarfoto(); };
     MenuPropiedades = item(*this, "MenuPropiedades", Recurso::popupMenuEspacioPropiedades);
     MenuPropiedades->OnClick = [c = Controlador](toolkit::MenuItem&) { c->mostrardetallesEspacio(); };
 }
@@ -66,7 +66,7 @@ TMenuModelo::TMenuModelo(addin::TOrvex& controlador) : Controlador(&controlador)
         c->detener(addin::resourceString(Recurso::txtEstadoCompilado));
     };
     MenuDocValidar = item(*this, "MenuDocValidar", Recurso::popupMenuModeloDocValidar);
-    MenuDocValidar->OnClick = comandoPendiente;
+    MenuDocValidar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->ValidarDocumentacion(); };
     MenuEliminar = item(*this, "MenuEliminar", Recurso::popupMenuModeloEliminar);
     MenuEliminar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->EliminarModelo(); };
     MenuPropiedades = item(*this, "MenuPropiedades", Recurso::popupMenuModeloPropiedades);

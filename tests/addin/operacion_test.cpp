@@ -197,6 +197,7 @@ TEST_F(EnEjecucion, MenusDelHostSobreElEspacio) {
     EXPECT_FALSE(e.habilitado("MainMenu", "-&Ejecución", "Iniciar..."));
     // "Detener" from the main menu aims at the model started last, whatever the context.
     e.contexto(ea::otPackage, raiz);
+    e.driver.in("TconfirmarSecuencia").click("No");
     ASSERT_EQ(e.click("MainMenu", "-&Ejecución", "Detener"), com::S_OK);
     EXPECT_EQ(e.orvex->global().intIdModeloMenu, ventas);
 }

@@ -29,6 +29,14 @@ TEST_F(AppTest, ExampleSessionRunsToTheEnd) {
              "  dialog opened \"Dialogo de  Acciones\" (TDialogoAcciones)\n",
              "      1. \"3\" \"Pedido3: Pedido\"\n",
              "info EM0002 at Ejecucion\\: Fin de Ejecución del Espacio de Objetos <Espacio1>\n",
+             // The snapshot, the sequence diagram with its note, the validation and its stamp.
+             "    Object \"Dos clientes\" version \"NO VALIDADO, Versión Modelo: 1\" locked",
+             "    Sequence \"Primera sesion\" version \"NO VALIDADO, Versión Modelo: 1\" locked",
+             " vincular(Cliente2,recomienda)\n",
+             "    object Note at 60,-207,130,-237\n",
+             "      1. \"\" \"Enlace\" \"Ejecucion\\\"\n",
+             "  msgbox \"Validación Terminada con Exito\" -> Aceptar\n",
+             "    Logical \"Catalogo\" version \"VALIDADO, Rigurosidad: baja, Versión: 1\"",
          })
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
 }

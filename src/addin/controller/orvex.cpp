@@ -536,8 +536,13 @@ void TOrvex::menuClick(const std::string& MenuName, const std::string& ItemName)
             MostrarDetallesObjetoporEA();
         } else if (ItemName == r(Recurso::menuOpcionesEjecucion)) {
             opcionesEjecucion();
+        } else if (ItemName == r(Recurso::menuSacarFoto)) {
+            sacarfoto();
         }
-        // "Sacar Foto" and "Validación..." come with the snapshots and the documentation validation.
+        return;
+    }
+    if (MenuName == r(Recurso::menuDocumentacion) && ItemName == r(Recurso::menuValidacion)) {
+        ValidarDocumentacion();
         return;
     }
 }

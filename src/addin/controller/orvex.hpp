@@ -7,6 +7,7 @@
 #include "addin/ea_interfaces.hpp"
 #include "dialogs/execution/controlador_ejecucion.hpp"
 #include "dialogs/model/controlador_dialogos.hpp"
+#include "dialogs/outputs/validar_doc.hpp"
 #include "panel/panel_interfaces.hpp"
 #include "platform/com/dispatch.hpp"
 #include "platform/com/variant.hpp"
@@ -49,7 +50,8 @@ enum DispIdOrvex : com::DispId {
 
 class TOrvex : public com::IDispatch,
                public dialogs::IControladorDialogos,
-               public dialogs::IControladorEjecucion {
+               public dialogs::IControladorEjecucion,
+               public dialogs::IControladorValidacion {
 public:
     TOrvex();
     ~TOrvex() override;
@@ -94,7 +96,7 @@ public:
     void TerminarPAnel();
     void Activartab();
     void MostrarEspacios(const std::string& strIdModelo, const std::string& strNombreModelo);
-    void ubicarenelarbol(const ea::DispatchPtr& objetoaubicar);
+    void ubicarenelarbol(const ea::DispatchPtr& objetoaubicar) override;
     void ubicarEnelArbol(std::int32_t idmodelo, std::int32_t idmensaje);
 
     // Panel popups (each sets the context, builds its popup, sets its items and shows it at (x, y)).
@@ -132,6 +134,32 @@ public:
     void mostrarVersionDiagramas(model::ModeloDeClases* modelo);
     void mostrarVersionDiagramas(space::EspacioObjetos* Espacio);
     void invalidarEspacios(model::ModeloDeClases* Modelo);
+
+    // Documentation validation: the checks of a model or a space at a level of rigour, recorded on it and
+    // stamped on its diagrams; and the validation window of the model of the last selection.
+    analysis::ListaFaltantes validar(model::ModeloDeClases* modelo, std::int32_t rigurosidad) override;
+    analysis::ListaFaltantes validar(space::EspacioObjetos* espacio, std::int32_t rigurosidad) override;
+    void ValidarDocumentacion();
+    model::ModeloDeClases* modeloPorRaiz(std::int32_t idPaquete) override;
+
+    // The sequence diagram of the running session of espacio (src/outputs/secuencia.cpp): the diagram and
+    // its lifelines, then the numbered messages and the snapshot notes.
+    void creardiagramaSecuencia(const std::string& nombre, const std::string& descripcion,
+                                space::EspacioObjetos* espacio);
+    void crearenlacessecuencia(const std::string& nombre, const std::string& descripcion,
+                               space::EspacioObjetos* espacio);
+    // What stopping asks: whether the session becomes a sequence diagram and under which name; makes it when
+    // asked to. Answers false when the person cancels (the space then keeps running).
+    bool preguntarDiagramaSecuencia(space::EspacioObjetos& espacio);
+    // Snapshots (src/outputs/foto.cpp). The space is the one of the last selection (model intIdModeloMenu,
+    // space strNombreEspacioMenu), else the running space. copiardiagrama puts the boxes of the space's
+    // active diagram at the same places on diagram iddiagrama and removes from it the boxes the active one
+    // lacks.
+    void sacarfoto();
+    void copiardiagrama(std::int32_t iddiagrama);
+    space::EspacioObjetos* espacioDeLaSeleccion();
+    // The diagram object of host element id on diagrama (the last match), or none.
+    ea::DiagramObjectPtr Representacionparafoto(std::int32_t id, ea::IDualDiagram& diagrama);
 
     // Help and about box.
     void MostrarAyuda(const std::string& pagina = "") override;

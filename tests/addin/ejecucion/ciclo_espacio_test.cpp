@@ -175,6 +175,7 @@ TEST_F(CicloEspacio, CancelarTrasCrearDejaElModeloPendiente) {
 TEST_F(CicloEspacio, NombreRepetidoSeRechazaYElDialogoSigueAbierto) {
     crearEIniciar();
     e.contexto(ea::otPackage, ventas);
+    e.driver.in("TconfirmarSecuencia").click("No");
     ASSERT_EQ(e.click("TreeView", "-&Ejecución", "Detener"), com::S_OK);
     pasosCrearEspacio("ESPACIO1");
     e.driver.in("Crear Nuevo Espacio")
@@ -201,6 +202,7 @@ TEST_F(CicloEspacio, DetenerYReiniciarConElEspacioPredeterminado) {
     EXPECT_EQ(m()->EspacioPredeterminado, espacio());
     // A second space, not the default.
     e.contexto(ea::otPackage, ventas);
+    e.driver.in("TconfirmarSecuencia").click("No");
     ASSERT_EQ(e.click("MainMenu", "-&Ejecución", "Detener"), com::S_OK);
     EXPECT_EQ(m()->EstadoModelo, model::PendienteEjecucion);
     EXPECT_FALSE(espacio()->EstaEjecutandose);
@@ -214,6 +216,7 @@ TEST_F(CicloEspacio, DetenerYReiniciarConElEspacioPredeterminado) {
     e.contexto(ea::otPackage, ventas);
     ASSERT_EQ(e.click("TreeView", "-&Ejecución", "Iniciar..."), com::S_OK);
     ASSERT_EQ(m()->EspacioActivo, espacio("Espacio2"));
+    e.driver.in("TconfirmarSecuencia").click("No");
     ASSERT_EQ(e.click("MainMenu", "-&Ejecución", "Detener"), com::S_OK);
     // Restart: the default space is preselected.
     e.driver.in("Iniciar Ejecución de Modelo de Clases")
@@ -264,6 +267,7 @@ TEST_F(CicloEspacio, VaciarYEliminarConSusElementosDelHost) {
     e.driver.popup("Vaciar");
     ASSERT_EQ(eventos().rightClickSpace("Espacio1", 1, 1, ventas), com::DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(espacio()->Objetos.size(), 1u);
+    e.driver.in("TconfirmarSecuencia").click("No");
     ASSERT_EQ(e.click("MainMenu", "-&Ejecución", "Detener"), com::S_OK);
     e.driver.popup("Vaciar");
     ASSERT_EQ(eventos().rightClickSpace("Espacio1", 1, 1, ventas), com::DISP_E_MEMBERNOTFOUND);
@@ -282,6 +286,7 @@ TEST_F(CicloEspacio, VaciarYEliminarConSusElementosDelHost) {
 TEST_F(CicloEspacio, VaciarAlReiniciarBorraLoAnterior) {
     crearEIniciar();
     ASSERT_EQ(instanciar(cliente), com::S_OK);
+    e.driver.in("TconfirmarSecuencia").click("No");
     ASSERT_EQ(e.click("MainMenu", "-&Ejecución", "Detener"), com::S_OK);
     {
         auto activo = e.orvex->activar();
@@ -297,6 +302,7 @@ TEST_F(CicloEspacio, VaciarAlReiniciarBorraLoAnterior) {
 TEST_F(CicloEspacio, RecompilarVaciaLosEspaciosTambienEnElHost) {
     crearEIniciar();
     ASSERT_EQ(instanciar(cliente), com::S_OK);
+    e.driver.in("TconfirmarSecuencia").click("No");
     ASSERT_EQ(e.click("MainMenu", "-&Ejecución", "Detener"), com::S_OK);
     e.contexto(ea::otPackage, ventas);
     e.driver.in("Compilar Paquete").type("nombreModelo", "Ventas").click("Compilar");
