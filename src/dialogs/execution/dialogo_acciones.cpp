@@ -2,6 +2,7 @@
 
 #include "addin/messages/resource_strings.hpp"
 #include "addin/messages/tmensaje.hpp"
+#include "dialogs/model/teclado.hpp"
 #include "space/actividad.hpp"
 
 #include <algorithm>
@@ -127,23 +128,7 @@ TDialogoAcciones::TDialogoAcciones(IControladorEjecucion& controlador, space::Ta
             Actividad->Abortar();
     };
     Ayuda.OnClick = [this](toolkit::Button&) { InterfazOrvex->MostrarAyuda(kAyudaAcciones); };
-    SetKeyPreview(true);
-    OnKeyDown = [this](toolkit::Form& f, toolkit::KeyCode& key) {
-        switch (key) {
-        case toolkit::KeyCode::Enter:
-            if (Actualizar.IsEnabledInContext()) Actualizar.Click();
-            break;
-        case toolkit::KeyCode::Tab:
-            f.SelectNext();
-            break;
-        case toolkit::KeyCode::Escape:
-            Cancelar.Click();
-            break;
-        default:
-            return;
-        }
-        key = toolkit::KeyCode::None;
-    };
+    instalarTeclado(*this, Actualizar, Cancelar);
 
     MostrarAcciones();
     Acciones.SetSelected(NodoActividad);
