@@ -135,9 +135,10 @@ protected:
         panelctl::DragAnswer r = eventos().dragOver("Objeto", num(arrastrado), arrastrado, "Rol", asociacion,
                                                     rol, num(dueno), ventas, "Espacio1");
         EXPECT_EQ(r.hr, com::DISP_E_MEMBERNOTFOUND);
-        if (r.allowed)
+        if (r.allowed) {
             EXPECT_EQ(eventos().linkObjects(num(arrastrado), num(dueno), asociacion, rol),
                       com::DISP_E_MEMBERNOTFOUND);
+        }
         return r.allowed;
     }
 
