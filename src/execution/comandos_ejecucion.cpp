@@ -93,7 +93,7 @@ void TOrvex::Instanciar() {
         asociativa && asociativa->HerenciaAsociacion) {
         model::Asociacion& asociacion = *asociativa->HerenciaAsociacion;
         std::optional<execution::ParDeObjetos> par =
-            execution::escogerObjetos(*espacio, *asociativa, asociacion);
+            execution::escogerObjetos(*this, *espacio, *asociativa, asociacion);
         if (!par) return;
         actividad->AgregarCreacionObjetoAsociativo(asociativa, par->origen, par->rolOrigen, par->destino,
                                                    par->rolDestino);

@@ -1,11 +1,13 @@
 #pragma once
-// The pickers that instantiation and linking of association classes need: the object pair chooser
-// ("Escoger Objetos") for instantiating an association class, and the class chooser for an association
-// with several association classes. They come with the problem diagnosis dialogs; until then both answer
-// as a person cancelling them would, so nothing is recorded.
+// The pickers that instantiation and linking of association classes need: the end picker ("Escoger Objetos")
+// for instantiating an association class, and the class picker ("Seleccionar Clase") for an association with
+// several association classes. Each answers none when the person cancels it.
 #include <optional>
 #include <string>
 
+namespace orvex::dialogs {
+class IControladorResolucion;
+}
 namespace orvex::model {
 class Asociacion;
 class ClaseAsociativa;
@@ -24,13 +26,13 @@ struct ParDeObjetos {
     std::string rolDestino;
 };
 
-inline std::optional<ParDeObjetos> escogerObjetos(space::EspacioObjetos&, model::ClaseAsociativa&,
-                                                  model::Asociacion&) {
-    return std::nullopt;
-}
+// The two objects a new instance of clase links through asociacion (its own association), each with the role
+// of the end it was picked for.
+std::optional<ParDeObjetos> escogerObjetos(dialogs::IControladorResolucion& controlador,
+                                           space::EspacioObjetos& espacio, model::ClaseAsociativa& clase,
+                                           model::Asociacion& asociacion);
 
-inline model::ClaseAsociativa* escogerClaseAsociativa(model::Asociacion&) {
-    return nullptr;
-}
+// One of the concrete association classes of asociacion.
+model::ClaseAsociativa* escogerClaseAsociativa(model::Asociacion& asociacion);
 
 } // namespace orvex::execution

@@ -163,6 +163,8 @@ public:
 
     // Help and about box.
     void MostrarAyuda(const std::string& pagina = "") override;
+    // The enabling check for instantiating clase ("Crear Objeto" of the missing-link dialog).
+    bool PuedeInstanciar(const model::Clase& clase) override;
     void MostrarAcercade();
     ea::IDualRepository* MiRepositorio() override { return global_.IobjRepositorio.get(); }
 

@@ -2,6 +2,7 @@
 // What the object-space dialogs (start execution, space creation, activity log) ask of the controller
 // that opened them. The controller (TOrvex) implements it.
 #include "addin/ea_interfaces.hpp"
+#include "dialogs/analysis/controlador_resolucion.hpp"
 
 #include <cstdint>
 #include <string>
@@ -16,12 +17,10 @@ class Tactividad;
 
 namespace orvex::dialogs {
 
-class IControladorEjecucion {
+// Help and the enabling check for instantiation come from IControladorResolucion, which the activity log
+// hands on to the problem dialog and the resolution dialogs.
+class IControladorEjecucion : public IControladorResolucion {
 public:
-    virtual ~IControladorEjecucion() = default;
-
-    // Every "Ayuda" button, with the dialog's help topic.
-    virtual void MostrarAyuda(const std::string& pagina) = 0;
     // The open repository (packages and diagrams are browsed and created through it); null when none.
     virtual ea::IDualRepository* MiRepositorio() = 0;
     // Host side of a new space: the chosen package, an existing diagram or none (a new Object diagram named

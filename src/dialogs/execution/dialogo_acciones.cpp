@@ -110,10 +110,10 @@ TDialogoAcciones::TDialogoAcciones(IControladorEjecucion& controlador, space::Ta
         if (const auto* o = std::any_cast<space::TObjeto*>(&fila.Data); o && *o)
             fila.SetImageIndex((*o)->esConsistente() ? kIcoObjetoConsistente : kIcoObjetoInconsistente);
     };
-    // The problem diagnosis comes with its own dialogs; until then "Diagnosticar..." stays disabled.
     ObjetosAfectados.OnSelectItem = [this](toolkit::ListView&, toolkit::ListItem*, bool) {
-        Diagnosticar.SetEnabled(false);
+        Diagnosticar.SetEnabled(objetoADiagnosticar() != nullptr);
     };
+    Diagnosticar.OnClick = [this](toolkit::Button&) { diagnosticar(); };
     DeshacerUltima.OnClick = [this](toolkit::Button&) {
         Actividad->DeshacerUltimaAccion();
         MostrarAcciones();
@@ -277,6 +277,30 @@ void TDialogoAcciones::destruir() {
     // The activity stays with the command that made it; the tree no longer refers to its actions.
     Acciones.Clear();
     NodoActividad = nullptr;
+    DialogoResolucion.reset();
+}
+
+space::TObjeto* TDialogoAcciones::objetoADiagnosticar() const {
+    const toolkit::ListItem* fila = ObjetosAfectados.Selected();
+    const auto* objeto = fila ? std::any_cast<space::TObjeto*>(&fila->Data) : nullptr;
+    if (!objeto || !*objeto) return nullptr;
+    try {
+        return (*objeto)->esConsistente() ? nullptr : *objeto;
+    } catch (...) {
+        return nullptr; // a failing consistency test leaves nothing to diagnose
+    }
+}
+
+void TDialogoAcciones::diagnosticar() {
+    space::TObjeto* objeto = objetoADiagnosticar();
+    if (!objeto) return;
+    if (DialogoResolucion)
+        DialogoResolucion->nocrear(objeto, Actividad);
+    else
+        DialogoResolucion = std::make_unique<TresolverProblema>(objeto, InterfazOrvex, Actividad);
+    DialogoResolucion->cambioenacciones = [this](toolkit::Form& sender) { ReciveCambio(sender); };
+    DialogoResolucion->ShowModal();
+    MostrarAcciones();
 }
 
 void TDialogoAcciones::leerTextos() {

@@ -2,12 +2,15 @@
 // The activity log: the open activity as a tree of actions with their consequences, the objects they
 // affect, the details and parameters of the selected action; undo the last action, commit the activity
 // ("Actualizar") or abandon it ("Cancelar").
+#include "dialogs/analysis/resolver_problema.hpp"
 #include "dialogs/execution/controlador_ejecucion.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/list_view.hpp"
 #include "platform/toolkit/std_controls.hpp"
 #include "platform/toolkit/tree_view.hpp"
+
+#include <memory>
 
 namespace orvex::space {
 class TAccion;
@@ -26,6 +29,7 @@ public:
     void MostrarAcciones();
     // The problem dialog's change notification.
     void ReciveCambio(toolkit::Form& Sender);
+    // Drops the tree and the problem dialog, if one was made.
     void destruir();
     // The caption of an action (tree nodes and "Tipo:").
     static std::string tituloAccion(const space::TAccion& accion);
@@ -51,12 +55,17 @@ public:
     space::Tactividad* Actividad;
     toolkit::TreeNode* NodoActividad = nullptr;
     IControladorEjecucion* InterfazOrvex;
+    // Made on the first "Diagnosticar..." and reused for every later diagnosis.
+    std::unique_ptr<TresolverProblema> DialogoResolucion;
 
 private:
     void nodoElegido(toolkit::TreeNode* nodo);
     void detalle(space::TAccion& accion);
     void parametros(space::TAccion& accion);
     void limpiarDetalles();
+    // The selected affected object, when it can be diagnosed (it is not consistent).
+    space::TObjeto* objetoADiagnosticar() const;
+    void diagnosticar();
 };
 
 } // namespace orvex::dialogs

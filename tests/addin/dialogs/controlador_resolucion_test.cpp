@@ -1,6 +1,5 @@
 // What the resolution dialogs ask of the add-in: help through the registered server, and the enabling check
 // for "Crear Objeto" on the running space.
-#include "addin/controller/controlador_resolucion.hpp"
 #include "addin/controller/registro.hpp"
 #include "addin/entorno.hpp"
 #include "dialogs/analysis/crear_enlace.hpp"
@@ -54,7 +53,7 @@ protected:
 
 TEST_F(ControladorResolucionTest, PuedeInstanciarFollowsTheEnablingCheck) {
     auto activo = e.orvex->activar();
-    addin::ControladorResolucion ctl(*e.orvex);
+    dialogs::IControladorResolucion& ctl = *e.orvex;
     EXPECT_FALSE(ctl.PuedeInstanciar(*clase(cliente))); // nothing running
     ejecutar();
     EXPECT_TRUE(ctl.PuedeInstanciar(*clase(cliente)));
@@ -65,7 +64,7 @@ TEST_F(ControladorResolucionTest, MissingLinkDialogOfTheRunningSpaceCreatesAnObj
     auto activo = e.orvex->activar();
     addin::registrarServidor("/opt/orvex/Orvex_Addin.dll");
     ejecutar();
-    addin::ControladorResolucion ctl(*e.orvex);
+    dialogs::IControladorResolucion& ctl = *e.orvex;
     auto actividad = espacio->AgregarActividad();
     space::TObjeto* p = actividad->AgregarCreacionObjeto(clase(pedido))->ObjetoCreado;
     model::Asociacion* realiza = clase(pedido)->Conexiones.front();

@@ -175,7 +175,8 @@ TEST_F(Instanciacion, InstanciaDeClaseAsociativa) {
     }
     ASSERT_EQ(instanciar(alumno), com::S_OK);
     ASSERT_EQ(instanciar(curso), com::S_OK);
-    // Instantiating the association class itself asks for the pair of objects; that chooser cancels.
+    // Instantiating the association class itself asks for the pair of objects; cancelled, nothing is made.
+    e.driver.in("Escoger Objetos").click("Cancelar");
     ASSERT_EQ(instanciar(inscripcion), com::S_OK);
     EXPECT_EQ(espacio()->Objetos.size(), 2u);
     ASSERT_TRUE(enlazar("Curso2", "cursos", "Alumno1", cursa));
