@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace orvex::render {
@@ -37,28 +38,27 @@ std::pair<double, double> defaultSize(ShapeKind kind) {
 // Lays boxes stored exactly on top of an earlier one side by side, on the first free places to the right
 // of the stack (and below it once a row is full).
 void spreadStacked(std::vector<Shape>& shapes) {
-    std::vector<Box> taken;
-    std::map<std::tuple<double, double, double, double>, int> seen;
+    BoxIndex taken;
+    using Key = std::tuple<double, double, double, double>;
+    std::map<Key, int> seen, nextSlot;
     for (auto& s : shapes) {
-        const auto key = std::make_tuple(s.box.left, s.box.top, s.box.right, s.box.bottom);
+        const Key key{s.box.left, s.box.top, s.box.right, s.box.bottom};
         if (seen[key]++ == 0 || s.container) {
-            taken.push_back(s.box);
+            taken.add(s.box.grown(10));
             continue;
         }
         const Box origin = s.box;
         // Room between the boxes for the names at the ends of the links.
         const double stepX = origin.width() + 80, stepY = origin.height() + 70;
-        for (int i = 1; i < 2000; ++i) {
-            const int row = i / 6, col = i % 6;
+        for (int& i = nextSlot[key]; i < 1000000; ++i) {
+            const int slot = i + 1, row = slot / 6, col = slot % 6;
             const Box candidate = origin.moved(col * stepX, row * stepY);
-            const bool free = std::none_of(taken.begin(), taken.end(),
-                                           [&](const Box& t) { return t.grown(10).overlaps(candidate); });
-            if (free) {
+            if (!taken.visit(candidate, [](const Box&) { return true; })) {
                 s.box = candidate;
                 break;
             }
         }
-        taken.push_back(s.box);
+        taken.add(s.box.grown(10));
     }
 }
 
@@ -67,12 +67,22 @@ void spreadStacked(std::vector<Shape>& shapes) {
 // ---- the scene --------------------------------------------------------------------------------------
 
 bool LabelPlacer::clearOfTexts(const Box& box) const {
-    const Box padded = box.grown(1);
-    return std::none_of(texts_.begin(), texts_.end(), [&](const Box& t) { return t.overlaps(padded); });
+    return !texts_.visit(box.grown(1), [](const Box&) { return true; });
 }
 
 bool LabelPlacer::clearOfBoxes(const Box& box) const {
-    return std::none_of(boxes_.begin(), boxes_.end(), [&](const Box& b) { return b.overlaps(box); });
+    return !boxes_.visit(box, [](const Box&) { return true; });
+}
+
+double LabelPlacer::textOverlap(const Box& box) const {
+    double area = 0;
+    const Box padded = box.grown(1);
+    texts_.visit(padded, [&](const Box& t) {
+        area += (std::min(t.right, padded.right) - std::max(t.left, padded.left)) *
+                (std::min(t.bottom, padded.bottom) - std::max(t.top, padded.top));
+        return false;
+    });
+    return area;
 }
 
 std::size_t LabelPlacer::choose(const std::vector<Box>& candidates) const {
@@ -80,7 +90,11 @@ std::size_t LabelPlacer::choose(const std::vector<Box>& candidates) const {
         if (clearOfTexts(candidates[i]) && clearOfBoxes(candidates[i])) return i;
     for (std::size_t i = 0; i < candidates.size(); ++i)
         if (clearOfTexts(candidates[i])) return i;
-    return 0;
+    // Nowhere clear: the place that covers the least text.
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < candidates.size(); ++i)
+        if (textOverlap(candidates[i]) < textOverlap(candidates[best])) best = i;
+    return best;
 }
 
 const Shape* Scene::shapeOf(std::int64_t elementId) const {
@@ -145,11 +159,15 @@ std::string renderSvg(const DiagramData& data, const RenderOptions& options) {
         scene.shapes.push_back(s);
     }
     // Containers: boxes that hold another box whole. They are drawn first, the biggest furthest back.
+    BoxIndex all; // each place once: boxes stacked on one another hold nothing of each other
+    std::set<std::tuple<double, double, double, double>> places;
+    for (const auto& s : scene.shapes)
+        if (places.insert({s.box.left, s.box.top, s.box.right, s.box.bottom}).second) all.add(s.box);
     for (auto& s : scene.shapes)
-        for (const auto& other : scene.shapes)
-            if (&s != &other && s.box.containsBox(other.box) &&
-                (s.box.width() > other.box.width() || s.box.height() > other.box.height()))
-                s.container = true;
+        s.container = all.visit(s.box, [&](const Box& other) {
+            return s.box.containsBox(other) &&
+                   (s.box.width() > other.width() || s.box.height() > other.height());
+        });
     const bool sequence = isSequenceDiagram(data);
     if (options.spreadStacked && !sequence) spreadStacked(scene.shapes);
     std::stable_sort(scene.shapes.begin(), scene.shapes.end(), [](const Shape& a, const Shape& b) {
