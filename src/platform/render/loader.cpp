@@ -137,12 +137,13 @@ DiagramData loadDiagram(host::Database& db, std::int64_t diagramId) {
     DiagramData d;
     const std::vector<SqlValue> id{SqlValue(diagramId)};
     const auto head = query(db,
-                            "SELECT Diagram_ID, Diagram_Type, Name, Notes, Version, Locked FROM t_diagram "
+                            "SELECT Diagram_ID, Diagram_Type, Name, Notes, Version, Locked, ShowDetails "
+                            "FROM t_diagram "
                             "WHERE Diagram_ID = ?1",
                             id);
     if (head.empty()) throw RenderError("no diagram " + std::to_string(diagramId) + " in the repository");
-    d.diagram = {num(head[0], 0),  text(head[0], 1), text(head[0], 2),
-                 text(head[0], 3), text(head[0], 4), num(head[0], 5) != 0};
+    d.diagram = {num(head[0], 0),  text(head[0], 1),     text(head[0], 2),    text(head[0], 3),
+                 text(head[0], 4), num(head[0], 5) != 0, num(head[0], 6) != 0};
 
     // The boxes, with their elements; a box whose element is gone is left out.
     for (const auto& r :

@@ -62,6 +62,35 @@ void spreadStacked(std::vector<Shape>& shapes) {
     }
 }
 
+// The box the host shows on a diagram with its details on: the name and the version, where the add-in
+// stamps the diagram's status. It goes above everything else, so it covers nothing.
+void drawDetails(Scene& scene) {
+    const DiagramRow& d = scene.data.diagram;
+    const std::string name = cleanLine(d.name), version = cleanLine(d.version);
+    TextStyle nameStyle;
+    nameStyle.size = 11;
+    nameStyle.bold = true;
+    TextStyle versionStyle;
+    versionStyle.size = 10;
+    const double width = std::clamp(
+        std::max(estimateTextWidth(name, 11, true), estimateTextWidth(version, 10)) + 12, 120.0, 360.0);
+    const auto lines = wrapText(version, width - 12, 10, false, 4);
+    const double height = 8 + lineHeight(11) + static_cast<double>(lines.size()) * lineHeight(10);
+    const Box content = scene.svg.empty() ? Box{} : scene.svg.bounds();
+    const Box box{content.left, content.top - height - 16, content.left + width, content.top - 16};
+    scene.svg.setLayer(SvgWriter::Labels);
+    scene.svg.beginGroup("diagram-details", d.id);
+    scene.svg.rect(box, "#f7f7f7", {kLineColour, 1, false});
+    double y = box.top + 4 + 11 * 0.95;
+    scene.text(box.left + 6, y, ellipsize(name, width - 12, 11, true), nameStyle);
+    y += lineHeight(11) - lineHeight(10);
+    for (const auto& l : lines) {
+        y += lineHeight(10);
+        scene.text(box.left + 6, y, l, versionStyle);
+    }
+    scene.svg.endGroup();
+}
+
 } // namespace
 
 // ---- the scene --------------------------------------------------------------------------------------
@@ -195,6 +224,7 @@ std::string renderSvg(const DiagramData& data, const RenderOptions& options) {
         }
         drawConnectors(scene);
     }
+    if (data.diagram.showDetails) drawDetails(scene);
     std::string title = cleanLine(data.diagram.name);
     if (!data.diagram.type.empty()) title += " (" + cleanLine(data.diagram.type) + ")";
     return scene.svg.finish(options.margin, title, options.fontFamily);
