@@ -82,8 +82,9 @@ struct DiagramRow {
     std::string type; // Diagram_Type: "Logical", "Object", "Sequence", "Use Case", …
     std::string name;
     std::string notes;
-    std::string version;
+    std::string version; // also where the add-in stamps a diagram's status
     bool locked = false;
+    bool showDetails = false; // the host shows the diagram's name and version in a box on it
 };
 
 struct DiagramData {

@@ -156,11 +156,11 @@ double drawHead(SvgWriter& svg, Head head, Point tip, Point dir, const Stroke& s
 }
 
 // The anchor (centre x, baseline) of a label of that size put beside point p: `along` further on in
-// direction u, and on side `side` of the line.
-Point besideLine(Point p, Point u, Point side, double along, double w, double size) {
+// direction u, and `away` from the line on side `side`.
+Point besideLine(Point p, Point u, Point side, double along, double away, double w, double size) {
     const double h = size * 1.2;
     const Point c = p + u * (along + std::abs(u.x) * w / 2 + std::abs(u.y) * h / 2) +
-                    side * (std::abs(side.x) * w / 2 + std::abs(side.y) * h / 2 + 3);
+                    side * (std::abs(side.x) * w / 2 + std::abs(side.y) * h / 2 + away);
     return {c.x, c.y + size * 0.35};
 }
 
@@ -176,13 +176,15 @@ TextStyle labelStyle(double size) {
 void endLabels(Scene& sc, const ConnectorEndRow& end, Point tip, Point u, double decoration) {
     const std::string role = cleanLine(end.role), card = cleanLine(end.card);
     const Point n = normal(u);
-    const double steps[] = {decoration + 3, decoration + 14, decoration + 28, decoration + 46};
+    const double steps[] = {decoration + 3, decoration + 14, decoration + 28, decoration + 46,
+                            decoration + 66};
     auto candidates = [&](const std::string& text, Point firstSide, double size) {
         std::vector<Point> out;
         const double w = estimateTextWidth(text, size);
-        for (Point side : {firstSide, firstSide * -1})
-            for (double d : steps)
-                out.push_back(besideLine(tip, u, side, d, w, size));
+        for (double away : {3.0, 14.0})
+            for (Point side : {firstSide, firstSide * -1})
+                for (double d : steps)
+                    out.push_back(besideLine(tip, u, side, d, away, w, size));
         return out;
     };
     Point roleSide = n;
@@ -199,14 +201,16 @@ void middleLabel(Scene& sc, const std::vector<Point>& line, const std::string& t
     if (text.empty()) return;
     const double w = estimateTextWidth(text, kLabelSize), h = kLabelSize * 1.2;
     std::vector<Point> anchors;
-    for (double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8}) {
-        Point dir;
-        const Point p = pointAlong(line, t, &dir);
-        for (Point side : {normal(dir), normal(dir) * -1}) {
-            const Point c = p + side * (std::abs(side.x) * w / 2 + std::abs(side.y) * h / 2 + 3);
-            anchors.push_back({c.x, c.y + kLabelSize * 0.35});
+    // Beside the middle of the line first, then further along it, then further away from it.
+    for (double away : {3.0, 16.0, 30.0})
+        for (double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8}) {
+            Point dir;
+            const Point p = pointAlong(line, t, &dir);
+            for (Point side : {normal(dir), normal(dir) * -1}) {
+                const Point c = p + side * (std::abs(side.x) * w / 2 + std::abs(side.y) * h / 2 + away);
+                anchors.push_back({c.x, c.y + kLabelSize * 0.35});
+            }
         }
-    }
     sc.label(anchors, text, labelStyle(kLabelSize));
 }
 

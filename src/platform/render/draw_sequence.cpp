@@ -101,6 +101,7 @@ void drawSequence(Scene& sc) {
     for (const Shape* s : lifelines) {
         Shape header = *s;
         header.box.bottom = header.box.top + std::clamp(header.box.height(), 30.0, 80.0);
+        header.kind = ShapeKind::Object; // a head with the lifeline's name, whatever element it stands for
         if (isActorLifeline(*s->row)) {
             header.kind = ShapeKind::Actor;
             const double cx = header.box.centre().x;

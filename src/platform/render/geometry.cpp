@@ -46,6 +46,64 @@ void Box::include(Point p) {
     include(Box{p.x, p.y, p.x, p.y});
 }
 
+namespace {
+
+struct CellRange {
+    std::int64_t x0, y0, x1, y1;
+    std::int64_t count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+};
+
+CellRange cellsOf(const Box& b, double cell) {
+    return {static_cast<std::int64_t>(std::floor(b.left / cell)),
+            static_cast<std::int64_t>(std::floor(b.top / cell)),
+            static_cast<std::int64_t>(std::floor(b.right / cell)),
+            static_cast<std::int64_t>(std::floor(b.bottom / cell))};
+}
+
+} // namespace
+
+void BoxIndex::add(const Box& box) {
+    const auto id = static_cast<std::uint32_t>(boxes_.size());
+    boxes_.push_back(box);
+    seen_.push_back(0);
+    const CellRange r = cellsOf(box, kCell);
+    if (r.count() > kMaxCells) {
+        huge_.push_back(id);
+        return;
+    }
+    for (std::int64_t x = r.x0; x <= r.x1; ++x)
+        for (std::int64_t y = r.y0; y <= r.y1; ++y)
+            cells_[key(x, y)].push_back(id);
+}
+
+bool BoxIndex::visit(const Box& box, const std::function<bool(const Box&)>& f) const {
+    if (++visit_ == 0) { // the stamps wrapped around: start afresh
+        std::fill(seen_.begin(), seen_.end(), 0);
+        visit_ = 1;
+    }
+    auto look = [&](std::uint32_t id) {
+        if (seen_[id] == visit_) return false;
+        seen_[id] = visit_;
+        return boxes_[id].overlaps(box) && f(boxes_[id]);
+    };
+    for (auto id : huge_)
+        if (look(id)) return true;
+    const CellRange r = cellsOf(box, kCell);
+    if (r.count() > kMaxCells) {
+        for (std::uint32_t id = 0; id < boxes_.size(); ++id)
+            if (look(id)) return true;
+        return false;
+    }
+    for (std::int64_t x = r.x0; x <= r.x1; ++x)
+        for (std::int64_t y = r.y0; y <= r.y1; ++y) {
+            auto it = cells_.find(key(x, y));
+            if (it == cells_.end()) continue;
+            for (auto id : it->second)
+                if (look(id)) return true;
+        }
+    return false;
+}
+
 Box canvasBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
     // A damaged row must not make a canvas the size of a country.
     auto clamp = [](std::int64_t v) { return std::clamp<std::int64_t>(v, -kMaxCoordinate, kMaxCoordinate); };
@@ -122,32 +180,37 @@ Point pointAlong(const std::vector<Point>& line, double t, Point* direction) {
     return line.back();
 }
 
+std::vector<std::pair<std::string, std::string>> storedPairs(std::string_view text, char between) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find(';', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view part = text.substr(pos, end - pos);
+        pos = end + 1;
+        const auto sep = part.find(between);
+        if (sep == std::string_view::npos) continue;
+        std::string_view key = part.substr(0, sep);
+        while (!key.empty() && key.front() == ' ')
+            key.remove_prefix(1);
+        out.emplace_back(std::string(key), std::string(part.substr(sep + 1)));
+    }
+    return out;
+}
+
 std::vector<Point> parsePath(std::string_view path) {
     std::vector<Point> out;
-    std::size_t pos = 0;
-    while (pos < path.size()) {
-        std::size_t end = path.find(';', pos);
-        if (end == std::string_view::npos) end = path.size();
-        const std::string_view part = path.substr(pos, end - pos);
-        pos = end + 1;
-        const auto colon = part.find(':');
-        if (colon == std::string_view::npos) continue;
-        const auto x = toNumber(part.substr(0, colon)), y = toNumber(part.substr(colon + 1));
+    for (const auto& [xs, ys] : storedPairs(path, ':')) {
+        const auto x = toNumber(xs), y = toNumber(ys);
         if (x && y && std::abs(*x) < 1e7 && std::abs(*y) < 1e7) out.push_back(canvasPoint(*x, *y));
     }
     return out;
 }
 
 double geometryValue(std::string_view geometry, std::string_view key) {
-    std::size_t pos = 0;
-    while (pos < geometry.size()) {
-        std::size_t end = geometry.find(';', pos);
-        if (end == std::string_view::npos) end = geometry.size();
-        const std::string_view part = geometry.substr(pos, end - pos);
-        pos = end + 1;
-        const auto eq = part.find('=');
-        if (eq == std::string_view::npos || part.substr(0, eq) != key) continue;
-        if (auto v = toNumber(part.substr(eq + 1)); v && std::abs(*v) < 1e6) return *v;
+    for (const auto& [k, v] : storedPairs(geometry)) {
+        if (k != key) continue;
+        if (auto n = toNumber(v); n && std::abs(*n) < 1e6) return *n;
         return 0;
     }
     return 0;

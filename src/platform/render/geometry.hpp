@@ -2,7 +2,11 @@
 // Points, boxes and lines on the canvas (x to the right, y downwards), and the reading of the host's
 // stored coordinates.
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orvex::render {
@@ -47,6 +51,26 @@ struct Box {
     void include(Point p);
 };
 
+// Boxes filed by the cells of a grid, so that the ones near a place are found without looking at all.
+class BoxIndex {
+public:
+    void add(const Box& box);
+    // Calls f once for every stored box that overlaps `box`, until f returns true; true when it did.
+    bool visit(const Box& box, const std::function<bool(const Box&)>& f) const;
+    std::size_t size() const { return boxes_.size(); }
+
+private:
+    static constexpr double kCell = 64;
+    // Boxes spanning more cells than this are kept aside and always looked at.
+    static constexpr std::int64_t kMaxCells = 1024;
+    static std::int64_t key(std::int64_t cx, std::int64_t cy) { return cx * 1000003 + cy; }
+    std::vector<Box> boxes_;
+    std::vector<std::uint32_t> huge_;
+    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> cells_;
+    mutable std::vector<std::uint32_t> seen_;
+    mutable std::uint32_t visit_ = 0;
+};
+
 // A stored rectangle on the canvas. The host keeps y negative downwards (top > bottom, both <= 0); some
 // writers store small positive numbers growing downwards (top < bottom). Either way the box lands where a
 // person expects it, the left/right order is mended, and the result is never inverted.
@@ -62,6 +86,11 @@ Point clipToEllipse(const Box& box, Point inside, Point towards);
 
 // The point at fraction t (0…1) of a polyline's length, and the direction of the segment it lies on.
 Point pointAlong(const std::vector<Point>& line, double t, Point* direction = nullptr);
+
+// The pairs of a list as the host writes them in styles and geometry: "KEY=VALUE;KEY=VALUE;" (or with
+// another separator between key and value, as in "x:y;"), in order; parts without a separator are skipped
+// and blanks before a key are dropped.
+std::vector<std::pair<std::string, std::string>> storedPairs(std::string_view text, char between = '=');
 
 // Bend points as the host writes them in a diagram link's Path: "x:y;x:y;" (host y). Malformed parts
 // are skipped.

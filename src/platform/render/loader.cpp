@@ -1,5 +1,7 @@
 #include "platform/render/loader.hpp"
 
+#include "platform/render/geometry.hpp"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -40,18 +42,8 @@ Rows query(host::Database& db, const std::string& sql, const std::vector<SqlValu
 // "BCol=255;LCol=-1;LWth=2;AttPub=0;" as the host writes it in ObjectStyle.
 std::map<std::string, std::string> styleValues(const std::string& style) {
     std::map<std::string, std::string> out;
-    std::size_t pos = 0;
-    while (pos < style.size()) {
-        std::size_t end = style.find(';', pos);
-        if (end == std::string::npos) end = style.size();
-        const std::string part = style.substr(pos, end - pos);
-        pos = end + 1;
-        const auto eq = part.find('=');
-        if (eq == std::string::npos) continue;
-        std::string key = part.substr(0, eq);
-        key.erase(0, key.find_first_not_of(' '));
-        out[key] = part.substr(eq + 1);
-    }
+    for (auto& [key, value] : storedPairs(style))
+        out[key] = value;
     return out;
 }
 
@@ -145,12 +137,13 @@ DiagramData loadDiagram(host::Database& db, std::int64_t diagramId) {
     DiagramData d;
     const std::vector<SqlValue> id{SqlValue(diagramId)};
     const auto head = query(db,
-                            "SELECT Diagram_ID, Diagram_Type, Name, Notes, Version, Locked FROM t_diagram "
+                            "SELECT Diagram_ID, Diagram_Type, Name, Notes, Version, Locked, ShowDetails "
+                            "FROM t_diagram "
                             "WHERE Diagram_ID = ?1",
                             id);
     if (head.empty()) throw RenderError("no diagram " + std::to_string(diagramId) + " in the repository");
-    d.diagram = {num(head[0], 0),  text(head[0], 1), text(head[0], 2),
-                 text(head[0], 3), text(head[0], 4), num(head[0], 5) != 0};
+    d.diagram = {num(head[0], 0),  text(head[0], 1),     text(head[0], 2),    text(head[0], 3),
+                 text(head[0], 4), num(head[0], 5) != 0, num(head[0], 6) != 0};
 
     // The boxes, with their elements; a box whose element is gone is left out.
     for (const auto& r :

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace orvex::render {
@@ -37,29 +38,57 @@ std::pair<double, double> defaultSize(ShapeKind kind) {
 // Lays boxes stored exactly on top of an earlier one side by side, on the first free places to the right
 // of the stack (and below it once a row is full).
 void spreadStacked(std::vector<Shape>& shapes) {
-    std::vector<Box> taken;
-    std::map<std::tuple<double, double, double, double>, int> seen;
+    BoxIndex taken;
+    using Key = std::tuple<double, double, double, double>;
+    std::map<Key, int> seen, nextSlot;
     for (auto& s : shapes) {
-        const auto key = std::make_tuple(s.box.left, s.box.top, s.box.right, s.box.bottom);
+        const Key key{s.box.left, s.box.top, s.box.right, s.box.bottom};
         if (seen[key]++ == 0 || s.container) {
-            taken.push_back(s.box);
+            taken.add(s.box.grown(10));
             continue;
         }
         const Box origin = s.box;
         // Room between the boxes for the names at the ends of the links.
         const double stepX = origin.width() + 80, stepY = origin.height() + 70;
-        for (int i = 1; i < 2000; ++i) {
-            const int row = i / 6, col = i % 6;
+        for (int& i = nextSlot[key]; i < 1000000; ++i) {
+            const int slot = i + 1, row = slot / 6, col = slot % 6;
             const Box candidate = origin.moved(col * stepX, row * stepY);
-            const bool free = std::none_of(taken.begin(), taken.end(),
-                                           [&](const Box& t) { return t.grown(10).overlaps(candidate); });
-            if (free) {
+            if (!taken.visit(candidate, [](const Box&) { return true; })) {
                 s.box = candidate;
                 break;
             }
         }
-        taken.push_back(s.box);
+        taken.add(s.box.grown(10));
     }
+}
+
+// The box the host shows on a diagram with its details on: the name and the version, where the add-in
+// stamps the diagram's status. It goes above everything else, so it covers nothing.
+void drawDetails(Scene& scene) {
+    const DiagramRow& d = scene.data.diagram;
+    const std::string name = cleanLine(d.name), version = cleanLine(d.version);
+    TextStyle nameStyle;
+    nameStyle.size = 11;
+    nameStyle.bold = true;
+    TextStyle versionStyle;
+    versionStyle.size = 10;
+    const double width = std::clamp(
+        std::max(estimateTextWidth(name, 11, true), estimateTextWidth(version, 10)) + 12, 120.0, 360.0);
+    const auto lines = wrapText(version, width - 12, 10, false, 4);
+    const double height = 8 + lineHeight(11) + static_cast<double>(lines.size()) * lineHeight(10);
+    const Box content = scene.svg.empty() ? Box{} : scene.svg.bounds();
+    const Box box{content.left, content.top - height - 16, content.left + width, content.top - 16};
+    scene.svg.setLayer(SvgWriter::Labels);
+    scene.svg.beginGroup("diagram-details", d.id);
+    scene.svg.rect(box, "#f7f7f7", {kLineColour, 1, false});
+    double y = box.top + 4 + 11 * 0.95;
+    scene.text(box.left + 6, y, ellipsize(name, width - 12, 11, true), nameStyle);
+    y += lineHeight(11) - lineHeight(10);
+    for (const auto& l : lines) {
+        y += lineHeight(10);
+        scene.text(box.left + 6, y, l, versionStyle);
+    }
+    scene.svg.endGroup();
 }
 
 } // namespace
@@ -67,12 +96,22 @@ void spreadStacked(std::vector<Shape>& shapes) {
 // ---- the scene --------------------------------------------------------------------------------------
 
 bool LabelPlacer::clearOfTexts(const Box& box) const {
-    const Box padded = box.grown(1);
-    return std::none_of(texts_.begin(), texts_.end(), [&](const Box& t) { return t.overlaps(padded); });
+    return !texts_.visit(box.grown(1), [](const Box&) { return true; });
 }
 
 bool LabelPlacer::clearOfBoxes(const Box& box) const {
-    return std::none_of(boxes_.begin(), boxes_.end(), [&](const Box& b) { return b.overlaps(box); });
+    return !boxes_.visit(box, [](const Box&) { return true; });
+}
+
+double LabelPlacer::textOverlap(const Box& box) const {
+    double area = 0;
+    const Box padded = box.grown(1);
+    texts_.visit(padded, [&](const Box& t) {
+        area += (std::min(t.right, padded.right) - std::max(t.left, padded.left)) *
+                (std::min(t.bottom, padded.bottom) - std::max(t.top, padded.top));
+        return false;
+    });
+    return area;
 }
 
 std::size_t LabelPlacer::choose(const std::vector<Box>& candidates) const {
@@ -80,7 +119,11 @@ std::size_t LabelPlacer::choose(const std::vector<Box>& candidates) const {
         if (clearOfTexts(candidates[i]) && clearOfBoxes(candidates[i])) return i;
     for (std::size_t i = 0; i < candidates.size(); ++i)
         if (clearOfTexts(candidates[i])) return i;
-    return 0;
+    // Nowhere clear: the place that covers the least text.
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < candidates.size(); ++i)
+        if (textOverlap(candidates[i]) < textOverlap(candidates[best])) best = i;
+    return best;
 }
 
 const Shape* Scene::shapeOf(std::int64_t elementId) const {
@@ -145,11 +188,15 @@ std::string renderSvg(const DiagramData& data, const RenderOptions& options) {
         scene.shapes.push_back(s);
     }
     // Containers: boxes that hold another box whole. They are drawn first, the biggest furthest back.
+    BoxIndex all; // each place once: boxes stacked on one another hold nothing of each other
+    std::set<std::tuple<double, double, double, double>> places;
+    for (const auto& s : scene.shapes)
+        if (places.insert({s.box.left, s.box.top, s.box.right, s.box.bottom}).second) all.add(s.box);
     for (auto& s : scene.shapes)
-        for (const auto& other : scene.shapes)
-            if (&s != &other && s.box.containsBox(other.box) &&
-                (s.box.width() > other.box.width() || s.box.height() > other.box.height()))
-                s.container = true;
+        s.container = all.visit(s.box, [&](const Box& other) {
+            return s.box.containsBox(other) &&
+                   (s.box.width() > other.width() || s.box.height() > other.height());
+        });
     const bool sequence = isSequenceDiagram(data);
     if (options.spreadStacked && !sequence) spreadStacked(scene.shapes);
     std::stable_sort(scene.shapes.begin(), scene.shapes.end(), [](const Shape& a, const Shape& b) {
@@ -177,6 +224,7 @@ std::string renderSvg(const DiagramData& data, const RenderOptions& options) {
         }
         drawConnectors(scene);
     }
+    if (data.diagram.showDetails) drawDetails(scene);
     std::string title = cleanLine(data.diagram.name);
     if (!data.diagram.type.empty()) title += " (" + cleanLine(data.diagram.type) + ")";
     return scene.svg.finish(options.margin, title, options.fontFamily);

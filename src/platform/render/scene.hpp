@@ -37,16 +37,18 @@ struct Shape {
 // Keeps labels apart: texts already drawn must not be covered; boxes are avoided when possible.
 class LabelPlacer {
 public:
-    void addText(const Box& box) { texts_.push_back(box); }
-    void addBox(const Box& box) { boxes_.push_back(box); }
+    void addText(const Box& box) { texts_.add(box); }
+    void addBox(const Box& box) { boxes_.add(box); }
     bool clearOfTexts(const Box& box) const;
     bool clearOfBoxes(const Box& box) const;
-    // The first candidate clear of texts and boxes, else the first clear of texts, else the first.
+    // The first candidate clear of texts and boxes, else the first clear of texts, else the one that covers
+    // the least text.
     std::size_t choose(const std::vector<Box>& candidates) const;
 
 private:
-    std::vector<Box> texts_;
-    std::vector<Box> boxes_;
+    double textOverlap(const Box& box) const;
+    BoxIndex texts_;
+    BoxIndex boxes_;
 };
 
 struct Scene {

@@ -1,5 +1,7 @@
 #include "platform/render/text_metrics.hpp"
 
+#include "platform/com/wide.hpp"
+
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -21,68 +23,37 @@ constexpr std::array<double, 95> kAscii = {
 // Other fonts a viewer may fall back to are somewhat wider.
 constexpr double kSpare = 1.06;
 constexpr double kBold = 1.12;
-constexpr char32_t kReplacement = 0xFFFD;
 const std::string kEllipsis = "\xE2\x80\xA6";
 
-// Decodes one code point at s[i], advancing i; malformed input gives U+FFFD and advances by one byte.
-char32_t decode(std::string_view s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int n = 0;
-    char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        n = 1;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        n = 2;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        n = 3;
-        cp = b0 & 0x07;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (i + static_cast<std::size_t>(n) >= s.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (int k = 1; k <= n; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((b & 0xC0) != 0x80) {
+// The code points of UTF-8 text. The conversion the COM boundary uses turns malformed input into U+FFFD.
+std::u32string decode(std::string_view utf8) {
+    const auto wide = com::toWide(utf8);
+    std::u32string out;
+    out.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const char16_t c = wide[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+            wide[i + 1] <= 0xDFFF) {
+            out += static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00));
             ++i;
-            return kReplacement;
+        } else {
+            out += c;
         }
-        cp = (cp << 6) | (b & 0x3F);
     }
-    const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += static_cast<std::size_t>(n) + 1;
-    return cp;
+    return out;
 }
 
-void encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+std::string encode(std::u32string_view cps) {
+    std::u16string wide;
+    for (char32_t cp : cps) {
+        if (cp >= 0x10000) {
+            wide += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            wide += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            wide += static_cast<char16_t>(cp);
+        }
     }
+    return com::fromWide(wide);
 }
 
 double charWidth(char32_t cp) {
@@ -102,11 +73,8 @@ bool isControl(char32_t cp) {
 // The code points of a clean line, one string each.
 std::vector<std::string> codePoints(std::string_view s) {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < s.size();) {
-        std::string one;
-        encode(decode(s, i), one);
-        out.push_back(std::move(one));
-    }
+    for (char32_t cp : decode(s))
+        out.push_back(encode(std::u32string(1, cp)));
     return out;
 }
 
@@ -114,8 +82,8 @@ std::vector<std::string> codePoints(std::string_view s) {
 
 double estimateTextWidth(std::string_view utf8, double fontSize, bool bold) {
     double ems = 0;
-    for (std::size_t i = 0; i < utf8.size();)
-        ems += charWidth(decode(utf8, i));
+    for (char32_t cp : decode(utf8))
+        ems += charWidth(cp);
     return ems * fontSize * kSpare * (bold ? kBold : 1.0);
 }
 
@@ -132,10 +100,9 @@ Box textBox(double x, double baseline, Anchor anchor, double fontSize, bool bold
 }
 
 std::string cleanLine(std::string_view utf8) {
-    std::string out;
+    std::u32string out;
     bool blank = false;
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t cp = decode(utf8, i);
+    for (char32_t cp : decode(utf8)) {
         if (isControl(cp) || cp == 0xA0) cp = ' ';
         if (cp == ' ') {
             blank = !out.empty();
@@ -143,9 +110,9 @@ std::string cleanLine(std::string_view utf8) {
         }
         if (blank) out += ' ';
         blank = false;
-        encode(cp, out);
+        out += cp;
     }
-    return out;
+    return encode(out);
 }
 
 std::string ellipsize(std::string_view line, double maxWidth, double fontSize, bool bold) {
@@ -309,7 +276,7 @@ std::string plainNoteText(std::string_view notes) {
                     char* end = nullptr;
                     const unsigned long v = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
                     if (!digits.empty() && end != nullptr && *end == '\0' && v > 0 && v <= 0x10FFFF)
-                        encode(static_cast<char32_t>(v), rep);
+                        rep = encode(std::u32string(1, static_cast<char32_t>(v)));
                 }
                 if (!rep.empty()) {
                     out += rep;

@@ -150,6 +150,25 @@ package M
               "#ffff00");
 }
 
+TEST_F(RenderTest, ADiagramWithItsDetailsShownCarriesItsStatusStampAboveTheContent) {
+    load(R"FIX(
+package M
+  class A
+  diagram Sellado version="VALIDADO, Rigurosidad: Alta" showdetails=1
+    object A at 20,-20,140,-100
+  diagram Simple version="VALIDADO, Rigurosidad: Alta"
+    object A at 20,-20,140,-100
+)FIX");
+    auto shown = render(diagram("M/Sellado"));
+    ASSERT_TRUE(shown->ok());
+    ASSERT_EQ(shown->count("VALIDADO, Rigurosidad: Alta"), 1u) << svgText;
+    ASSERT_EQ(shown->count("Sellado"), 1u);
+    const auto rect = firstOf(*shown, "element", element("M/A"), "rect");
+    EXPECT_LT(shown->find("VALIDADO, Rigurosidad: Alta")[0]->box.bottom, rect.attribute("y").as_double());
+    auto plain = render(diagram("M/Simple"));
+    EXPECT_EQ(plain->count("VALIDADO, Rigurosidad: Alta"), 0u);
+}
+
 TEST_F(RenderTest, LongNamesAreShortenedInsideTheirBoxes) {
     const std::string longName(60, 'x');
     host::RepositoryBuilder b;

@@ -1,7 +1,10 @@
-// Every diagram of the project file the host itself wrote (a copy) renders, parses, and keeps its texts
-// inside the canvas and apart.
+// Every diagram of the project file the host itself wrote (a copy), and of the bundled example, renders,
+// parses, and keeps its texts inside the canvas and apart.
 #include "render_test_util.hpp"
 #include "support/paths.hpp"
+
+#include <fstream>
+#include <sstream>
 
 namespace orvex::render::testing {
 namespace {
@@ -42,6 +45,23 @@ TEST(RenderHostSample, EveryDiagramRendersWithoutOverlappingTexts) {
         }
     }
     EXPECT_GT(elements, 60u);
+}
+
+TEST_F(RenderTest, TheExampleDiagramsShowEveryClassAndRole) {
+    std::ifstream in(orvex::testing::sourceDir() / "examples/tienda/tienda.orvex");
+    std::ostringstream text;
+    text << in.rdbuf();
+    load(text.str());
+    for (const char* path : {"Tienda/Catalogo/Catalogo", "Tienda/Ventas/Ventas"}) {
+        SCOPED_TRACE(path);
+        auto svg = render(diagram(path));
+        ASSERT_TRUE(svg->ok());
+        for (const auto& e : loadDiagram(db(), diagram(path)).elements)
+            EXPECT_EQ(svg->count(e.name), 1u) << e.name;
+    }
+    auto ventas = render(diagram("Tienda/Ventas/Ventas"));
+    for (const char* role : {"cliente", "pedidos", "lineas", "factura"})
+        EXPECT_EQ(ventas->count(role), 1u) << role;
 }
 
 } // namespace
