@@ -15,31 +15,33 @@
 // - one dependency per twenty classes (CM0020) and a note linked to a class.
 // By default the file is as the host stand-in creates it (indexes on the lookup columns); with --sin-indices
 // those indexes are dropped, leaving only the primary keys, as in the host tool's own sample file.
-#include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "host_en_memoria.hpp"
+#include "model/modelo.hpp"
+#include "model/unit.hpp"
+#include "platform/host/repository.hpp"
+#include "raw_reader.hpp"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
-
-#include "model/modelo.hpp"
-#include "model/unit.hpp"
-#include "host_en_memoria.hpp"
-#include "platform/host/repository.hpp"
 
 using namespace orvex;
 using Reloj = std::chrono::steady_clock;
 
 namespace {
 
-double segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
+double segundos(Reloj::time_point desde) {
+    return std::chrono::duration<double>(Reloj::now() - desde).count();
+}
 
 long picoKiB() {
     rusage uso{};
@@ -50,10 +52,12 @@ long picoKiB() {
 class Sql {
 public:
     explicit Sql(const std::filesystem::path& archivo) {
-        if (sqlite3_open(archivo.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open the file");
+        if (sqlite3_open(archivo.c_str(), &db_) != SQLITE_OK)
+            throw std::runtime_error("cannot open the file");
     }
     ~Sql() {
-        for (auto* s : sentencias_) sqlite3_finalize(s);
+        for (auto* s : sentencias_)
+            sqlite3_finalize(s);
         sqlite3_close(db_);
     }
     void exec(const char* sql) {
@@ -66,13 +70,13 @@ public:
     }
     sqlite3_stmt* preparar(const char* sql) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
         sentencias_.push_back(s);
         return s;
     }
     // Binds the values in order (ints and texts) and runs an insert; returns the new row id.
-    template <class... Args>
-    std::int32_t insertar(sqlite3_stmt* s, const Args&... args) {
+    template <class... Args> std::int32_t insertar(sqlite3_stmt* s, const Args&... args) {
         sqlite3_reset(s);
         int i = 1;
         (bind(s, i++, args), ...);
@@ -85,7 +89,9 @@ private:
     static void bind(sqlite3_stmt* s, int i, const std::string& v) {
         sqlite3_bind_text(s, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     }
-    static void bind(sqlite3_stmt* s, int i, const char* v) { sqlite3_bind_text(s, i, v, -1, SQLITE_TRANSIENT); }
+    static void bind(sqlite3_stmt* s, int i, const char* v) {
+        sqlite3_bind_text(s, i, v, -1, SQLITE_TRANSIENT);
+    }
 
     sqlite3* db_ = nullptr;
     std::vector<sqlite3_stmt*> sentencias_;
@@ -140,9 +146,9 @@ Generado generar(int n) {
         t.paquetes[static_cast<std::size_t>(pid - 1)].elementos.push_back(id);
         return id;
     };
-    auto conector = [&](const char* tipo, std::string nombreC, const char* direccion, std::int32_t a, std::int32_t b,
-                        const char* cardA = "", const char* cardB = "", std::string rolA = "", std::string rolB = "",
-                        int aggB = 0) {
+    auto conector = [&](const char* tipo, std::string nombreC, const char* direccion, std::int32_t a,
+                        std::int32_t b, const char* cardA = "", const char* cardB = "", std::string rolA = "",
+                        std::string rolB = "", int aggB = 0) {
         bench::ConectorMem c;
         c.tipo = tipo;
         c.nombre = std::move(nombreC);
@@ -173,7 +179,8 @@ Generado generar(int n) {
         std::vector<std::int32_t> enums;
         for (int e = 0; e < 5; ++e) {
             std::int32_t id = elemento("Class", nombre("Enum", p, e), pid, "enumeration");
-            for (int l = 0; l < 4; ++l) t.elementos.back().atributos.emplace_back(nombre("L", l), "");
+            for (int l = 0; l < 4; ++l)
+                t.elementos.back().atributos.emplace_back(nombre("L", l), "");
             enums.push_back(id);
             ++g.enumeradores;
             g.atributos += 4;
@@ -195,7 +202,8 @@ Generado generar(int n) {
         for (std::size_t c = 0; c < clases.size(); ++c) {
             const int global = p * porPaquete + static_cast<int>(c);
             const std::int32_t a = clases[c];
-            std::int32_t b = (azar(5) != 0 || todas.size() < 2) ? clases[azar(clases.size())] : todas[azar(todas.size())];
+            std::int32_t b =
+                (azar(5) != 0 || todas.size() < 2) ? clases[azar(clases.size())] : todas[azar(todas.size())];
             if (b == a) b = clases[(c + 1) % clases.size()];
             const bool agregacion = global % 10 == 3, composicion = global % 20 == 7;
             conector(agregacion || composicion ? "Aggregation" : "Association",
@@ -203,9 +211,12 @@ Generado generar(int n) {
                      global % 20 == 9 ? "" : "1", "0..*", nombre("origen", global), nombre("destino", global),
                      composicion ? 2 : (agregacion ? 1 : 0));
             if (global % 5 == 1)
-                conector("Association", "", "Source -> Destination", a, enums[c % enums.size()], "", "", "", "estado");
-            if (global % 5 == 2 && c > 0) conector("Generalization", "", "Source -> Destination", a, clases[azar(c)]);
-            if (global % 20 == 11) conector("Dependency", "usa", "Source -> Destination", a, clases[(c + 3) % clases.size()]);
+                conector("Association", "", "Source -> Destination", a, enums[c % enums.size()], "", "", "",
+                         "estado");
+            if (global % 5 == 2 && c > 0)
+                conector("Generalization", "", "Source -> Destination", a, clases[azar(c)]);
+            if (global % 20 == 11)
+                conector("Dependency", "usa", "Source -> Destination", a, clases[(c + 3) % clases.size()]);
         }
         // Two association classes bound to new associations of this package, and a class inheriting from one.
         if (clases.size() >= 8) {
@@ -214,8 +225,9 @@ Generado generar(int n) {
                 t.elementos.back().atributos.emplace_back("cantidad", "int");
                 ++g.clases;
                 ++g.atributos;
-                std::int32_t asoc = conector("Association", nombre("detalle", k), "Bi-Directional", clases[2 * k + 1],
-                                             clases[2 * k + 4], "1", "0..*", nombre("pedido", k), nombre("productos", k));
+                std::int32_t asoc =
+                    conector("Association", nombre("detalle", k), "Bi-Directional", clases[2 * k + 1],
+                             clases[2 * k + 4], "1", "0..*", nombre("pedido", k), nombre("productos", k));
                 t.conectores.back().subtipo = "Class";
                 t.conectores.back().pdata1 = std::to_string(ac);
                 auto& elAc = t.elementos[static_cast<std::size_t>(ac - 1)];
@@ -240,14 +252,15 @@ void escribir(const Generado& g, const std::filesystem::path& archivo, bool indi
     Sql db(archivo);
     db.exec("BEGIN");
     auto paquete = db.preparar("INSERT INTO t_package (Package_ID, Name, Parent_ID) VALUES (?, ?, ?)");
-    auto objetoPaquete = db.preparar(
-        "INSERT INTO t_object (Object_ID, Object_Type, Name, Package_ID, PDATA1) VALUES (?, 'Package', ?, ?, ?)");
-    auto objeto = db.preparar(
-        "INSERT INTO t_object (Object_ID, Object_Type, Name, Package_ID, Stereotype, NType, Abstract, ParentID, "
-        "PDATA4) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)");
+    auto objetoPaquete = db.preparar("INSERT INTO t_object (Object_ID, Object_Type, Name, Package_ID, "
+                                     "PDATA1) VALUES (?, 'Package', ?, ?, ?)");
+    auto objeto = db.preparar("INSERT INTO t_object (Object_ID, Object_Type, Name, Package_ID, Stereotype, "
+                              "NType, Abstract, ParentID, "
+                              "PDATA4) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)");
     auto atributo = db.preparar("INSERT INTO t_attribute (Object_ID, Name, Type, Pos) VALUES (?, ?, ?, ?)");
     auto conector = db.preparar(
-        "INSERT INTO t_connector (Connector_ID, Connector_Type, Name, Direction, Start_Object_ID, End_Object_ID, "
+        "INSERT INTO t_connector (Connector_ID, Connector_Type, Name, Direction, Start_Object_ID, "
+        "End_Object_ID, "
         "SourceCard, DestCard, SourceRole, DestRole, SourceIsAggregate, DestIsAggregate, SubType, PDATA1) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const auto& t = g.t;
@@ -263,20 +276,22 @@ void escribir(const Generado& g, const std::filesystem::path& archivo, bool indi
         const int id = static_cast<int>(i + 1);
         db.insertar(objeto, id, e.tipo, e.nombre, e.paquete, e.estereotipo, e.ntype, e.abstracto, e.pdata4);
         int pos = 0;
-        for (const auto& [n, tipo] : e.atributos) db.insertar(atributo, id, n, tipo, pos++);
+        for (const auto& [n, tipo] : e.atributos)
+            db.insertar(atributo, id, n, tipo, pos++);
     }
     for (std::size_t i = 0; i < t.conectores.size(); ++i) {
         const auto& c = t.conectores[i];
         db.insertar(conector, static_cast<int>(i + 1), c.tipo, c.nombre, c.direccion, c.cliente, c.proveedor,
-                    c.cardOrigen, c.cardDestino, c.rolOrigen, c.rolDestino, c.aggOrigen, c.aggDestino, c.subtipo,
-                    c.pdata1);
+                    c.cardOrigen, c.cardDestino, c.rolOrigen, c.rolDestino, c.aggOrigen, c.aggDestino,
+                    c.subtipo, c.pdata1);
     }
     if (!indices) {
         std::vector<std::string> nombres;
         auto lista = db.preparar("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
         while (sqlite3_step(lista) == SQLITE_ROW)
             nombres.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(lista, 0)));
-        for (const auto& nombre : nombres) db.exec(("DROP INDEX \"" + nombre + "\"").c_str());
+        for (const auto& nombre : nombres)
+            db.exec(("DROP INDEX \"" + nombre + "\"").c_str());
     }
     db.exec("COMMIT");
 }
@@ -298,12 +313,13 @@ int compilar(const char* host, int n, const Generado& g, const ea::RepositoryPtr
     std::size_t asociativas = 0;
     for (const auto& c : m->Clases)
         if (c->creadacomoAsociativa) ++asociativas;
-    std::printf("N=%-6d host=%-7s compilar=%8.3fs (%6.1f us/clase) clases=%zu asociativas=%zu enumeradores=%zu "
-                "asociaciones=%zu herencias=%zu mensajes=%ld errores=%d avisos=%d procesarMensajes=%ld "
-                "pico=%ld MiB (antes %ld MiB)\n",
-                n, host, compilacion, 1e6 * compilacion / n, m->Clases.size(), asociativas, m->Enumeradores.size(),
-                m->Asociaciones.size(), m->herencias.size(), mensajes, m->nroErrores, m->nroavisos, llamadas,
-                picoKiB() / 1024, antes / 1024);
+    std::printf(
+        "N=%-6d host=%-7s compilar=%8.3fs (%6.1f us/clase) clases=%zu asociativas=%zu enumeradores=%zu "
+        "asociaciones=%zu herencias=%zu mensajes=%ld errores=%d avisos=%d procesarMensajes=%ld "
+        "pico=%ld MiB (antes %ld MiB)\n",
+        n, host, compilacion, 1e6 * compilacion / n, m->Clases.size(), asociativas, m->Enumeradores.size(),
+        m->Asociaciones.size(), m->herencias.size(), mensajes, m->nroErrores, m->nroavisos, llamadas,
+        picoKiB() / 1024, antes / 1024);
     std::fflush(stdout);
     const bool bien = m->Clases.size() == static_cast<std::size_t>(g.clases);
     model::ModeloDeClases::BorrarModelos();
@@ -325,6 +341,9 @@ int medir(int n, Host host, bool indices) {
     auto archivo = dir / "modelo.qeax";
     escribir(g, archivo, indices);
     std::printf("N=%-6d generar y escribir=%.2fs indices=%s\n", n, segundos(t0), indices ? "si" : "no");
+    // The floor first: every row of the tables the compiler reads, in one transaction.
+    const bench::Lectura piso = bench::leerTablas(archivo.string());
+    const double cpu0 = bench::cpuSegundos();
     auto repo = host::Repository::open(archivo);
     int r = 0;
     {
@@ -333,6 +352,39 @@ int medir(int n, Host host, bool indices) {
         r = compilar(indices ? "sqlite" : "sqlite-", n, g, repo);
     }
     repo->close();
+    const double cpuCompilar = bench::cpuSegundos() - cpu0;
+    std::printf("N=%-6d piso=%.3fs (%ld filas)  abrir+compilar cpu=%.3fs = %.1f x piso", n, piso.cpu,
+                piso.filas, cpuCompilar, cpuCompilar / piso.cpu);
+    // The whole `orvex compile` process on the same file, when the program is built beside this one.
+    const auto orvex = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "apps" /
+                       "orvex" / "orvex";
+    std::fflush(stdout); // the child must not write this line again
+    if (std::filesystem::exists(orvex)) {
+        rusage antes{};
+        getrusage(RUSAGE_CHILDREN, &antes);
+        const std::string registro = (dir / "registry").string();
+        const std::string paquete = "#" + std::to_string(g.raiz);
+        pid_t hijo = fork();
+        if (hijo == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            ::setenv("ORVEX_REGISTRY", registro.c_str(), 1);
+            ::execl(orvex.c_str(), "orvex", "compile", archivo.c_str(), paquete.c_str(),
+                    static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        int estado = 0;
+        waitpid(hijo, &estado, 0);
+        rusage despues{};
+        getrusage(RUSAGE_CHILDREN, &despues);
+        auto segs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+        const double cpuOrvex =
+            segs(despues.ru_utime) - segs(antes.ru_utime) + segs(despues.ru_stime) - segs(antes.ru_stime);
+        std::printf("  orvex compile cpu=%.3fs = %.1f x piso (salida %d)", cpuOrvex, cpuOrvex / piso.cpu,
+                    WIFEXITED(estado) ? WEXITSTATUS(estado) : -1);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
     std::filesystem::remove_all(dir);
     return r;
 }

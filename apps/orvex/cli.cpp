@@ -52,7 +52,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     diag->add_option("DIAGRAMPATH", diagram.diagram, "the diagram: Package/.../Name or #ID")->required();
     diag->add_option("-o,--output", diagram.output, "the SVG file to write (standard output when absent)");
 
-    auto* repoCmd = app.add_subcommand("repo", "create, import and export repository files");
+        auto* repoCmd = app.add_subcommand("repo", "create, import, export and check repository files");
     repoCmd->require_subcommand(1);
     std::string file, fixture;
     auto* rnew = repoCmd->add_subcommand("new", "create an empty repository file");
@@ -63,6 +63,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     auto* rexport = repoCmd->add_subcommand("export", "write a repository as a fixture");
     rexport->add_option("FILE", file, "the repository file")->required();
     rexport->add_option("FIXTURE", fixture, "the fixture file to write (standard output when absent)");
+    auto* rcheck =
+        repoCmd->add_subcommand("check", "check a repository file for damage (exit 1 when damaged)");
+    rcheck->add_option("FILE", file, "the repository file")->required();
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -101,6 +104,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             repoExport(file, fixture, out);
             return kExitOk;
         }
+        if (*rcheck) return repoCheck(file, out);
     } catch (const UserError& e) {
         out.flush();
         err << "orvex: " << e.what() << "\n";

@@ -57,5 +57,7 @@ void repoNew(const std::filesystem::path& file);
 void repoImport(const std::filesystem::path& fixture, const std::filesystem::path& file);
 // Writes the fixture to the given file, or to out when fixture is empty.
 void repoExport(const std::filesystem::path& file, const std::filesystem::path& fixture, std::ostream& out);
+// Prints what a full check finds in the file; kExitOk when sound, kExitAddinFailed when damaged.
+int repoCheck(const std::filesystem::path& file, std::ostream& out);
 
 } // namespace orvex::app

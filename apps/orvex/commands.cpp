@@ -18,6 +18,14 @@ std::string readFile(const std::filesystem::path& file, const char* what) {
         throw UserError(std::string("no ") + what + " \"" + file.string() + "\"");
     if (std::filesystem::is_directory(file, ec))
         throw UserError("\"" + file.string() + "\" is a directory, not a " + what);
+    // A device or a pipe could be read for ever (/dev/zero): only a regular file of sane size is read.
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw UserError("\"" + file.string() + "\" is not a regular file (a device, pipe or socket), not a " +
+                        what);
+    constexpr std::uintmax_t kLargest = 256u << 20;
+    if (std::filesystem::file_size(file, ec) > kLargest)
+        throw UserError("\"" + file.string() + "\" is larger than 256 MiB, too large for a " +
+                        std::string(what));
     std::ifstream in(file, std::ios::binary);
     if (!in) throw UserError(std::string("cannot read the ") + what + " \"" + file.string() + "\"");
     std::ostringstream ss;

@@ -131,7 +131,17 @@ void Session::installAddin() {
             com::setRegistry(std::make_shared<com::MemoryRegistry>());
         }
     }
-    addin::registrarServidor(help::modulePath().string());
+    try {
+        addin::registrarServidor(help::modulePath().string());
+    } catch (const std::exception&) {
+        // The registry file could not be saved (a full disk, a read-only folder, ...): this run goes on with
+        // the registry in memory, and the file stays as it was.
+        auto& current = com::registry();
+        auto* guardado = dynamic_cast<com::MemoryRegistry*>(&current);
+        com::setRegistry(guardado != nullptr ? std::make_shared<com::MemoryRegistry>(*guardado)
+                                             : std::make_shared<com::MemoryRegistry>());
+        addin::registrarServidor(help::modulePath().string());
+    }
 }
 
 void Session::open(const std::filesystem::path& repo) {
@@ -190,7 +200,8 @@ void Session::close() {
     if (!open_) return;
     open_ = false;
     if (impl_->fileOpen) {
-        host::GestureScope scope(*impl_->repo);
+        std::optional<host::GestureScope> scope;
+        if (!impl_->repo->damaged()) scope.emplace(*impl_->repo);
         callAddin("EA_FileClose", addin::kDispEA_FileClose, {com::Variant::fromDispatch(impl_->repo)});
         impl_->fileOpen = false;
     }
@@ -300,6 +311,9 @@ void Session::perform(const Gesture& g) {
         transcript_.error(text);
         noteProblem(text);
     }
+    // A damaged page or index met during the gesture ends the session: the gesture was rolled back, and
+    // nothing more may be written to the file.
+    if (impl_->repo && impl_->repo->isOpen() && impl_->repo->damaged()) stopped_ = true;
     source_.dialogChanged(toolkit::topForm());
 }
 

@@ -251,7 +251,10 @@ std::string renderText(const Json& ev) {
     return os.str();
 }
 
-void Transcript::emit(const Json& ev) {
+void Transcript::emit(const Json& event) {
+    // Names read from the file can be of any length; the lines that show them shorten absurd ones.
+    const Json shortened = shortenedTexts(event);
+    const Json& ev = shortened.is_null() ? event : shortened;
     if (format_ == TranscriptFormat::Json)
         out_ << ev.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
     else

@@ -14,6 +14,9 @@ using Json = nlohmann::ordered_json;
 
 enum class TranscriptFormat { Text, Json };
 
+// A copy of an event whose long texts are shortened for showing (base::shownText); null when none is long.
+Json shortenedTexts(const Json& event);
+
 class Transcript {
 public:
     Transcript(std::ostream& out, TranscriptFormat format) : out_(out), format_(format) {}

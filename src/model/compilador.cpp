@@ -1,11 +1,13 @@
 // The compilation driver and its four passes over the host package tree.
-#include <charconv>
-#include <unordered_set>
-
 #include "addin/messages/tmensaje.hpp"
+#include "base/shorten.hpp"
+#include "base/walk.hpp"
 #include "model/diagnosticos.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
+
+#include <charconv>
+#include <unordered_set>
 
 namespace orvex::model {
 
@@ -72,10 +74,10 @@ ArgumentosAsociacion leerArgumentos(ea::IDualConnector& c) {
 }
 
 Asociacion* agregarAsociacion(Paquete* root, const ArgumentosAsociacion& a) {
-    return root->AgregarAsociacion(a.composicionDestino, a.agregacionDestino, a.composicionOrigen, a.agregacionOrigen,
-                                   a.multiplicidadDestino, a.multiplicidadOrigen, a.navegableOrigen,
-                                   a.navegableDestino, a.rolDestino, a.rolOrigen, a.idClaseOrigen, a.idClaseDestino,
-                                   a.idConector, a.nombre);
+    return root->AgregarAsociacion(a.composicionDestino, a.agregacionDestino, a.composicionOrigen,
+                                   a.agregacionOrigen, a.multiplicidadDestino, a.multiplicidadOrigen,
+                                   a.navegableOrigen, a.navegableDestino, a.rolDestino, a.rolOrigen,
+                                   a.idClaseOrigen, a.idClaseDestino, a.idConector, a.nombre);
 }
 
 } // namespace
@@ -85,7 +87,8 @@ void ModeloDeClases::procesarEntrada() {
     if (f) f();
 }
 
-// ---- Driver ------------------------------------------------------------------------------------------------
+// ---- Driver
+// ------------------------------------------------------------------------------------------------
 
 void ModeloDeClases::Compilar(const panel::ComunicadorPtr& Fserver) {
     abortar = false;
@@ -139,38 +142,66 @@ void ModeloDeClases::_terminar_compilacion(const panel::ComunicadorPtr& Fserver)
 
 void ModeloDeClases::MostrarNodos(const panel::ModeloPtr& ModeloPanel, Paquete* Raiz) {
     if (!ModeloPanel || !Raiz) return;
-    ModeloPanel->AgregarPaquete(Raiz->Nombre, Raiz->IdNodo, Raiz->PaquetePadre ? Raiz->PaquetePadre->IdNodo : 0);
-    for (auto c : Raiz->Clases) {
-        std::string etiqueta = c->Nombre;
-        if (!c->Ancestros.empty()) {
-            std::vector<std::string> padres;
-            for (auto h : c->Ancestros) padres.push_back(h && h->ClasePadre ? h->ClasePadre->Nombre : "");
-            etiqueta += addin::TMensaje::HeredaA(padres);
-        }
-        ModeloPanel->AgregarClase(etiqueta, c->EsAbstracta, c->IdNodo, Raiz->IdNodo, c->esasociativa());
-    }
-    for (auto e : Raiz->Enums) ModeloPanel->AgregarClase("<enum> " + e->Nombre, false, e->IdNodo, Raiz->IdNodo, false);
-    for (auto h : Raiz->Hijos) MostrarNodos(ModeloPanel, h);
+    base::walkOnce(
+        std::vector<Paquete*>{Raiz}, [](Paquete* p) { return p; },
+        [&](Paquete* p, std::vector<Paquete*>& hijos) {
+            ModeloPanel->AgregarPaquete(p->Nombre, p->IdNodo, p->PaquetePadre ? p->PaquetePadre->IdNodo : 0);
+            for (auto c : p->Clases) {
+                std::string etiqueta = c->Nombre;
+                if (!c->Ancestros.empty()) {
+                    std::vector<std::string> padres;
+                    for (auto h : c->Ancestros)
+                        padres.push_back(h && h->ClasePadre ? h->ClasePadre->Nombre : "");
+                    etiqueta += addin::TMensaje::HeredaA(padres);
+                }
+                ModeloPanel->AgregarClase(etiqueta, c->EsAbstracta, c->IdNodo, p->IdNodo, c->esasociativa());
+            }
+            for (auto e : p->Enums)
+                ModeloPanel->AgregarClase("<enum> " + e->Nombre, false, e->IdNodo, p->IdNodo, false);
+            hijos.assign(p->Hijos.begin(), p->Hijos.end());
+        },
+        [](Paquete*) { return true; });
 }
 
-// ---- Pass 1: packages, classes, enumerations, attributes ---------------------------------------------------
+// ---- Pass 1: packages, classes, enumerations, attributes
+// ---------------------------------------------------
 
 void ModeloDeClases::RecorrerNodos(Paquete* root) {
-    CompletarNodos(root);
-    auto hostPaquete = Repositorio->GetPackageByID(root->IdNodo);
-    if (!hostPaquete) return;
-    auto paquetes = hostPaquete->Packages();
-    if (!paquetes) return;
-    for (std::int32_t i = 0; i < paquetes->Count(); ++i) {
-        procesarEntrada();
-        if (abortar) return;
-        auto p = com::queryInterface<ea::IDualPackage>(paquetes->GetAt(i));
-        if (!p) continue;
-        auto hijo = root->AgregarPaquete(p->PackageID(), p->Name());
-        Paquete* h = hijo.get();
-        AgregarPaquete(std::move(hijo));
-        RecorrerNodos(h);
-    }
+    // The package tree as the host gives it, in host order; a package met a second time (the parents in
+    // the file form a loop) ends the compilation with a host error instead of walking on for ever.
+    struct Entrada {
+        Paquete* padre = nullptr; // null for the root, whose record exists already
+        std::int32_t id = 0;
+        std::string nombre;
+    };
+    base::walkOnce(
+        std::vector<Entrada>{{nullptr, root->IdNodo, root->Nombre}}, [](const Entrada& e) { return e.id; },
+        [&](const Entrada& e, std::vector<Entrada>& hijos) {
+            if (abortar) return;
+            Paquete* actual = root;
+            if (e.padre != nullptr) {
+                procesarEntrada();
+                if (abortar) return;
+                auto hijo = e.padre->AgregarPaquete(e.id, e.nombre);
+                actual = hijo.get();
+                AgregarPaquete(std::move(hijo));
+            }
+            CompletarNodos(actual);
+            if (abortar) return;
+            auto hostPaquete = Repositorio->GetPackageByID(actual->IdNodo);
+            if (!hostPaquete) return;
+            auto paquetes = hostPaquete->Packages();
+            if (!paquetes) return;
+            for (std::int32_t i = 0; i < paquetes->Count(); ++i) {
+                auto p = com::queryInterface<ea::IDualPackage>(paquetes->GetAt(i));
+                if (p) hijos.push_back({actual, p->PackageID(), p->Name()});
+            }
+        },
+        [&](const Entrada& e) -> bool {
+            throw ea::HostError(
+                "package " + std::to_string(e.id) + " (\"" + base::shownName(e.nombre) +
+                "\") is reached again inside itself: the packages of the repository form a loop");
+        });
 }
 
 void ModeloDeClases::CompletarNodos(Paquete* Root) {
@@ -181,9 +212,12 @@ void ModeloDeClases::CompletarNodos(Paquete* Root) {
     const auto& op = unidad().opcionesCompilador();
     // Names of the classes and enumerations of this package, for the repeated-name check.
     std::unordered_set<std::string> nombres;
-    for (auto c : Root->Clases) nombres.insert(c->Nombre);
-    for (auto c : Root->ClasesAsociativas) nombres.insert(c->Nombre);
-    for (auto e : Root->Enums) nombres.insert(e->Nombre);
+    for (auto c : Root->Clases)
+        nombres.insert(c->Nombre);
+    for (auto c : Root->ClasesAsociativas)
+        nombres.insert(c->Nombre);
+    for (auto e : Root->Enums)
+        nombres.insert(e->Nombre);
 
     for (std::int32_t i = 0; i < elementos->Count(); ++i) {
         procesarEntrada();
@@ -269,7 +303,8 @@ void ModeloDeClases::RecorrerClasesAsociaciones(Paquete* Root) {
             continue; // no association linked (or it is gone): the class stays unbound
         }
         if (!conector) continue;
-        if (buscarObjetoIgnorado(conector->ClientID()) || buscarObjetoIgnorado(conector->SupplierID())) continue;
+        if (buscarObjetoIgnorado(conector->ClientID()) || buscarObjetoIgnorado(conector->SupplierID()))
+            continue;
         Asociacion* r = agregarAsociacion(Root, leerArgumentos(*conector));
         if (r) {
             r->esclaseAsociativa = true;
@@ -284,7 +319,8 @@ void ModeloDeClases::RecorrerClasesAsociaciones(Paquete* Root) {
     }
 }
 
-// ---- Pass 3: associations, generalizations, other connectors -----------------------------------------------
+// ---- Pass 3: associations, generalizations, other connectors
+// -----------------------------------------------
 
 void ModeloDeClases::pasoGeneralizacion(ea::IDualConnector& conector, std::int32_t idClase, bool& reiniciar) {
     const std::int32_t cliente = conector.ClientID();
@@ -292,7 +328,8 @@ void ModeloDeClases::pasoGeneralizacion(ea::IDualConnector& conector, std::int32
     Clase* hijo = buscarClase(cliente);
     Clase* padre = buscarClase(proveedor);
     auto fuera = [&] {
-        levantarMensaje(diag::relacionFueraHerencia(conector.Name(), PaqueteRaiz), PaqueteRaiz, cliente, proveedor);
+        levantarMensaje(diag::relacionFueraHerencia(conector.Name(), PaqueteRaiz), PaqueteRaiz, cliente,
+                        proveedor);
     };
     if (idClase == proveedor && (!hijo || !padre)) fuera();
     if (idClase == cliente) {
@@ -341,7 +378,8 @@ void ModeloDeClases::RecorrerAsociaciones(Paquete* Root) {
             } else if (tipo == "Association" || tipo == "Aggregation") {
                 auto args = leerArgumentos(*conector);
                 const std::string estereotipo = conector->Stereotype();
-                if (!estereotipo.empty() && !buscarAsociacion(args.idConector) && op.estereotipos_Desconocidos)
+                if (!estereotipo.empty() && !buscarAsociacion(args.idConector) &&
+                    op.estereotipos_Desconocidos)
                     levantarMensaje(diag::estereotipoDesconocido(estereotipo, args.nombre, Root), Root);
                 if (Asociacion* r = agregarAsociacion(Root, args)) r->esclaseAsociativa = false;
             } else {
@@ -350,8 +388,8 @@ void ModeloDeClases::RecorrerAsociaciones(Paquete* Root) {
                 auto marcador = std::make_unique<Asociacion>();
                 marcador->Id_Conector = id;
                 Asociaciones.push_back(std::move(marcador));
-                levantarMensaje(diag::relacionDesconocida(nombreElementoHost(cliente), nombreElementoHost(proveedor),
-                                                          PaqueteRaiz),
+                levantarMensaje(diag::relacionDesconocida(nombreElementoHost(cliente),
+                                                          nombreElementoHost(proveedor), PaqueteRaiz),
                                 PaqueteRaiz);
             }
         }
@@ -364,7 +402,8 @@ void ModeloDeClases::RecorrerAsociaciones(Paquete* Root) {
     }
 }
 
-// ---- Pass 4: cyclic generalizations ------------------------------------------------------------------------
+// ---- Pass 4: cyclic generalizations
+// ------------------------------------------------------------------------
 
 void ModeloDeClases::RecorrerHerencias() {
     std::unordered_set<std::string> enCiclo;

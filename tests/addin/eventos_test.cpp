@@ -210,6 +210,33 @@ TEST_F(Eventos, PropiedadesDeUnaClase) {
     eventos().rightClickClass(abstracta, "Persona", 5, 6, ventas);
 }
 
+TEST_F(Eventos, PropiedadesDeUnaClaseAsociativaListanSuPropiaAsociacion) {
+    auto b = host::RepositoryBuilder(e.repo);
+    const std::int32_t pedido = b.addClass(ventas, "Pedido");
+    const std::int32_t linea = b.addClass(ventas, "Linea");
+    const std::int32_t compra = b.addAssociation(cliente, pedido,
+                                                 {.name = "compra",
+                                                  .direction = "Bi-Directional",
+                                                  .source = {.role = "comprador", .card = "1"},
+                                                  .target = {.role = "pedidos", .card = "0..*"}});
+    b.makeAssociationClass(linea, compra);
+    compilar(ventas, "Ventas", "Ventas");
+    ASSERT_EQ(modeloDe(ventas)->EstadoModelo, model::PendienteEjecucion);
+    std::vector<std::pair<std::string, std::string>> filas;
+    e.driver.popup("Propiedades")
+        .then([&](toolkit::Form& f) {
+            auto* d = dynamic_cast<dialogs::TDetallesClase*>(&f);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->Caracteristicas.Row(dialogs::TDetallesClase::kAsociativa).value, "Si");
+            for (int i = 0; i < d->clasesAsociadas.RowCount(); ++i)
+                filas.emplace_back(d->clasesAsociadas.Row(i).key, d->clasesAsociadas.Row(i).value);
+        })
+        .click("Cancelar");
+    eventos().rightClickClass(linea, "Linea", 5, 6, ventas);
+    // The class is neither end of its association: the row names the origin class and its navigability.
+    EXPECT_EQ(filas, (std::vector<std::pair<std::string, std::string>>{{"Cliente", "True"}}));
+}
+
 TEST_F(Eventos, EliminarModeloDesdeSuMenu) {
     compilar(ventas, "Ventas", "Ventas");
     e.orvex->global().objUltimoModeloCompilado = modeloDe(ventas);

@@ -3,6 +3,7 @@
 #include "addin/menus/operacion.hpp"
 #include "addin/messages/resource_strings.hpp"
 #include "addin/messages/tmensaje.hpp"
+#include "base/walk.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/application.hpp"
 #include "space/espacio_objetos.hpp"
@@ -108,7 +109,9 @@ void TOrvex::EliminarModelo() {
 
 void TOrvex::estamparDiagramasPaquete(ea::IDualPackage& paquete, const std::string& sello, bool recursivo) {
     ea::IDualRepository& repo = *global_.IobjRepositorio;
-    if (ea::CollectionPtr diagramas = paquete.Diagrams()) {
+    auto estampar = [&](ea::IDualPackage& p) {
+        ea::CollectionPtr diagramas = p.Diagrams();
+        if (!diagramas) return;
         const std::int32_t n = diagramas->Count();
         for (std::int32_t i = 0; i < n; ++i) {
             auto diagrama = com::queryInterface<ea::IDualDiagram>(diagramas->GetAt(i));
@@ -118,14 +121,28 @@ void TOrvex::estamparDiagramasPaquete(ea::IDualPackage& paquete, const std::stri
             diagrama->Update();
             repo.ReloadDiagram(diagrama->DiagramID());
         }
+    };
+    if (!recursivo) {
+        estampar(paquete);
+        return;
     }
-    if (!recursivo) return;
-    if (ea::CollectionPtr paquetes = paquete.Packages()) {
-        const std::int32_t n = paquetes->Count();
-        for (std::int32_t i = 0; i < n; ++i)
-            if (auto hijo = com::queryInterface<ea::IDualPackage>(paquetes->GetAt(i)))
-                estamparDiagramasPaquete(*hijo, sello, true);
-    }
+    // The package and everything below it, each package once even when the file's parents loop.
+    std::vector<ea::IDualPackage*> raiz{&paquete};
+    std::vector<ea::PackagePtr> vivos; // keeps the subpackages alive while the walk holds them
+    base::walkOnce(
+        std::move(raiz), [](ea::IDualPackage* p) { return p->PackageID(); },
+        [&](ea::IDualPackage* p, std::vector<ea::IDualPackage*>& hijos) {
+            estampar(*p);
+            ea::CollectionPtr paquetes = p->Packages();
+            if (!paquetes) return;
+            const std::int32_t n = paquetes->Count();
+            for (std::int32_t i = 0; i < n; ++i)
+                if (auto hijo = com::queryInterface<ea::IDualPackage>(paquetes->GetAt(i))) {
+                    vivos.push_back(hijo);
+                    hijos.push_back(hijo.get());
+                }
+        },
+        [](ea::IDualPackage*) { return true; });
 }
 
 void TOrvex::mostrarVersionDiagramas(model::ModeloDeClases* modelo) {

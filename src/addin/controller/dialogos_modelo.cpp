@@ -10,6 +10,7 @@
 #include "platform/com/wide.hpp"
 #include "platform/toolkit/application.hpp"
 
+#include <algorithm>
 #include <memory>
 
 namespace orvex::addin {
@@ -119,8 +120,16 @@ void TOrvex::MostrarDetallesClase() {
         else
             dialogo.AgregarAtributo(propiedad->Nombre, propiedad->Tipo);
     }
-    for (const model::Asociacion* asociacion : clase->Conexiones) {
-        if (!asociacion->tieneTerminos()) continue;
+    // An association class lists its own association too (it is not among its Conexiones), by the same row
+    // rule, after the others.
+    std::vector<const model::Asociacion*> relaciones(clase->Conexiones.begin(), clase->Conexiones.end());
+    if (const auto* asociativa = dynamic_cast<const model::ClaseAsociativa*>(clase)) {
+        const model::Asociacion* propia = asociativa->HerenciaAsociacion;
+        if (propia != nullptr && std::find(relaciones.begin(), relaciones.end(), propia) == relaciones.end())
+            relaciones.push_back(propia);
+    }
+    for (const model::Asociacion* asociacion : relaciones) {
+        if (asociacion == nullptr || !asociacion->tieneTerminos()) continue;
         const model::TerminoAsociacion& origen = *asociacion->Origen;
         const model::TerminoAsociacion& destino = *asociacion->Destino;
         const model::TerminoAsociacion& otro =

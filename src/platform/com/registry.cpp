@@ -1,10 +1,11 @@
 #include "registry.hpp"
 
+#include "base/files.hpp"
+#include "wide.hpp"
+
 #include <fstream>
 #include <sstream>
 #include <system_error>
-
-#include "wide.hpp"
 
 namespace orvex::com {
 
@@ -22,11 +23,20 @@ std::string encodeField(const std::string& s) {
     out.reserve(s.size());
     for (char c : s) {
         switch (c) {
-        case '%': out += "%25"; break;
-        case '|': out += "%7C"; break;
-        case '\r': out += "%0D"; break;
-        case '\n': out += "%0A"; break;
-        default: out.push_back(c);
+        case '%':
+            out += "%25";
+            break;
+        case '|':
+            out += "%7C";
+            break;
+        case '\r':
+            out += "%0D";
+            break;
+        case '\n':
+            out += "%0A";
+            break;
+        default:
+            out.push_back(c);
         }
     }
     return out;
@@ -41,11 +51,16 @@ bool decodeField(const std::string& s, std::string& out) {
         }
         if (i + 2 >= s.size()) return false;
         const std::string code = s.substr(i + 1, 2);
-        if (code == "25") out.push_back('%');
-        else if (code == "7C" || code == "7c") out.push_back('|');
-        else if (code == "0D" || code == "0d") out.push_back('\r');
-        else if (code == "0A" || code == "0a") out.push_back('\n');
-        else return false;
+        if (code == "25")
+            out.push_back('%');
+        else if (code == "7C" || code == "7c")
+            out.push_back('|');
+        else if (code == "0D" || code == "0d")
+            out.push_back('\r');
+        else if (code == "0A" || code == "0a")
+            out.push_back('\n');
+        else
+            return false;
         i += 2;
     }
     return true;
@@ -81,7 +96,9 @@ std::string MemoryRegistry::normalise(const std::string& key) {
     return out;
 }
 
-std::string MemoryRegistry::fold(const std::string& key) { return foldCase(key); }
+std::string MemoryRegistry::fold(const std::string& key) {
+    return foldCase(key);
+}
 
 bool MemoryRegistry::keyExists(const std::string& key) const {
     const auto n = normalise(key);
@@ -127,7 +144,8 @@ bool MemoryRegistry::deleteKey(const std::string& key) {
     const std::string prefix = f + '\\';
     it = keys_.erase(it);
     // Keys sharing the prefix are contiguous in the sorted map.
-    for (auto sub = keys_.lower_bound(prefix); sub != keys_.end() && sub->first.compare(0, prefix.size(), prefix) == 0;) {
+    for (auto sub = keys_.lower_bound(prefix);
+         sub != keys_.end() && sub->first.compare(0, prefix.size(), prefix) == 0;) {
         sub = keys_.erase(sub);
     }
     return true;
@@ -137,8 +155,8 @@ std::vector<std::string> MemoryRegistry::subkeys(const std::string& key) const {
     const std::string n = normalise(key);
     const std::string prefix = n.empty() ? std::string() : fold(n) + '\\';
     std::vector<std::string> out;
-    for (auto it = keys_.lower_bound(prefix); it != keys_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
-         ++it) {
+    for (auto it = keys_.lower_bound(prefix);
+         it != keys_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
         const std::string rest = it->second.path.substr(prefix.size());
         if (rest.find('\\') == std::string::npos) out.push_back(rest);
     }
@@ -149,11 +167,14 @@ std::vector<std::string> MemoryRegistry::valueNames(const std::string& key) cons
     std::vector<std::string> out;
     const auto k = keys_.find(fold(normalise(key)));
     if (k == keys_.end()) return out;
-    for (const auto& [folded, v] : k->second.values) out.push_back(v.name);
+    for (const auto& [folded, v] : k->second.values)
+        out.push_back(v.name);
     return out;
 }
 
-FileRegistry::FileRegistry(std::filesystem::path file) : file_(std::move(file)) { load(); }
+FileRegistry::FileRegistry(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
 
 void FileRegistry::load() {
     std::error_code ec;
@@ -171,7 +192,8 @@ void FileRegistry::load() {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (number == 1) {
-            if (line != kFileHeader) fail(number, "the first line is not \"" + std::string(kFileHeader) + "\"");
+            if (line != kFileHeader)
+                fail(number, "the first line is not \"" + std::string(kFileHeader) + "\"");
             continue;
         }
         if (line.empty()) continue;
@@ -200,31 +222,21 @@ void FileRegistry::save() const {
     for (const auto& [folded, key] : keys_) {
         out << "K|" << encodeField(key.path) << '\n';
         for (const auto& [vf, v] : key.values) {
-            out << "V|" << encodeField(key.path) << '|' << encodeField(v.name) << '|' << encodeField(v.data) << '\n';
+            out << "V|" << encodeField(key.path) << '|' << encodeField(v.name) << '|' << encodeField(v.data)
+                << '\n';
         }
     }
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    // Written beside the file and renamed over it, so that an interrupted save never leaves half a file.
-    auto temp = file_;
-    temp += ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f << out.str();
-        f.flush();
-        if (!f) {
-            std::filesystem::remove(temp, ec);
-            throw RegistryError("registry file " + file_.string() + " cannot be written");
-        }
-    }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    // Written under a name of its own beside the file and renamed over it, so that an interrupted save never
+    // leaves half a file and two processes saving at once never take each other's temporary file.
+    if (!base::replaceFile(file_, out.str()))
         throw RegistryError("registry file " + file_.string() + " cannot be written");
-    }
 }
 
 void FileRegistry::writeValue(const std::string& key, const std::string& name, const std::string& value) {
+    // Nothing changes: the file is left alone (every run registers the same values again).
+    if (readValue(key, name) == std::optional<std::string>(value)) return;
     auto before = keys_;
     MemoryRegistry::writeValue(key, name, value);
     try {
@@ -266,7 +278,9 @@ std::shared_ptr<IRegistry>& currentRegistry() {
 }
 } // namespace
 
-IRegistry& registry() { return *currentRegistry(); }
+IRegistry& registry() {
+    return *currentRegistry();
+}
 
 void setRegistry(std::shared_ptr<IRegistry> r) {
     currentRegistry() = r ? std::move(r) : std::make_shared<MemoryRegistry>();

@@ -1,5 +1,6 @@
 // Reading fixture text: tokens, lines and indentation, the items of each line, the references between them,
 // and writing the result into a repository.
+#include "base/files.hpp"
 #include "platform/host/fixture.hpp"
 #include "platform/host/fixture_model.hpp"
 #include "platform/host/repository_builder.hpp"
@@ -96,6 +97,9 @@ Connector* firstConnector(Document& doc, const Node* from, const Node* to, const
 namespace {
 
 using namespace fixture;
+
+// The deepest nesting of items a fixture may have.
+constexpr std::size_t kDeepestNesting = 200;
 
 enum class Tok { Word, Quoted, Eq, LParen, RParen, Colon };
 
@@ -600,6 +604,11 @@ void Reader::parseLine(const Line& line) {
     const std::string kw = first.text;
     pos_ = 1;
     auto push = [&](Level::What what, Node* node, Diagram* diagram, const char* keyword) {
+        // Every later step (references, writing, freeing the items) walks the nesting; a sane model is
+        // far shallower than this.
+        if (stack_.size() > kDeepestNesting)
+            fail(line.number,
+                 "the items are nested more than " + std::to_string(kDeepestNesting) + " levels deep");
         stack_.push_back({line.indent, -1, what, node, diagram, keyword});
     };
     static const std::map<std::string, std::string> elementKinds = {
@@ -849,23 +858,47 @@ void loadFixture(Repository& repo, std::string_view text, std::string_view sourc
 std::shared_ptr<Repository> importFixture(std::string_view text,
                                           const std::filesystem::path& newRepositoryFile,
                                           std::string_view sourceName) {
-    // Read and check the text before the file is created.
+    // Read and check the text before any file is created.
     auto doc = Reader(text, std::string(sourceName)).read();
-    auto repo = Repository::create(newRepositoryFile);
+    std::error_code ec;
+    if (std::filesystem::exists(newRepositoryFile, ec))
+        throw ea::HostError("cannot create repository file '" + newRepositoryFile.string() +
+                            "': the file already exists");
+    // The repository is written under a temporary name beside the new file and takes its name only once
+    // complete, so that no failure (a kill included) ever leaves a partial repository under that name.
+    const std::filesystem::path temp = base::temporarySibling(newRepositoryFile, "import");
+    auto removeTemp = [&] {
+        std::filesystem::remove(temp, ec);
+        std::filesystem::remove(temp.string() + "-journal", ec);
+    };
     try {
-        GestureScope gesture(*repo);
-        write(*doc, *repo);
-    } catch (...) {
+        auto repo = Repository::create(temp);
+        try {
+            GestureScope gesture(*repo);
+            write(*doc, *repo);
+            gesture.end();
+        } catch (...) {
+            repo->close();
+            throw;
+        }
         repo->close();
-        std::error_code ec;
-        std::filesystem::remove(newRepositoryFile, ec);
+        try {
+            base::placeNewFile(temp, newRepositoryFile);
+        } catch (const std::runtime_error& e) {
+            throw ea::HostError(std::string("cannot create repository file: ") + e.what());
+        }
+    } catch (...) {
+        removeTemp();
         throw;
     }
-    return repo;
+    return Repository::open(newRepositoryFile);
 }
 
 std::shared_ptr<Repository> importFixtureFile(const std::filesystem::path& fixtureFile,
                                               const std::filesystem::path& newRepositoryFile) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fixtureFile, ec))
+        throw ea::HostError("fixture file '" + fixtureFile.string() + "' is not a regular file");
     std::ifstream in(fixtureFile, std::ios::binary);
     if (!in) throw ea::HostError("cannot read fixture file '" + fixtureFile.string() + "'");
     std::stringstream ss;

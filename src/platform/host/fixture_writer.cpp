@@ -1,5 +1,6 @@
 // Writing a repository as fixture text: the tree of packages and elements with their attributes and
 // diagrams, then every connector, each item named by the shortest reference that reads back to it.
+#include "base/walk.hpp"
 #include "platform/host/fixture.hpp"
 #include "platform/host/fixture_model.hpp"
 #include "platform/host/items.hpp"
@@ -67,7 +68,11 @@ public:
     std::string write();
 
 private:
-    void readPackage(Node* parent, const ea::PackagePtr& pkg);
+    void readPackage(Node* parent, const ea::PackagePtr& top);
+    // Reads one package into its node and lists its subpackages, each with a node placed for it.
+    template <class Entry, class Place>
+    void readPackageItems(Node* n, const ea::PackagePtr& pkg, std::vector<Entry>& subPackages,
+                          Place& placeNode);
     void readDiagrams(Node* owner, std::vector<ea::DiagramPtr> diagrams);
     void readConnectors();
     // The reference to write for an item: a (quoted where needed) name or path, else its label.
@@ -107,15 +112,37 @@ void Writer::readDiagrams(Node* owner, std::vector<ea::DiagramPtr> diagrams) {
     }
 }
 
-void Writer::readPackage(Node* parent, const ea::PackagePtr& pkg) {
-    auto node = std::make_unique<Node>();
-    Node* n = node.get();
-    n->kind = Node::Kind::Package;
+void Writer::readPackage(Node* parent, const ea::PackagePtr& top) {
+    // Each package's node takes its place among its parent's children before the parent's elements, as the
+    // text lists them; the walk meets each package once and refuses a file whose parents loop.
+    struct Entry {
+        Node* node;
+        ea::PackagePtr pkg;
+    };
+    auto place = [](Node* owner) {
+        auto node = std::make_unique<Node>();
+        Node* n = node.get();
+        n->kind = Node::Kind::Package;
+        n->parent = owner;
+        owner->children.push_back(std::move(node));
+        return n;
+    };
+    base::walkOnce(
+        std::vector<Entry>{{place(parent), top}}, [](const Entry& e) { return e.pkg->PackageID(); },
+        [&](const Entry& e, std::vector<Entry>& subs) { readPackageItems(e.node, e.pkg, subs, place); },
+        [](const Entry& e) -> bool {
+            throw ea::HostError(
+                "package " + std::to_string(e.pkg->PackageID()) +
+                " is reached again inside itself: the packages of the repository form a loop");
+        });
+}
+
+template <class Entry, class Place>
+void Writer::readPackageItems(Node* n, const ea::PackagePtr& pkg, std::vector<Entry>& subPackages,
+                              Place& placeNode) {
     n->name = pkg->Name();
     n->notes = pkg->Notes();
-    n->parent = parent;
     n->id = pkg->PackageID();
-    parent->children.push_back(std::move(node));
     if (!n->isTopPackage()) {
         auto rows = store_.db().rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND "
                                      "PDATA1 = ? ORDER BY Object_ID LIMIT 1",
@@ -127,7 +154,7 @@ void Writer::readPackage(Node* parent, const ea::PackagePtr& pkg) {
     }
     auto subs = pkg->Packages();
     for (std::int32_t i = 0; i < subs->Count(); ++i)
-        readPackage(n, com::queryInterface<ea::IDualPackage>(subs->GetAt(i)));
+        subPackages.push_back({placeNode(n), com::queryInterface<ea::IDualPackage>(subs->GetAt(i))});
 
     // Elements: those at the top of the package first, nested ones below their owner, each in host order.
     auto elements = pkg->Elements();

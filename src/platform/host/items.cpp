@@ -1,5 +1,7 @@
 #include "platform/host/items.hpp"
 
+#include "base/walk.hpp"
+
 #include <algorithm>
 #include <charconv>
 
@@ -29,9 +31,71 @@ ea::CollectionPtr unsavedOwnerCollection(const std::shared_ptr<Store>& store, co
         });
 }
 
-const std::string kOrderPackages = " ORDER BY IFNULL(TPos, 0), Package_ID";
-const std::string kOrderObjects = " ORDER BY IFNULL(TPos, 0), Object_ID";
-const std::string kOrderDiagrams = " ORDER BY IFNULL(TPos, 0), Diagram_ID";
+// The collections over the rows of one owner.
+const Grouping kSubpackages{&kPackages,
+                            "SELECT * FROM t_package WHERE IFNULL(Parent_ID, 0) = ?1 AND Package_ID <> ?1 "
+                            "ORDER BY IFNULL(TPos, 0), Package_ID",
+                            "SELECT * FROM t_package",
+                            "Parent_ID",
+                            nullptr,
+                            "TPos",
+                            true};
+const Grouping kPackageElements{
+    &kObjects,
+    "SELECT * FROM t_object WHERE Package_ID = ?1 AND "
+    "(Object_Type IS NULL OR Object_Type <> 'Package') ORDER BY IFNULL(TPos, 0), Object_ID",
+    "SELECT * FROM t_object WHERE Object_Type IS NULL OR Object_Type <> 'Package'",
+    "Package_ID",
+    nullptr,
+    "TPos",
+    false};
+const Grouping kElementAttributes{
+    &kAttributes,
+    "SELECT * FROM t_attribute WHERE Object_ID = ?1 ORDER BY IFNULL(Pos, 0), ID",
+    "SELECT * FROM t_attribute",
+    "Object_ID",
+    nullptr,
+    "Pos",
+    false};
+const Grouping kElementConnectors{
+    &kConnectors,
+    "SELECT * FROM t_connector WHERE Start_Object_ID = ?1 OR End_Object_ID = ?1 "
+    "ORDER BY Connector_ID",
+    "SELECT * FROM t_connector",
+    "Start_Object_ID",
+    "End_Object_ID",
+    nullptr,
+    false};
+const Grouping kPackageDiagrams{&kDiagrams,
+                                "SELECT * FROM t_diagram WHERE Package_ID = ?1 AND IFNULL(ParentID, 0) = 0 "
+                                "ORDER BY IFNULL(TPos, 0), Diagram_ID",
+                                "SELECT * FROM t_diagram WHERE IFNULL(ParentID, 0) = 0",
+                                "Package_ID",
+                                nullptr,
+                                "TPos",
+                                false};
+const Grouping kDiagramObjectsOf{&kDiagramObjects,
+                                 "SELECT * FROM t_diagramobjects WHERE Diagram_ID = ?1 ORDER BY Instance_ID",
+                                 "SELECT * FROM t_diagramobjects",
+                                 "Diagram_ID",
+                                 nullptr,
+                                 nullptr,
+                                 false};
+const Grouping kDiagramLinksOf{&kDiagramLinks,
+                               "SELECT * FROM t_diagramlinks WHERE DiagramID = ?1 ORDER BY Instance_ID",
+                               "SELECT * FROM t_diagramlinks",
+                               "DiagramID",
+                               nullptr,
+                               nullptr,
+                               false};
+
+std::vector<ea::DispatchPtr> loadOwned(const std::shared_ptr<Store>& store, const Grouping& g,
+                                       std::int64_t owner) {
+    std::vector<ea::DispatchPtr> out;
+    for (auto& row : store->rowsOf(g, owner))
+        out.push_back(makeItem(store, *g.table, std::move(row)));
+    return out;
+}
 
 // Reads "l=10;r=110;t=-10;b=-60;" as the host accepts it in DiagramObjects.AddNew.
 void applyPosition(RowData& row, const std::string& spec) {
@@ -164,13 +228,7 @@ std::vector<ea::DispatchPtr> loadItems(const std::shared_ptr<Store>& store, cons
 
 ea::CollectionPtr packagesOf(const std::shared_ptr<Store>& store, std::int64_t parentId) {
     return std::make_shared<Collection>(
-        store,
-        [store, parentId] {
-            return loadItems(store, kPackages,
-                             "SELECT * FROM t_package WHERE IFNULL(Parent_ID, 0) = ? AND Package_ID <> ?" +
-                                 kOrderPackages,
-                             {parentId, parentId});
-        },
+        store, [store, parentId] { return loadOwned(store, kSubpackages, parentId); },
         [store, parentId](const std::string& name, const std::string&) -> ea::DispatchPtr {
             RowData r = newRow(store, kPackages);
             r.setText("Name", name);
@@ -306,12 +364,7 @@ ea::CollectionPtr ElementItem::Attributes() {
     if (!attributes_) {
         auto store = row_.store;
         attributes_ = std::make_shared<Collection>(
-            store,
-            [store, id] {
-                return loadItems(store, kAttributes,
-                                 "SELECT * FROM t_attribute WHERE Object_ID = ? ORDER BY IFNULL(Pos, 0), ID",
-                                 {id});
-            },
+            store, [store, id] { return loadOwned(store, kElementAttributes, id); },
             [store, id](const std::string& name, const std::string& type) -> ea::DispatchPtr {
                 RowData r = newRow(store, kAttributes);
                 r.setNum("Object_ID", id);
@@ -329,13 +382,7 @@ ea::CollectionPtr ElementItem::Connectors() {
     if (!connectors_) {
         auto store = row_.store;
         connectors_ = std::make_shared<Collection>(
-            store,
-            [store, id] {
-                return loadItems(store, kConnectors,
-                                 "SELECT * FROM t_connector WHERE Start_Object_ID = ? OR End_Object_ID = ? "
-                                 "ORDER BY Connector_ID",
-                                 {id, id});
-            },
+            store, [store, id] { return loadOwned(store, kElementConnectors, id); },
             [store, id](const std::string& name, const std::string& type) -> ea::DispatchPtr {
                 RowData r = newRow(store, kConnectors);
                 r.setText("Name", name);
@@ -425,12 +472,7 @@ ea::CollectionPtr DiagramItem::DiagramObjects() {
     if (!objects_) {
         auto store = row_.store;
         objects_ = std::make_shared<Collection>(
-            store,
-            [store, id] {
-                return loadItems(store, kDiagramObjects,
-                                 "SELECT * FROM t_diagramobjects WHERE Diagram_ID = ? ORDER BY Instance_ID",
-                                 {id});
-            },
+            store, [store, id] { return loadOwned(store, kDiagramObjectsOf, id); },
             [store, id](const std::string& name, const std::string&) -> ea::DispatchPtr {
                 RowData r = newRow(store, kDiagramObjects);
                 r.setNum("Diagram_ID", id);
@@ -447,12 +489,7 @@ ea::CollectionPtr DiagramItem::DiagramLinks() {
     if (!links_) {
         auto store = row_.store;
         links_ = std::make_shared<Collection>(
-            store,
-            [store, id] {
-                return loadItems(store, kDiagramLinks,
-                                 "SELECT * FROM t_diagramlinks WHERE DiagramID = ? ORDER BY Instance_ID",
-                                 {id});
-            },
+            store, [store, id] { return loadOwned(store, kDiagramLinksOf, id); },
             [store, id](const std::string&, const std::string&) -> ea::DispatchPtr {
                 RowData r = newRow(store, kDiagramLinks);
                 r.setNum("DiagramID", id);
@@ -496,14 +533,7 @@ ea::CollectionPtr PackageItem::Elements() {
     if (!elements_) {
         auto store = row_.store;
         elements_ = std::make_shared<Collection>(
-            store,
-            [store, id] {
-                return loadItems(store, kObjects,
-                                 "SELECT * FROM t_object WHERE Package_ID = ? AND "
-                                 "(Object_Type IS NULL OR Object_Type <> 'Package')" +
-                                     kOrderObjects,
-                                 {id});
-            },
+            store, [store, id] { return loadOwned(store, kPackageElements, id); },
             [store, id](const std::string& name, const std::string& type) -> ea::DispatchPtr {
                 if (type == "Package")
                     throw ea::HostError("packages are added through the Packages collection, not Elements");
@@ -523,13 +553,7 @@ ea::CollectionPtr PackageItem::Diagrams() {
     if (!diagrams_) {
         auto store = row_.store;
         diagrams_ = std::make_shared<Collection>(
-            store,
-            [store, id] {
-                return loadItems(store, kDiagrams,
-                                 "SELECT * FROM t_diagram WHERE Package_ID = ? AND IFNULL(ParentID, 0) = 0" +
-                                     kOrderDiagrams,
-                                 {id});
-            },
+            store, [store, id] { return loadOwned(store, kPackageDiagrams, id); },
             [store, id](const std::string& name, const std::string& type) -> ea::DispatchPtr {
                 RowData r = newRow(store, kDiagrams);
                 r.setText("Name", name);
@@ -575,13 +599,12 @@ bool PackageItem::Update() {
         if (parent != 0) {
             s.requireExists(kPackages, parent);
             // A package cannot be moved below itself.
-            int steps = 0;
-            for (std::int64_t p = parent; p != 0 && self != 0 && ++steps < 100000;) {
-                if (p == self)
-                    throw ea::HostError("a package cannot be moved into itself or one of its subpackages");
+            const auto above = base::chainUp(parent, std::int64_t{0}, [&s](std::int64_t p) -> std::int64_t {
                 auto up = s.rowById(kPackages, p);
-                p = up ? sqlInt((*up)["Parent_ID"]) : 0;
-            }
+                return up ? sqlInt((*up)["Parent_ID"]) : 0;
+            });
+            if (self != 0 && std::find(above.begin(), above.end(), self) != above.end())
+                throw ea::HostError("a package cannot be moved into itself or one of its subpackages");
         }
         if (self == 0) {
             if (row_.text("ea_guid").empty()) row_.setText("ea_guid", newHostGuid());

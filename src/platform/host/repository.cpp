@@ -1,8 +1,10 @@
 #include "platform/host/repository.hpp"
 
+#include "base/walk.hpp"
 #include "platform/host/items.hpp"
 #include "platform/host/schema.hpp"
 #include "platform/host/store.hpp"
+#include "platform/host/structure.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -61,6 +63,13 @@ std::shared_ptr<Repository> Repository::open(const fs::path& file) {
         Database probe =
             Database::open(name, hotJournal ? Database::Mode::ReadWrite : Database::Mode::ReadOnly);
         checkSchema(probe, name);
+        // Ids that make the project tree loop would make every walk over it loop: refused here, by name.
+        const auto problems = structureProblems(probe);
+        if (!problems.empty())
+            throw ea::HostError("repository file '" + name + "' is damaged: " + problems.front() +
+                                (problems.size() > 1
+                                     ? " (and " + std::to_string(problems.size() - 1) + " more problems)"
+                                     : std::string()));
     }
     Database db = Database::open(name, Database::Mode::ReadWrite);
     return std::make_shared<Repository>(Private{}, std::make_shared<Store>(std::move(db), name), file);
@@ -109,6 +118,9 @@ void Repository::beginGesture() {
 }
 void Repository::endGesture() {
     store_->endGesture();
+}
+bool Repository::damaged() const {
+    return store_->damaged();
 }
 bool Repository::inGesture() const {
     return store_->gestureDepth() > 0;
@@ -395,14 +407,22 @@ ea::DiagramPtr Repository::findDiagram(std::string_view path) {
 
 std::string Repository::pathOfPackage(std::int32_t id) {
     std::vector<std::string> parts;
-    std::int64_t p = id;
-    for (int guard = 0; p != 0 && guard < 100000; ++guard) {
-        auto row = store_->rowById(kPackages, p);
-        if (!row) return {};
-        parts.push_back(sqlText((*row)["Name"]));
-        std::int64_t up = sqlInt((*row)["Parent_ID"]);
-        p = up == p ? 0 : up;
-    }
+    bool missing = false;
+    bool looped = false;
+    base::chainUp(
+        std::int64_t{id}, std::int64_t{0},
+        [&](std::int64_t p) -> std::int64_t {
+            auto row = store_->rowById(kPackages, p);
+            if (!row) {
+                missing = true;
+                return 0;
+            }
+            parts.push_back(sqlText((*row)["Name"]));
+            return sqlInt((*row)["Parent_ID"]);
+        },
+        &looped);
+    // A package whose parents loop has no path from the top.
+    if (missing || looped) return {};
     std::string out;
     for (auto it = parts.rbegin(); it != parts.rend(); ++it)
         out += (out.empty() ? "" : "/") + *it;
@@ -411,16 +431,23 @@ std::string Repository::pathOfPackage(std::int32_t id) {
 
 std::string Repository::pathOfElement(std::int32_t id) {
     std::vector<std::string> parts;
-    std::int64_t e = id;
     std::int64_t pkg = 0;
-    for (int guard = 0; e != 0 && guard < 100000; ++guard) {
-        auto row = store_->rowById(kObjects, e);
-        if (!row) return {};
-        parts.push_back(sqlText((*row)["Name"]));
-        pkg = sqlInt((*row)["Package_ID"]);
-        std::int64_t up = sqlInt((*row)["ParentID"]);
-        e = up == e ? 0 : up;
-    }
+    bool missing = false;
+    bool looped = false;
+    base::chainUp(
+        std::int64_t{id}, std::int64_t{0},
+        [&](std::int64_t e) -> std::int64_t {
+            auto row = store_->rowById(kObjects, e);
+            if (!row) {
+                missing = true;
+                return 0;
+            }
+            parts.push_back(sqlText((*row)["Name"]));
+            pkg = sqlInt((*row)["Package_ID"]);
+            return sqlInt((*row)["ParentID"]);
+        },
+        &looped);
+    if (missing || looped) return {};
     std::string out = pathOfPackage(static_cast<std::int32_t>(pkg));
     if (out.empty()) return {};
     for (auto it = parts.rbegin(); it != parts.rend(); ++it)

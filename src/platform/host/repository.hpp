@@ -52,6 +52,9 @@ public:
     void beginGesture();
     void endGesture();
     bool inGesture() const;
+    // True once a call met a damaged page or index of the file: the gesture under way was rolled back, and
+    // nothing more is written (every later write or gesture fails).
+    bool damaged() const;
     // The text of the last gesture commit that failed where it could not be thrown (a GestureScope ending
     // during unwinding), cleared by reading it; "" when none failed.
     std::string takeGestureError();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <mutex>
 #include <sqlite3.h>
+#include <unordered_set>
 #include <utility>
 
 namespace orvex::host {
@@ -13,11 +15,28 @@ namespace {
 
 constexpr std::size_t kMaxCachedStatements = 256;
 
+// Connections that met a damaged page or index. Kept here rather than in each statement, since a statement
+// knows only its connection; touched only when a call fails and when a gesture ends.
+std::mutex damagedLock;
+std::unordered_set<sqlite3*> damagedConnections;
+
+bool isCorrupt(sqlite3* db) {
+    const int code = sqlite3_errcode(db) & 0xFF;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
     std::string msg = what;
     if (db != nullptr) {
         msg += ": ";
         msg += sqlite3_errmsg(db);
+        if (isCorrupt(db)) {
+            {
+                std::lock_guard<std::mutex> lock(damagedLock);
+                damagedConnections.insert(db);
+            }
+            throw DamagedFileError("the repository file is damaged (" + msg + ")");
+        }
     }
     throw ea::HostError(msg);
 }
@@ -60,7 +79,7 @@ Statement::Statement(sqlite3* db, std::shared_ptr<CachedStatement> cached)
 Statement::Statement(Statement&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
       cached_(std::move(other.cached_)), ownNames_(std::move(other.ownNames_)),
-      ownOrder_(std::move(other.ownOrder_)) {}
+      ownOrder_(std::move(other.ownOrder_)), ownLayout_(std::move(other.ownLayout_)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
@@ -70,6 +89,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
         cached_ = std::move(other.cached_);
         ownNames_ = std::move(other.ownNames_);
         ownOrder_ = std::move(other.ownOrder_);
+        ownLayout_ = std::move(other.ownLayout_);
     }
     return *this;
 }
@@ -278,19 +298,26 @@ void Database::close() {
     }
     cache_.clear();
     if (db_ != nullptr) {
+        {
+            std::lock_guard<std::mutex> lock(damagedLock);
+            damagedConnections.erase(db_);
+        }
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+}
+
+bool Database::damaged() const {
+    std::lock_guard<std::mutex> lock(damagedLock);
+    return db_ != nullptr && damagedConnections.count(db_) != 0;
 }
 
 void Database::exec(const std::string& sql) {
     if (db_ == nullptr) throw ea::HostError("the repository is closed");
     char* err = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string msg = "repository command failed: ";
-        msg += err != nullptr ? err : sqlite3_errmsg(db_);
         sqlite3_free(err);
-        throw ea::HostError(msg);
+        fail(db_, "repository command failed");
     }
 }
 
@@ -350,6 +377,10 @@ std::int64_t Database::lastInsertId() const {
 
 int Database::changes() const {
     return sqlite3_changes(db_);
+}
+
+std::int64_t Database::totalChanges() const {
+    return db_ == nullptr ? 0 : sqlite3_total_changes64(db_);
 }
 
 bool Database::inTransaction() const {

@@ -1,6 +1,8 @@
 #pragma once
 // A thin RAII layer over the SQLite C API. Every value reaches SQL through a bound parameter; only
 // identifiers that are constants of this library are ever put into SQL text.
+#include "addin/ea_interfaces.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,6 +16,14 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace orvex::host {
+
+class RowLayout;
+
+// A call met a damaged page or index of the file (SQLite's "database disk image is malformed").
+class DamagedFileError : public ea::HostError {
+public:
+    using ea::HostError::HostError;
+};
 
 // NULL, integer, real or text, as a column holds it.
 using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string>;
@@ -33,6 +43,8 @@ struct CachedStatement {
     // Column names, and their positions ordered by name without letter case (see Statement::namesByCase).
     std::vector<std::string> names;
     std::vector<int> order;
+    // The column names as rows of this statement share them (see row.hpp).
+    std::shared_ptr<const RowLayout> layout;
 };
 
 class Statement {
@@ -69,6 +81,8 @@ public:
     // (ASCII); read once per statement.
     const std::vector<std::string>& columnNames();
     const std::vector<int>& columnOrderByName();
+    // The column names as the rows read from this statement share them; read once per statement.
+    const std::shared_ptr<const RowLayout>& layout();
 
 private:
     void readNames();
@@ -79,6 +93,7 @@ private:
     std::shared_ptr<CachedStatement> cached_;
     std::vector<std::string> ownNames_;
     std::vector<int> ownOrder_;
+    std::shared_ptr<const RowLayout> ownLayout_;
 };
 
 class Database {
@@ -109,7 +124,11 @@ public:
     std::vector<std::vector<SqlValue>> rows(const std::string& sql, const std::vector<SqlValue>& params = {});
     std::int64_t lastInsertId() const;
     int changes() const;
+    // Rows inserted, changed or deleted through this connection since it opened.
+    std::int64_t totalChanges() const;
     bool inTransaction() const;
+    // True once a call on this connection met a damaged page or index (DamagedFileError).
+    bool damaged() const;
 
 private:
     sqlite3* db_ = nullptr;

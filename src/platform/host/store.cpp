@@ -1,6 +1,7 @@
 #include "platform/host/store.hpp"
 
 #include "addin/ea_interfaces.hpp"
+#include "base/walk.hpp"
 
 #include <cstdio>
 #include <random>
@@ -46,16 +47,40 @@ void Store::close() {
             // The commit failed; closing the connection rolls the open transaction back.
         }
     }
+    groups_.clear();
     db_.close();
 }
 
+void Store::refuseWhenDamaged() {
+    if (db().damaged())
+        throw DamagedFileError(
+            "the repository file is damaged: the gesture was rolled back and nothing more is "
+            "written to it (run 'orvex repo check' on it)");
+}
+
+void Store::rollBackDamaged() {
+    Database& d = db();
+    if (d.inTransaction()) {
+        try {
+            d.exec("ROLLBACK");
+        } catch (const ea::HostError&) {
+        }
+    }
+}
+
 void Store::write(const std::function<void()>& f) {
+    refuseWhenDamaged();
     Database& d = db();
     const std::string sp = "orvex_w" + std::to_string(++savepointSeq_);
     d.exec("SAVEPOINT " + sp);
     try {
         f();
     } catch (...) {
+        if (d.damaged()) {
+            // The whole gesture goes, not only this write: nothing of it may reach a damaged file.
+            rollBackDamaged();
+            throw;
+        }
         try {
             d.exec("ROLLBACK TO " + sp);
             d.exec("RELEASE " + sp);
@@ -69,6 +94,11 @@ void Store::write(const std::function<void()>& f) {
 
 void Store::beginGesture() {
     Database& d = db();
+    if (gestureDepth_ == 0) {
+        refuseWhenDamaged();
+        // Another program may have changed the file since the last gesture.
+        groups_.clear();
+    }
     if (gestureDepth_ == 0) d.exec("BEGIN IMMEDIATE");
     ++gestureDepth_;
 }
@@ -76,7 +106,14 @@ void Store::beginGesture() {
 void Store::endGesture() {
     if (gestureDepth_ == 0) return;
     if (--gestureDepth_ > 0) return;
+    groups_.clear();
     Database& d = db();
+    if (d.damaged()) {
+        // A damaged page or index was met during the gesture (perhaps by a read whose error was caught
+        // further up): nothing of the gesture is committed.
+        rollBackDamaged();
+        refuseWhenDamaged();
+    }
     try {
         d.exec("COMMIT");
     } catch (...) {
@@ -94,14 +131,8 @@ std::vector<Row> Store::select(const std::string& sql, const std::vector<SqlValu
     Statement st = db().prepare(sql);
     st.bindAll(params);
     std::vector<Row> out;
-    while (st.step()) {
-        const auto& names = st.columnNames();
-        // Columns go in by name order, each at the end of the map: no search per column.
-        Row row;
-        for (int i : st.columnOrderByName())
-            row.emplace_hint(row.end(), names[static_cast<std::size_t>(i)], st.column(i));
-        out.push_back(std::move(row));
-    }
+    while (st.step())
+        out.push_back(readRow(st));
     return out;
 }
 
@@ -142,44 +173,63 @@ void Store::deleteDiagram(std::int64_t id) {
 
 void Store::deleteElement(std::int64_t id) {
     Database& d = db();
-    auto guid = d.rows("SELECT ea_guid FROM t_object WHERE Object_ID = ?", {id});
-    if (guid.empty()) return; // already gone (or reached again through a nesting loop)
-    auto children = d.rows("SELECT Object_ID FROM t_object WHERE ParentID = ? AND Object_ID <> ?", {id, id});
-    // The row goes first, so that a damaged file whose elements nest in a loop cannot recurse forever.
-    d.run("DELETE FROM t_object WHERE Object_ID = ?", {id});
-    // Nested elements go with their owner.
-    for (const auto& child : children)
-        deleteElement(sqlInt(child[0]));
-    for (const auto& c : d.rows(
-             "SELECT Connector_ID FROM t_connector WHERE Start_Object_ID = ? OR End_Object_ID = ?", {id, id}))
-        deleteConnector(sqlInt(c[0]));
-    for (const auto& dg : d.rows("SELECT Diagram_ID FROM t_diagram WHERE ParentID = ?", {id}))
-        deleteDiagram(sqlInt(dg[0]));
-    d.run("DELETE FROM t_attribute WHERE Object_ID = ?", {id});
-    d.run("DELETE FROM t_diagramobjects WHERE Object_ID = ?", {id});
-    if (!sqlText(guid[0][0]).empty()) d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
+    // The element and every element nested in it, however deep; a file whose elements nest in a loop
+    // reaches each of them once.
+    std::vector<std::int64_t> doomed;
+    base::walkOnce(
+        std::vector<std::int64_t>{id}, [](std::int64_t e) { return e; },
+        [&](std::int64_t e, std::vector<std::int64_t>& children) {
+            doomed.push_back(e);
+            for (const auto& child :
+                 d.rows("SELECT Object_ID FROM t_object WHERE ParentID = ? AND Object_ID <> ?", {e, e}))
+                children.push_back(sqlInt(child[0]));
+        },
+        [](std::int64_t) { return true; });
+    for (const std::int64_t e : doomed) {
+        auto guid = d.rows("SELECT ea_guid FROM t_object WHERE Object_ID = ?", {e});
+        if (guid.empty()) continue; // already gone
+        d.run("DELETE FROM t_object WHERE Object_ID = ?", {e});
+        for (const auto& c :
+             d.rows("SELECT Connector_ID FROM t_connector WHERE Start_Object_ID = ? OR End_Object_ID = ?",
+                    {e, e}))
+            deleteConnector(sqlInt(c[0]));
+        for (const auto& dg : d.rows("SELECT Diagram_ID FROM t_diagram WHERE ParentID = ?", {e}))
+            deleteDiagram(sqlInt(dg[0]));
+        d.run("DELETE FROM t_attribute WHERE Object_ID = ?", {e});
+        d.run("DELETE FROM t_diagramobjects WHERE Object_ID = ?", {e});
+        if (!sqlText(guid[0][0]).empty()) d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
+    }
 }
 
 void Store::deletePackage(std::int64_t id) {
     Database& d = db();
-    auto guid = d.rows("SELECT ea_guid FROM t_package WHERE Package_ID = ?", {id});
-    if (guid.empty()) return;
-    auto subs = d.rows("SELECT Package_ID FROM t_package WHERE Parent_ID = ? AND Package_ID <> ?", {id, id});
-    // The row goes first, as with elements, so that a loop of parents ends.
-    d.run("DELETE FROM t_package WHERE Package_ID = ?", {id});
-    for (const auto& sub : subs)
-        deletePackage(sqlInt(sub[0]));
-    // Every element row of the package, its subpackages' rows included.
-    for (const auto& e : d.rows("SELECT Object_ID FROM t_object WHERE Package_ID = ?", {id}))
-        deleteElement(sqlInt(e[0]));
-    for (const auto& dg : d.rows("SELECT Diagram_ID FROM t_diagram WHERE Package_ID = ?", {id}))
-        deleteDiagram(sqlInt(dg[0]));
-    // The package's own element row, in its parent and shown on the parent's diagrams.
-    for (const auto& po :
-         d.rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?",
-                {std::to_string(id)}))
-        deleteElement(sqlInt(po[0]));
-    if (!sqlText(guid[0][0]).empty()) d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
+    // The package and all its subpackages; a loop of parents reaches each once.
+    std::vector<std::int64_t> doomed;
+    base::walkOnce(
+        std::vector<std::int64_t>{id}, [](std::int64_t p) { return p; },
+        [&](std::int64_t p, std::vector<std::int64_t>& children) {
+            doomed.push_back(p);
+            for (const auto& sub :
+                 d.rows("SELECT Package_ID FROM t_package WHERE Parent_ID = ? AND Package_ID <> ?", {p, p}))
+                children.push_back(sqlInt(sub[0]));
+        },
+        [](std::int64_t) { return true; });
+    for (const std::int64_t p : doomed) {
+        auto guid = d.rows("SELECT ea_guid FROM t_package WHERE Package_ID = ?", {p});
+        if (guid.empty()) continue;
+        d.run("DELETE FROM t_package WHERE Package_ID = ?", {p});
+        // Every element row of the package.
+        for (const auto& e : d.rows("SELECT Object_ID FROM t_object WHERE Package_ID = ?", {p}))
+            deleteElement(sqlInt(e[0]));
+        for (const auto& dg : d.rows("SELECT Diagram_ID FROM t_diagram WHERE Package_ID = ?", {p}))
+            deleteDiagram(sqlInt(dg[0]));
+        // The package's own element row, in its parent and shown on the parent's diagrams.
+        for (const auto& po :
+             d.rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?",
+                    {std::to_string(p)}))
+            deleteElement(sqlInt(po[0]));
+        if (!sqlText(guid[0][0]).empty()) d.run("DELETE FROM t_xref WHERE Client = ?", {guid[0][0]});
+    }
 }
 
 void Store::syncPackageObject(std::int64_t packageId) {
@@ -229,13 +279,13 @@ std::int64_t RowData::id() const {
 }
 
 std::string RowData::text(std::string_view col) const {
-    auto it = values.find(col);
-    return it == values.end() ? std::string() : sqlText(it->second);
+    const SqlValue* v = values.find(col);
+    return v == nullptr ? std::string() : sqlText(*v);
 }
 
 std::int64_t RowData::num(std::string_view col) const {
-    auto it = values.find(col);
-    return it == values.end() ? 0 : sqlInt(it->second);
+    const SqlValue* v = values.find(col);
+    return v == nullptr ? 0 : sqlInt(*v);
 }
 
 void RowData::set(const std::string& col, SqlValue v) {

@@ -2,6 +2,7 @@
 // The open repository file shared by the repository object, its items and collections: the database
 // connection, the gesture (transaction) depth, row reading and writing, and the cascading deletes.
 // Internal to the host stand-in.
+#include "platform/host/row.hpp"
 #include "platform/host/sqlite_db.hpp"
 
 #include <cstdint>
@@ -12,26 +13,24 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orvex::host {
 
-struct CaseLess {
-    // Lets maps be searched by a literal or a view without building a string first.
-    using is_transparent = void;
-    // Inline: maps of rows call it for every column they store or find.
-    bool operator()(std::string_view a, std::string_view b) const {
-        const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const char x = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] + 32) : a[i];
-            const char y = (b[i] >= 'A' && b[i] <= 'Z') ? static_cast<char>(b[i] + 32) : b[i];
-            if (x != y) return x < y;
-        }
-        return a.size() < b.size();
-    }
-};
+struct TableInfo;
 
-using Row = std::map<std::string, SqlValue, CaseLess>;
+// The rows of one table that belong to one owner: a package's subpackages or elements, an element's
+// attributes or connectors, a diagram's objects. See Store::rowsOf.
+struct Grouping {
+    const TableInfo* table;
+    const char* ownerSql; // the rows of the owner given as ?1, in host order
+    const char* allSql;   // the rows of every owner, in key order (same conditions, no owner)
+    const char* by;       // the owner column (NULL reads as 0)
+    const char* alsoBy;   // a second owner column (a connector belongs to both its ends), or null
+    const char* sortBy;   // within an owner, rows go by this column (NULL as 0) and then by key; null: by key
+    bool notSelf;         // a row is not its own child (a package whose parent is itself)
+};
 
 struct TableInfo {
     const char* table;
@@ -73,6 +72,11 @@ public:
     int gestureDepth() const { return gestureDepth_; }
 
     std::vector<Row> select(const std::string& sql, const std::vector<SqlValue>& params = {});
+    // The rows of one owner. The first lookups run ownerSql; after that (at once when the owner column has
+    // no index, as in the host's own files) the whole table is read in one pass and grouped by owner, and
+    // later lookups are answered from those groups until the next change to the file. So a walk over every
+    // owner costs one read of the table whatever the file's indexes.
+    std::vector<Row> rowsOf(const Grouping& g, std::int64_t owner);
     std::optional<Row> rowById(const TableInfo& t, std::int64_t id);
     bool exists(const TableInfo& t, std::int64_t id);
     // Throws "<Label> <id> not found".
@@ -91,7 +95,24 @@ public:
     void writeStereotypeXref(const std::string& clientGuid, const std::string& stereotype,
                              const std::string& type);
 
+    // True once a call met a damaged page or index: the gesture was rolled back, and every later write or
+    // gesture is refused with DamagedFileError.
+    bool damaged() const { return db_.isOpen() && db_.damaged(); }
+
 private:
+    struct Groups {
+        std::unordered_map<std::int64_t, std::vector<Row>> byOwner;
+        int lookups = 0;
+        bool loaded = false;
+    };
+    void loadGroups(const Grouping& g, Groups& groups);
+    bool indexed(const Grouping& g);
+    std::unordered_map<const Grouping*, Groups> groups_;
+    std::unordered_map<const Grouping*, bool> indexed_;
+    // The connection's change count when groups_ was filled: any write since makes them stale.
+    std::int64_t groupsChanges_ = -1;
+    void refuseWhenDamaged();
+    void rollBackDamaged();
     Database db_;
     std::string fileName_;
     int gestureDepth_ = 0;

@@ -1,9 +1,9 @@
 #include "panel_model.hpp"
 
-#include <algorithm>
-
 #include "platform/com/error_info.hpp"
 #include "platform/com/wide.hpp"
+
+#include <algorithm>
 
 namespace orvex::panelctl {
 
@@ -53,8 +53,9 @@ void EspacioPanel::AgregarRol(std::int32_t idObjeto, std::int32_t idAsociacion, 
         throw com::ComError(com::E_INVALIDARG, "AgregarRol: the space " + node_.name + " shows no object " +
                                                    std::to_string(idObjeto));
     }
-    auto same = std::find_if(o->roles.begin(), o->roles.end(),
-                             [&](const RoleNode& r) { return r.associationId == idAsociacion && r.role == rol; });
+    auto same = std::find_if(o->roles.begin(), o->roles.end(), [&](const RoleNode& r) {
+        return r.associationId == idAsociacion && r.role == rol;
+    });
     if (same != o->roles.end()) {
         same->text = texto;
     } else {
@@ -64,12 +65,13 @@ void EspacioPanel::AgregarRol(std::int32_t idObjeto, std::int32_t idAsociacion, 
 }
 
 void EspacioPanel::AgregarEnlace(std::int32_t idObjeto, const std::string& textoObjetoEnlazado,
-                                 std::int32_t idAsociacion, std::int32_t idObjetoEnlazado, const std::string& rol) {
+                                 std::int32_t idAsociacion, std::int32_t idObjetoEnlazado,
+                                 const std::string& rol) {
     guard("AgregarEnlace");
     ObjectNode* o = object(idObjeto);
     if (!o) {
-        throw com::ComError(com::E_INVALIDARG, "AgregarEnlace: the space " + node_.name + " shows no object " +
-                                                   std::to_string(idObjeto));
+        throw com::ComError(com::E_INVALIDARG, "AgregarEnlace: the space " + node_.name +
+                                                   " shows no object " + std::to_string(idObjeto));
     }
     // The shown role text of the link is the role node's text; fall back to the role name it starts with.
     RoleNode* target = nullptr;
@@ -110,7 +112,9 @@ void EspacioPanel::CambiarNombre(const std::string& nombre) {
     const std::string before = node_.name;
     node_.name = nombre;
     if (auto j = journal_.lock()) {
-        j->record({"IEspacio[" + std::to_string(modelId_) + "/" + before + "]", "CambiarNombre", {J::quote(nombre)},
+        j->record({"IEspacio[" + std::to_string(modelId_) + "/" + before + "]",
+                   "CambiarNombre",
+                   {J::quote(nombre)},
                    std::nullopt});
     }
 }
@@ -124,7 +128,12 @@ void EspacioPanel::detener() {
 // ---- ModeloPanel ------------------------------------------------------------------------------------
 
 ModeloPanel::ModeloPanel(std::weak_ptr<PanelJournal> journal, ModelNode node)
-    : journal_(std::move(journal)), node_(std::move(node)) {}
+    : journal_(std::move(journal)), node_(std::move(node)) {
+    for (std::size_t i = 0; i < node_.packages.size(); ++i)
+        packageIndex_.try_emplace(node_.packages[i].id, i);
+    for (std::size_t i = 0; i < node_.classes.size(); ++i)
+        classIndex_.try_emplace(node_.classes[i].id, i);
+}
 
 void ModeloPanel::record(std::string method, std::vector<std::string> args) {
     if (auto j = journal_.lock()) {
@@ -139,11 +148,13 @@ void ModeloPanel::guard(const char* method) const {
 
 void ModeloPanel::AgregarPaquete(const std::string& nombre, std::int32_t idPaquete, std::int32_t idPadre) {
     guard("AgregarPaquete");
-    auto same = std::find_if(node_.packages.begin(), node_.packages.end(),
-                             [&](const PackageNode& p) { return p.id == idPaquete; });
-    if (same != node_.packages.end()) {
-        same->name = nombre;
-        same->parentId = idPadre;
+    // Found through the index by id: a compilation adds thousands, a search of the list each time would be
+    // quadratic.
+    auto [at, added] = packageIndex_.try_emplace(idPaquete, node_.packages.size());
+    if (!added) {
+        PackageNode& same = node_.packages[at->second];
+        same.name = nombre;
+        same.parentId = idPadre;
     } else {
         node_.packages.push_back(PackageNode{nombre, idPaquete, idPadre});
     }
@@ -153,15 +164,14 @@ void ModeloPanel::AgregarPaquete(const std::string& nombre, std::int32_t idPaque
 void ModeloPanel::AgregarClase(const std::string& nombre, bool abstracta, std::int32_t idClase,
                                std::int32_t idPaquete, bool asociativa) {
     guard("AgregarClase");
-    auto same = std::find_if(node_.classes.begin(), node_.classes.end(),
-                             [&](const ClassNode& c) { return c.id == idClase; });
     const ClassNode c{nombre, abstracta, idClase, idPaquete, asociativa};
-    if (same != node_.classes.end()) {
-        *same = c;
-    } else {
+    auto [at, added] = classIndex_.try_emplace(idClase, node_.classes.size());
+    if (!added)
+        node_.classes[at->second] = c;
+    else
         node_.classes.push_back(c);
-    }
-    record("AgregarClase", {J::quote(nombre), J::arg(abstracta), J::arg(idClase), J::arg(idPaquete), J::arg(asociativa)});
+    record("AgregarClase",
+           {J::quote(nombre), J::arg(abstracta), J::arg(idClase), J::arg(idPaquete), J::arg(asociativa)});
 }
 
 void ModeloPanel::CambiarEstado(const std::string& estado) {
@@ -176,6 +186,8 @@ void ModeloPanel::Modificar(const std::string& nombre, bool flag) {
     if (!flag) {
         node_.packages.clear();
         node_.classes.clear();
+        packageIndex_.clear();
+        classIndex_.clear();
     }
     record("Modificar", {J::quote(nombre), J::arg(flag)});
 }
@@ -190,7 +202,8 @@ panel::EspacioPtr ModeloPanel::AgregarEspacio(const std::string& nombre, std::in
     n.flag = flag;
     auto space = std::make_shared<EspacioPanel>(journal_, node_.rootPackageId, std::move(n));
     spaces_.push_back(space);
-    record("AgregarEspacio", {J::quote(nombre), J::arg(idPaqueteRaiz), J::quote(nombrePaqueteRaiz), J::arg(flag)});
+    record("AgregarEspacio",
+           {J::quote(nombre), J::arg(idPaqueteRaiz), J::quote(nombrePaqueteRaiz), J::arg(flag)});
     return space;
 }
 
@@ -202,7 +215,8 @@ void ModeloPanel::EjecutarEspacio(const panel::EspacioPtr& espacio) {
         throw com::ComError(com::E_INVALIDARG,
                             "EjecutarEspacio: the space is not one of the model " + node_.name + "'s");
     }
-    for (auto& s : spaces_) s->setRunning(s == *it);
+    for (auto& s : spaces_)
+        s->setRunning(s == *it);
     record("EjecutarEspacio", {J::quote((*it)->node().name)});
 }
 
@@ -218,8 +232,10 @@ panel::EspacioPtr ModeloPanel::BuscarEspacioPorNombre(const std::string& nombre)
     guard("BuscarEspacioPorNombre");
     std::shared_ptr<EspacioPanel> exact, folded;
     for (auto& s : spaces_) {
-        if (s->node().name == nombre) exact = s;
-        else if (com::equalsNoCase(s->node().name, nombre)) folded = s;
+        if (s->node().name == nombre)
+            exact = s;
+        else if (com::equalsNoCase(s->node().name, nombre))
+            folded = s;
     }
     return exact ? exact : folded;
 }
@@ -235,25 +251,31 @@ void ModeloPanel::EliminarEspacio(const panel::EspacioPtr& espacio) {
     record("EliminarEspacio", {J::quote(name)});
 }
 
-void ModeloPanel::reset(const std::string& nombre, const std::string& estado, const std::string& nombrePaqueteRaiz) {
+void ModeloPanel::reset(const std::string& nombre, const std::string& estado,
+                        const std::string& nombrePaqueteRaiz) {
     node_.name = nombre;
     node_.state = estado;
     node_.rootPackageName = nombrePaqueteRaiz;
     node_.packages.clear();
     node_.classes.clear();
-    for (auto& s : spaces_) s->detach();
+    packageIndex_.clear();
+    classIndex_.clear();
+    for (auto& s : spaces_)
+        s->detach();
     spaces_.clear();
 }
 
 ModelNode ModeloPanel::snapshot() const {
     ModelNode out = node_;
     out.spaces.clear();
-    for (const auto& s : spaces_) out.spaces.push_back(s->node());
+    for (const auto& s : spaces_)
+        out.spaces.push_back(s->node());
     return out;
 }
 
 void ModeloPanel::detach() {
-    for (auto& s : spaces_) s->detach();
+    for (auto& s : spaces_)
+        s->detach();
     journal_.reset();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The panel's model and object-space entries (IModelo, IEspacio), built from the add-in's calls.
-#include <memory>
-
 #include "panel/panel_interfaces.hpp"
 #include "panel_journal.hpp"
 #include "panel_tree.hpp"
+
+#include <memory>
+#include <unordered_map>
 
 namespace orvex::panelctl {
 
@@ -18,8 +19,9 @@ public:
                     const std::string& rol) override;
     // The linked object goes under the owner's role node of that association whose shown text is rol
     // (a role node is added when there is none). Throws com::ComError when no object idObjeto is shown.
-    void AgregarEnlace(std::int32_t idObjeto, const std::string& textoObjetoEnlazado, std::int32_t idAsociacion,
-                       std::int32_t idObjetoEnlazado, const std::string& rol) override;
+    void AgregarEnlace(std::int32_t idObjeto, const std::string& textoObjetoEnlazado,
+                       std::int32_t idAsociacion, std::int32_t idObjetoEnlazado,
+                       const std::string& rol) override;
     void BorrarTodo() override;
     void CambiarNombre(const std::string& nombre) override;
     void detener() override;
@@ -74,6 +76,9 @@ private:
     void record(std::string method, std::vector<std::string> args);
     std::weak_ptr<PanelJournal> journal_;
     ModelNode node_; // spaces are kept live in spaces_, node_.spaces stays empty
+    // The position in node_ of each package and class shown, by id.
+    std::unordered_map<std::int32_t, std::size_t> packageIndex_;
+    std::unordered_map<std::int32_t, std::size_t> classIndex_;
     std::vector<std::shared_ptr<EspacioPanel>> spaces_;
 };
 
