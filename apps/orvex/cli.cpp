@@ -52,7 +52,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     diag->add_option("DIAGRAMPATH", diagram.diagram, "the diagram: Package/.../Name or #ID")->required();
     diag->add_option("-o,--output", diagram.output, "the SVG file to write (standard output when absent)");
 
-        auto* repoCmd = app.add_subcommand("repo", "create, import, export and check repository files");
+    auto* repoCmd = app.add_subcommand("repo", "create, import, export and check repository files");
     repoCmd->require_subcommand(1);
     std::string file, fixture;
     auto* rnew = repoCmd->add_subcommand("new", "create an empty repository file");
