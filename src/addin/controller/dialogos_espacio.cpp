@@ -91,15 +91,10 @@ void TOrvex::mostrardetallesEspacio() {
             diagrama->Padre = paquete;
             espacio->cambiardiagramaObjetos(std::move(diagrama));
         }
-        validarEspacioEditado(espacio);
+        // A saved space is checked again at the lowest rigour: its validation state and stamps follow.
+        validar(espacio, 1);
         return;
     }
-}
-
-void TOrvex::validarEspacioEditado(space::EspacioObjetos* Espacio) {
-    // The documentation checks of spaces are not built yet: until they are, saving the properties leaves the
-    // space's validation state and its diagrams' stamps as they were.
-    (void)Espacio;
 }
 
 } // namespace orvex::addin

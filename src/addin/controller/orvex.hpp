@@ -130,7 +130,6 @@ public:
     void opcionesEjecucion();
     void mostrardetallesEspacio();
     // The documentation check of a space whose properties were just saved (rigour 1).
-    void validarEspacioEditado(space::EspacioObjetos* Espacio);
     void mostrarVersionDiagramas(model::ModeloDeClases* modelo);
     void mostrarVersionDiagramas(space::EspacioObjetos* Espacio);
     void invalidarEspacios(model::ModeloDeClases* Modelo);
