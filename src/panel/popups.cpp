@@ -16,10 +16,6 @@ toolkit::MenuItem* item(toolkit::PopupMenu& menu, const char* nombre, Recurso ca
     return &menu.AddItem(nombre, addin::resourceString(caption));
 }
 
-// Items whose commands come with the attribute editor and the execution options. Until those exist choosing
-// them does nothing.
-void comandoPendiente(toolkit::MenuItem&) {}
-
 } // namespace
 
 TMenuClase::TMenuClase(addin::TOrvex& controlador) : Controlador(&controlador) {
