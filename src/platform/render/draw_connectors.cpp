@@ -92,14 +92,17 @@ Point endOffset(const ConnectorRow& c, const Box& box, const char* kx, const cha
 
 std::vector<Point> route(const Shape& a, const Shape& b, const ConnectorRow& c, double spread) {
     if (&a == &b) {
-        // A loop over the top right corner.
+        // A loop over the top right corner, its two ends far enough apart for each end's role and
+        // multiplicity to find room.
         const Box& x = a.box;
-        const double d = 22 + std::abs(spread);
-        return {{x.right - 16 - std::abs(spread), x.top},
-                {x.right - 16 - std::abs(spread), x.top - d},
+        const double d = 36 + std::abs(spread);
+        const double inset = std::min(40.0, x.width() / 3) + std::abs(spread);
+        const double drop = std::min(36.0, x.height() / 2) + std::abs(spread);
+        return {{x.right - inset, x.top},
+                {x.right - inset, x.top - d},
                 {x.right + d, x.top - d},
-                {x.right + d, x.top + 16 + std::abs(spread)},
-                {x.right, x.top + 16 + std::abs(spread)}};
+                {x.right + d, x.top + drop},
+                {x.right, x.top + drop}};
     }
     std::vector<Point> pts;
     const auto bends = parsePath(c.path);
