@@ -10,3 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/apps/orvex/orvex" repo import examples/tienda/tienda.orvex "$work/tienda.qeax"
 "$build/apps/orvex/orvex" run "$work/tienda.qeax" examples/tienda/sesion.orvexs
+# The session ended with a sequence diagram in the repository: draw it.
+svg="$build/tienda-secuencia.svg"
+"$build/apps/orvex/orvex" diagram "$work/tienda.qeax" "Tienda/Ejecucion/Secuencias/Primera sesion" -o "$svg"
+echo "The session's sequence diagram: $svg"

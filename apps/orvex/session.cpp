@@ -144,6 +144,33 @@ void Session::installAddin() {
     }
 }
 
+void Session::reportWindowCall(const host::WindowCall& c) {
+    host::Repository& repo = *impl_->repo;
+    if (c.call == "AddTab" || c.call == "RemoveTab") {
+        transcript_.host(c.call, Json{{"caption", c.caption}});
+        return;
+    }
+    std::string path;
+    switch (c.item.type) {
+    case ea::otPackage:
+        path = repo.pathOfPackage(c.item.id);
+        break;
+    case ea::otElement:
+        path = repo.pathOfElement(c.item.id);
+        break;
+    case ea::otDiagram:
+        path = repo.pathOfDiagram(c.item.id);
+        break;
+    default:
+        break;
+    }
+    Json args = Json::object();
+    if (c.call == "ShowInProjectView") args["type"] = static_cast<int>(c.item.type);
+    args["id"] = c.item.id;
+    args["path"] = path;
+    transcript_.host(c.call, std::move(args));
+}
+
 void Session::open(const std::filesystem::path& repo) {
     std::error_code ec;
     if (!std::filesystem::exists(repo, ec)) throw UserError("no repository file \"" + repo.string() + "\"");
@@ -167,6 +194,7 @@ void Session::open(const std::filesystem::path& repo) {
     help::setHelpViewer(impl_->help);
     impl_->repo->setControlFactory(
         [](const std::string& progId) { return com::classFactory().create(progId); });
+    impl_->repo->onWindowCall = [this](const host::WindowCall& c) { reportWindowCall(c); };
     impl_->driverScope.emplace(static_cast<toolkit::Driver&>(*this));
     impl_->observerScope.emplace(static_cast<toolkit::Observer&>(*this));
 

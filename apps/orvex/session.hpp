@@ -20,7 +20,8 @@
 
 namespace orvex::host {
 class Repository;
-}
+struct WindowCall;
+} // namespace orvex::host
 namespace orvex::addin {
 class TOrvex;
 }
@@ -86,6 +87,8 @@ public:
     Json describePackage(const std::string& path);
 
 private:
+    // Prints a host window call as the transcript's `host` event.
+    void reportWindowCall(const host::WindowCall& c);
     struct Impl;
     void installAddin();
 

@@ -207,6 +207,12 @@ std::string renderText(const Json& ev) {
         if (!str(ev, "topic").empty()) os << "::/" << str(ev, "topic");
         os << (ev.contains("page") && ev["page"].is_string() ? " -> " + str(ev, "page")
                                                              : std::string(" (no page)"));
+    } else if (e == "host") {
+        os << "  host " << str(ev, "call");
+        if (ev.contains("caption")) os << " " << quote(str(ev, "caption"));
+        if (ev.contains("type")) os << " type " << str(ev, "type");
+        if (ev.contains("id")) os << " #" << str(ev, "id");
+        if (ev.contains("path")) os << " " << quote(str(ev, "path"));
     } else if (e == "error") {
         os << "  error: " << str(ev, "text");
     } else if (e == "show") {
@@ -338,6 +344,12 @@ void Transcript::help(const std::string& file, const std::string& topic,
                       const std::optional<std::string>& page) {
     emit(Json{
         {"event", "help"}, {"file", file}, {"topic", topic}, {"page", page ? Json(*page) : Json(nullptr)}});
+}
+
+void Transcript::host(const std::string& call, Json arguments) {
+    Json ev{{"event", "host"}, {"call", call}};
+    ev.update(arguments);
+    emit(ev);
 }
 
 void Transcript::error(const std::string& text) {

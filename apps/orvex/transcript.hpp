@@ -52,6 +52,9 @@ public:
     void refused(const std::string& text);
     void help(const std::string& file, const std::string& topic, const std::optional<std::string>& page);
     void error(const std::string& text);
+    // A call of the add-in on the host's window: ShowInProjectView (type, id, path), AddTab and RemoveTab
+    // (caption), OpenDiagram and ReloadDiagram (id, path).
+    void host(const std::string& call, Json arguments);
 
     // Every event also goes to this observer (the shell redraws dialogs, tests count events).
     std::function<void(const Json&)> observer;

@@ -36,6 +36,11 @@ TEST_F(AppTest, ExampleSessionRunsToTheEnd) {
              "    object Note at 60,-207,130,-237\n",
              "      1. \"\" \"Enlace\" \"Ejecucion\\\"\n",
              "  msgbox \"Validación Terminada con Exito\" -> Aceptar\n",
+             // What the add-in shows in the host's window: the panel's tab, the object diagram opened after a
+             // change, the element "Ubicar" locates in the project tree.
+             "  host AddTab \"Panel de Control de ORVEX\"\n",
+             "  host OpenDiagram #3 \"Tienda/Ejecucion/Objetos\"\n",
+             "  host ShowInProjectView type 4 #",
              "    Logical \"Catalogo\" version \"VALIDADO, Rigurosidad: baja, Versión: 1\"",
          })
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
@@ -52,7 +57,10 @@ TEST_F(AppTest, ReopenStartsWithoutModelsAndOldHostsAreWarned) {
                             "Funciona con Orvex\" -> Aceptar\n";
     // Once when the file opens (the answer given first), once when it opens again (the default button).
     EXPECT_EQ(r.out.rfind("1> answer Aceptar\n" + box, 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("6> reopen\n" + box + "7> show panel\n  show panel: no models\n"), std::string::npos)
+    // Reopening closes the panel's tab before the file opens again.
+    EXPECT_NE(r.out.find("6> reopen\n  host RemoveTab \"Panel de Control de ORVEX\"\n" + box +
+                         "7> show panel\n  show panel: no models\n"),
+              std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("    \"Nueva Compilacion...\" enabled\n"), std::string::npos);
 

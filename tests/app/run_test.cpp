@@ -33,6 +33,7 @@ TEST_F(AppTest, CompileSessionTranscript) {
     const std::string expected =
         "1> select package Tienda\n"
         "2> menu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"
+        "  host AddTab \"Panel de Control de ORVEX\"\n"
         "  dialog opened \"Compilar Paquete\" (TCompilar)\n"
         "3> type nombreModelo Tienda\n"
         "4> click Compilar\n"
@@ -44,9 +45,13 @@ TEST_F(AppTest, CompileSessionTranscript) {
         "no tiene nombre.\n"
         "  message [3] info CM0002: Fin de compilación de: <Tienda>. Total Errores: 0. Total Avisos: 2\n"
         "  message [4] warning: \n"
+        "  host ReloadDiagram #1 \"Tienda/Catalogo/Catalogo\"\n"
+        "  host ReloadDiagram #2 \"Tienda/Ventas/Ventas\"\n"
+        "  host ReloadDiagram #3 \"Tienda/Ejecucion/Objetos\"\n"
         "  dialog closed \"Compilar Paquete\" (TCompilar) -> Cancel\n"
         "5> expect Compilar enabled\n"
-        "  refused: no dialog is open\n";
+        "  refused: no dialog is open\n"
+        "  host RemoveTab \"Panel de Control de ORVEX\"\n";
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "orvex: " + (dir / "s.orvexs").string() + ": line 5: no dialog is open\n");
 }

@@ -241,6 +241,7 @@ std::shared_ptr<com::IUnknown> Repository::AddTab(const std::string& tabName, co
         throw ea::HostError("cannot create the control \"" + progId + "\": the class is not registered");
     tabs_.push_back({tabName, progId, control});
     activeTab_ = tabName;
+    if (onWindowCall) onWindowCall({"AddTab", {}, tabName});
     return control;
 }
 
@@ -261,6 +262,7 @@ bool Repository::RemoveTab(const std::string& tabName) {
     if (it == tabs_.end()) return false;
     tabs_.erase(it);
     if (activeTab_ == tabName) activeTab_ = tabs_.empty() ? std::string() : tabs_.back().name;
+    if (onWindowCall) onWindowCall({"RemoveTab", {}, tabName});
     return true;
 }
 
@@ -284,12 +286,14 @@ std::int32_t Repository::requireDiagram(std::int32_t id) {
 
 void Repository::OpenDiagram(std::int32_t diagramId) {
     openedDiagrams_.push_back(requireDiagram(diagramId));
+    if (onWindowCall) onWindowCall({"OpenDiagram", {ea::otDiagram, diagramId}, {}});
 }
 void Repository::SaveDiagram(std::int32_t diagramId) {
     savedDiagrams_.push_back(requireDiagram(diagramId));
 }
 void Repository::ReloadDiagram(std::int32_t diagramId) {
     reloadedDiagrams_.push_back(requireDiagram(diagramId));
+    if (onWindowCall) onWindowCall({"ReloadDiagram", {ea::otDiagram, diagramId}, {}});
 }
 
 void Repository::RefreshModelView(std::int32_t packageId) {
@@ -304,6 +308,7 @@ void Repository::ShowInProjectView(const ea::DispatchPtr& item) {
         throw ea::HostError(
             "ShowInProjectView: the item is not a stored package, element, connector or diagram");
     lastShown_ = ref;
+    if (onWindowCall) onWindowCall({"ShowInProjectView", ref, {}});
 }
 
 ea::CollectionPtr Repository::Models() {

@@ -24,6 +24,14 @@ struct ItemRef {
     friend bool operator==(const ItemRef&, const ItemRef&) = default;
 };
 
+// A call of the add-in on the host's window that a person sees: the project tree showing an item, a tab
+// added or removed, a diagram opened or reloaded. `item` names the item or diagram; `caption` the tab.
+struct WindowCall {
+    std::string call;
+    ItemRef item;
+    std::string caption;
+};
+
 // Makes the control of a tab from its ProgID (AddTab); null when it cannot.
 using ControlFactory = std::function<std::shared_ptr<com::IUnknown>(const std::string& progId)>;
 
@@ -91,6 +99,8 @@ public:
     ItemRef treeSelection() const { return treeSelection_; }
     ItemRef contextItem() const { return contextItem_; }
     void setControlFactory(ControlFactory factory) { controlFactory_ = std::move(factory); }
+    // Told of every window call after it succeeded (front ends show them).
+    std::function<void(const WindowCall&)> onWindowCall;
     // Open tabs in the order they were added; the active one; the control a tab hosts (null if none).
     std::vector<std::string> tabs() const;
     std::string activeTab() const { return activeTab_; }
