@@ -63,6 +63,15 @@ protected:
         secuencias = b.addPackage("Secuencias", paquete);
         analista = b.addElement(paquete, "Actor", "Analista");
         foto = b.addDiagram(secuencias, "Foto1", "Object", {.notes = "primera"});
+        // Orders include products through an association class.
+        producto = b.addClass(ventas, "Producto");
+        incluye = b.addAssociation(pedido, producto,
+                                   {.name = "incluye",
+                                    .direction = "Bi-Directional",
+                                    .source = {.role = "pedido", .card = "0..*", .navigable = true},
+                                    .target = {.role = "productos", .card = "0..*", .navigable = true}});
+        linea = b.addClass(ventas, "Linea");
+        b.makeAssociationClass(linea, incluye);
         e.conectarYAbrir();
         activo = std::make_unique<addin::ScopedEstado>(e.orvex->global());
         e.orvex->IniciarCompilacion("Ventas", "Ventas", ventas);
@@ -156,7 +165,7 @@ protected:
     Entorno e;
     std::unique_ptr<addin::ScopedEstado> activo;
     std::int32_t ventas = 0, cliente = 0, pedido = 0, realiza = 0, paquete = 0, objetos = 0, secuencias = 0,
-                 analista = 0, foto = 0;
+                 analista = 0, foto = 0, producto = 0, incluye = 0, linea = 0;
     model::ModeloDeClases* m = nullptr;
     space::EspacioObjetos* espacio = nullptr;
     std::map<std::int32_t, std::string> nombres;
@@ -248,6 +257,45 @@ TEST_F(Sesion, MensajesNumeradosConSusTextosLineasDeVidaYNotas) {
     espacio->borrarsesion();
     EXPECT_EQ(espacio->historialsesiones.back()->iddiagrama, id);
     EXPECT_EQ(espacio->contadorsecuencia, 1);
+}
+
+TEST_F(Sesion, InstanciaDeClaseAsociativaCreadaYEliminada) {
+    space::TObjeto* p = crear(pedido);
+    space::TObjeto* x = crear(producto);
+    auto* clase = dynamic_cast<model::ClaseAsociativa*>(model::Clase::BuscarPorId(linea, ventas));
+    ASSERT_NE(clase, nullptr);
+    space::TObjeto* instancia = nullptr;
+    {
+        auto a = espacio->AgregarActividad();
+        instancia = a->AgregarCreacionObjetoAsociativo(clase, p, "pedido", x, "productos")->Objeto;
+        confirmar(std::move(a));
+    }
+    {
+        auto a = espacio->AgregarActividad();
+        a->AgregarEliminacionObjetoAsociativo(instancia);
+        confirmar(std::move(a));
+    }
+    reflejar();
+
+    e.orvex->creardiagramaSecuencia("Sesion 2", "Lineas", espacio);
+
+    const std::int32_t id = espacio->sesionactiva->iddiagrama;
+    using M = Mensaje;
+    // The creation names both ends and is not bound to the diagram; the deletion is, like any deletion.
+    EXPECT_EQ(mensajes(id),
+              (std::vector<Mensaje>{
+                  M{1, "crear", "Analista", "Pedido1", "New", false, true, true},
+                  M{2, "crear", "Analista", "Producto2", "New", false, true, true},
+                  M{3, "crear(Pedido1,Producto2)", "Analista", "Linea3", "New", false, false, true},
+                  M{4, "eliminar", "Analista", "Linea3", "Delete", false, true, true},
+              }));
+    // The instance's lifeline comes after the two ends it joins, which were met first.
+    auto lineas = cajas(id);
+    ASSERT_EQ(lineas.size(), 4u);
+    EXPECT_EQ(std::vector<Caja>(lineas.begin() + 1, lineas.end()),
+              (std::vector<Caja>{{"Pedido1", 300, 400, 0, 40},
+                                 {"Producto2", 450, 550, 0, 40},
+                                 {"Linea3", 600, 700, 0, 40}}));
 }
 
 TEST_F(Sesion, SinAccionesSoloElAnalistaYBloqueado) {
