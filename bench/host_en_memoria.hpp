@@ -2,14 +2,14 @@
 // A read-only host over plain in-memory tables, for the compile benchmark: it answers exactly the calls the
 // compiler makes, each as cheaply as a lookup, so that the time measured is the compiler's own. Calls the
 // compiler does not make throw.
+#include "addin/ea_interfaces.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "addin/ea_interfaces.hpp"
 
 namespace orvex::bench {
 
@@ -37,7 +37,9 @@ struct Tablas {
     std::vector<ConectorMem> conectores;
 };
 
-[[noreturn]] inline void noUsado() { throw std::logic_error("not used by the compiler"); }
+[[noreturn]] inline void noUsado() {
+    throw std::logic_error("not used by the compiler");
+}
 
 class ColeccionMem : public ea::IDualCollection {
 public:
@@ -77,7 +79,8 @@ private:
 
 class ExtremoMem : public ea::IDualConnectorEnd {
 public:
-    ExtremoMem(std::string rol, std::string card, std::int32_t agg) : rol_(std::move(rol)), card_(std::move(card)), agg_(agg) {}
+    ExtremoMem(std::string rol, std::string card, std::int32_t agg)
+        : rol_(std::move(rol)), card_(std::move(card)), agg_(agg) {}
     std::string Role() override { return rol_; }
     void SetRole(const std::string&) override { noUsado(); }
     std::string Cardinality() override { return card_; }
@@ -95,7 +98,8 @@ private:
 
 class ConectorHost : public ea::IDualConnector {
 public:
-    ConectorHost(const Tablas& t, std::int32_t id) : t_(t), id_(id), c_(t.conectores[static_cast<std::size_t>(id - 1)]) {}
+    ConectorHost(const Tablas& t, std::int32_t id)
+        : t_(t), id_(id), c_(t.conectores[static_cast<std::size_t>(id - 1)]) {}
     std::int32_t ConnectorID() override { return id_; }
     std::string Name() override { return c_.nombre; }
     void SetName(const std::string&) override { noUsado(); }
@@ -123,8 +127,8 @@ public:
     void SetColor(std::int32_t) override { noUsado(); }
     std::int32_t SequenceNo() override { return 0; }
     void SetSequenceNo(std::int32_t) override { noUsado(); }
-    bool VirtualInheritance() override { return false; }
-    void SetVirtualInheritance(bool) override { noUsado(); }
+    std::string VirtualInheritance() override { return {}; }
+    void SetVirtualInheritance(const std::string&) override { noUsado(); }
     std::int32_t DiagramID() override { return 0; }
     void SetDiagramID(std::int32_t) override { noUsado(); }
     std::string MiscData(std::int32_t i) override { return i == 0 ? c_.pdata1 : ""; }
@@ -139,7 +143,8 @@ private:
 
 class ElementoHost : public ea::IDualElement {
 public:
-    ElementoHost(const Tablas& t, std::int32_t id) : t_(t), id_(id), e_(t.elementos[static_cast<std::size_t>(id - 1)]) {}
+    ElementoHost(const Tablas& t, std::int32_t id)
+        : t_(t), id_(id), e_(t.elementos[static_cast<std::size_t>(id - 1)]) {}
     std::int32_t ElementID() override { return id_; }
     std::string Name() override { return e_.nombre; }
     void SetName(const std::string&) override { noUsado(); }
@@ -163,12 +168,14 @@ public:
     void SetMiscData(std::int32_t, const std::string&) override { noUsado(); }
     ea::CollectionPtr Attributes() override {
         std::vector<ea::DispatchPtr> v;
-        for (const auto& [n, tipo] : e_.atributos) v.push_back(std::make_shared<AtributoMem>(n, tipo));
+        for (const auto& [n, tipo] : e_.atributos)
+            v.push_back(std::make_shared<AtributoMem>(n, tipo));
         return std::make_shared<ColeccionMem>(std::move(v));
     }
     ea::CollectionPtr Connectors() override {
         std::vector<ea::DispatchPtr> v;
-        for (auto c : e_.conectores) v.push_back(std::make_shared<ConectorHost>(t_, c));
+        for (auto c : e_.conectores)
+            v.push_back(std::make_shared<ConectorHost>(t_, c));
         return std::make_shared<ColeccionMem>(std::move(v));
     }
     bool Update() override { noUsado(); }
@@ -181,7 +188,8 @@ private:
 
 class PaqueteHost : public ea::IDualPackage {
 public:
-    PaqueteHost(const Tablas& t, std::int32_t id) : t_(t), id_(id), p_(t.paquetes[static_cast<std::size_t>(id - 1)]) {}
+    PaqueteHost(const Tablas& t, std::int32_t id)
+        : t_(t), id_(id), p_(t.paquetes[static_cast<std::size_t>(id - 1)]) {}
     std::int32_t PackageID() override { return id_; }
     std::string Name() override { return p_.nombre; }
     void SetName(const std::string&) override { noUsado(); }
@@ -191,15 +199,19 @@ public:
     void SetParentID(std::int32_t) override { noUsado(); }
     ea::CollectionPtr Packages() override {
         std::vector<ea::DispatchPtr> v;
-        for (auto h : p_.hijos) v.push_back(std::make_shared<PaqueteHost>(t_, h));
+        for (auto h : p_.hijos)
+            v.push_back(std::make_shared<PaqueteHost>(t_, h));
         return std::make_shared<ColeccionMem>(std::move(v));
     }
     ea::CollectionPtr Elements() override {
         std::vector<ea::DispatchPtr> v;
-        for (auto e : p_.elementos) v.push_back(std::make_shared<ElementoHost>(t_, e));
+        for (auto e : p_.elementos)
+            v.push_back(std::make_shared<ElementoHost>(t_, e));
         return std::make_shared<ColeccionMem>(std::move(v));
     }
-    ea::CollectionPtr Diagrams() override { return std::make_shared<ColeccionMem>(std::vector<ea::DispatchPtr>{}); }
+    ea::CollectionPtr Diagrams() override {
+        return std::make_shared<ColeccionMem>(std::vector<ea::DispatchPtr>{});
+    }
     ea::CollectionPtr Connectors() override { noUsado(); }
     bool Update() override { noUsado(); }
 
@@ -213,16 +225,19 @@ class RepositorioMem : public ea::IDualRepository {
 public:
     explicit RepositorioMem(const Tablas& t) : t_(t) {}
     ea::PackagePtr GetPackageByID(std::int32_t id) override {
-        if (id < 1 || static_cast<std::size_t>(id) > t_.paquetes.size()) throw ea::HostError("Package not found");
+        if (id < 1 || static_cast<std::size_t>(id) > t_.paquetes.size())
+            throw ea::HostError("Package not found");
         return std::make_shared<PaqueteHost>(t_, id);
     }
     ea::ElementPtr GetElementByID(std::int32_t id) override {
-        if (id < 1 || static_cast<std::size_t>(id) > t_.elementos.size()) throw ea::HostError("Element not found");
+        if (id < 1 || static_cast<std::size_t>(id) > t_.elementos.size())
+            throw ea::HostError("Element not found");
         return std::make_shared<ElementoHost>(t_, id);
     }
     ea::DiagramPtr GetDiagramByID(std::int32_t) override { noUsado(); }
     ea::ConnectorPtr GetConnectorByID(std::int32_t id) override {
-        if (id < 1 || static_cast<std::size_t>(id) > t_.conectores.size()) throw ea::HostError("Connector not found");
+        if (id < 1 || static_cast<std::size_t>(id) > t_.conectores.size())
+            throw ea::HostError("Connector not found");
         return std::make_shared<ConectorHost>(t_, id);
     }
     ea::ObjectType GetTreeSelectedItemType() override { noUsado(); }

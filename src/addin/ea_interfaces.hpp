@@ -5,12 +5,12 @@
 //
 // Every failing call (unknown id, closed file, a write the repository refuses) throws HostError with the
 // host's text. Items live in memory: setters change the item, Update() writes it.
+#include "platform/com/dispatch.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-#include "platform/com/dispatch.hpp"
 
 namespace orvex::ea {
 
@@ -104,8 +104,9 @@ public:
     virtual void SetColor(std::int32_t v) = 0;
     virtual std::int32_t SequenceNo() = 0;
     virtual void SetSequenceNo(std::int32_t v) = 0;
-    virtual bool VirtualInheritance() = 0;
-    virtual void SetVirtualInheritance(bool v) = 0;
+    // A text, as the host keeps it ("True" or "0" on the messages of a sequence diagram).
+    virtual std::string VirtualInheritance() = 0;
+    virtual void SetVirtualInheritance(const std::string& v) = 0;
     virtual std::int32_t DiagramID() = 0;
     virtual void SetDiagramID(std::int32_t v) = 0;
     // PDATA1..PDATA5 for index 0..4 (an association of an association class keeps the class id in PDATA1).

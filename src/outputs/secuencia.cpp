@@ -72,10 +72,10 @@ std::string llamada(Recurso palabra, const std::string& a, const std::string& b)
 struct Mensaje {
     std::string nombre;
     std::int32_t receptor = 0;
-    std::string subtipo;      // empty: not set
-    int herenciaVirtual = -1; // -1 not set, else the value
-    bool conDiagrama = true;  // DiagramID set
-    bool conEnlace = true;    // a diagram link
+    std::string subtipo;         // empty: not set
+    std::string herenciaVirtual; // empty: not set
+    bool conDiagrama = true;     // DiagramID set
+    bool conEnlace = true;       // a diagram link
 };
 
 Mensaje mensajeDe(space::TAccion* a) {
@@ -90,7 +90,7 @@ Mensaje mensajeDe(space::TAccion* a) {
             m.receptor = idDe(l.Origen);
             m.nombre = llamada(Recurso::Secuencia_vincular, nombreDe(l.Destino), l.roldestino);
         }
-        m.herenciaVirtual = 1;
+        m.herenciaVirtual = "True";
         return m;
     }
     if (auto x = dynamic_cast<TeliminacionEnlace*>(a)) {
@@ -109,7 +109,7 @@ Mensaje mensajeDe(space::TAccion* a) {
             m.receptor = idDe(l.Origen);
             m.nombre = llamada(Recurso::Secuencia_desvincular, nombreDe(l.Destino), l.roldestino);
         }
-        m.herenciaVirtual = 0;
+        m.herenciaVirtual = "0";
         return m;
     }
     if (auto x = dynamic_cast<TCreacionObjeto*>(a)) {
@@ -145,7 +145,7 @@ Mensaje mensajeDe(space::TAccion* a) {
     m.nombre = r(Recurso::Secuencia_eliminar);
     m.receptor = idDe(eliminado);
     m.subtipo = "Delete";
-    m.herenciaVirtual = 0;
+    m.herenciaVirtual = "0";
     return m;
 }
 
@@ -223,7 +223,7 @@ void TOrvex::crearenlacessecuencia(const std::string&, const std::string&, space
         conector->SetSupplierID(m.receptor);
         conector->SetName(m.nombre);
         if (!m.subtipo.empty()) conector->SetSubtype(m.subtipo);
-        if (m.herenciaVirtual >= 0) conector->SetVirtualInheritance(m.herenciaVirtual != 0);
+        if (!m.herenciaVirtual.empty()) conector->SetVirtualInheritance(m.herenciaVirtual);
         if (m.conDiagrama) conector->SetDiagramID(diagrama->DiagramID());
         conector->SetSequenceNo(espacio->contadorsecuencia);
         conector->Update();

@@ -20,7 +20,7 @@ struct Mensaje {
     std::string nombre;
     std::string emisor, receptor; // lifeline names: "Analista" or the object's host name
     std::string subtipo;
-    bool herenciaVirtual;
+    std::string herenciaVirtual; // "" when not written
     bool conDiagrama;
     bool conEnlace;
     friend bool operator==(const Mensaje&, const Mensaje&) = default;
@@ -224,18 +224,18 @@ TEST_F(Sesion, MensajesNumeradosConSusTextosLineasDeVidaYNotas) {
     using M = Mensaje;
     EXPECT_EQ(mensajes(id),
               (std::vector<Mensaje>{
-                  M{1, "crear", "Analista", "Cliente2", "New", false, true, true},
-                  M{2, "crear", "Analista", "Pedido3", "New", false, true, true},
-                  M{3, "vincular(Cliente2,cliente)", "Analista", "Pedido3", "", true, true, true},
-                  M{4, "modificar(ciudad,Lima)", "Analista", "Cliente2", "", false, true, false},
-                  M{5, "crear", "Analista", "Pedido4", "New", false, true, true},
-                  M{6, "vincular(Cliente2,cliente)", "Analista", "Pedido4", "", true, true, true},
-                  M{7, "eliminar", "Analista", "Pedido3", "Delete", false, true, true},
-                  M{8, "desvincular(Cliente2,cliente)", "Pedido3", "Pedido3", "", false, true, true},
-                  M{9, "eliminar", "Analista", "Cliente2", "Delete", false, true, true},
-                  M{10, "desvincular(Pedido4,pedidos)", "Cliente2", "Cliente2", "", false, true, true},
-                  M{11, "crear", "Analista", "Especial", "New", false, true, true},
-                  M{12, "modificar(nombre,Especial)", "Analista", "Especial", "", false, true, false},
+                  M{1, "crear", "Analista", "Cliente2", "New", "", true, true},
+                  M{2, "crear", "Analista", "Pedido3", "New", "", true, true},
+                  M{3, "vincular(Cliente2,cliente)", "Analista", "Pedido3", "", "True", true, true},
+                  M{4, "modificar(ciudad,Lima)", "Analista", "Cliente2", "", "", true, false},
+                  M{5, "crear", "Analista", "Pedido4", "New", "", true, true},
+                  M{6, "vincular(Cliente2,cliente)", "Analista", "Pedido4", "", "True", true, true},
+                  M{7, "eliminar", "Analista", "Pedido3", "Delete", "0", true, true},
+                  M{8, "desvincular(Cliente2,cliente)", "Pedido3", "Pedido3", "", "0", true, true},
+                  M{9, "eliminar", "Analista", "Cliente2", "Delete", "0", true, true},
+                  M{10, "desvincular(Pedido4,pedidos)", "Cliente2", "Cliente2", "", "0", true, true},
+                  M{11, "crear", "Analista", "Especial", "New", "", true, true},
+                  M{12, "modificar(nombre,Especial)", "Analista", "Especial", "", "", true, false},
               }));
     EXPECT_EQ(espacio->contadorsecuencia, 13);
     EXPECT_NE(ajeno->IdEA, 0);
@@ -284,10 +284,10 @@ TEST_F(Sesion, InstanciaDeClaseAsociativaCreadaYEliminada) {
     // The creation names both ends and is not bound to the diagram; the deletion is, like any deletion.
     EXPECT_EQ(mensajes(id),
               (std::vector<Mensaje>{
-                  M{1, "crear", "Analista", "Pedido1", "New", false, true, true},
-                  M{2, "crear", "Analista", "Producto2", "New", false, true, true},
-                  M{3, "crear(Pedido1,Producto2)", "Analista", "Linea3", "New", false, false, true},
-                  M{4, "eliminar", "Analista", "Linea3", "Delete", false, true, true},
+                  M{1, "crear", "Analista", "Pedido1", "New", "", true, true},
+                  M{2, "crear", "Analista", "Producto2", "New", "", true, true},
+                  M{3, "crear(Pedido1,Producto2)", "Analista", "Linea3", "New", "", false, true},
+                  M{4, "eliminar", "Analista", "Linea3", "Delete", "0", true, true},
               }));
     // The instance's lifeline comes after the two ends it joins, which were met first.
     auto lineas = cajas(id);

@@ -297,11 +297,6 @@ ea::ConnectorEndPtr ConnectorItem::SupplierEnd() {
         false);
 }
 
-bool ConnectorItem::VirtualInheritance() {
-    std::string v = text("VirtualInheritance");
-    return !v.empty() && v != "0";
-}
-
 std::string ConnectorItem::MiscData(std::int32_t index) {
     return row_.text(miscColumn(index));
 }

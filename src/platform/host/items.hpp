@@ -131,8 +131,8 @@ public:
     void SetColor(std::int32_t v) override { row_.setNum("LineColor", v); }
     std::int32_t SequenceNo() override { return num("SeqNo"); }
     void SetSequenceNo(std::int32_t v) override { row_.setNum("SeqNo", v); }
-    bool VirtualInheritance() override;
-    void SetVirtualInheritance(bool v) override { row_.setText("VirtualInheritance", v ? "1" : "0"); }
+    std::string VirtualInheritance() override { return text("VirtualInheritance"); }
+    void SetVirtualInheritance(const std::string& v) override { row_.setText("VirtualInheritance", v); }
     std::int32_t DiagramID() override { return num("DiagramID"); }
     void SetDiagramID(std::int32_t v) override { row_.setNum("DiagramID", v); }
     std::string MiscData(std::int32_t index) override;
