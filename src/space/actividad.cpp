@@ -418,9 +418,9 @@ void TcreacionEnlace::Actualizar() {
     const TObjeto* origen = EnLace != nullptr ? EnLace->Origen : nullptr;
     const TObjeto* destino = EnLace != nullptr ? EnLace->Destino : nullptr;
     informar(kCreacionEnlace.tipomensaje, kCreacionEnlace.codigo,
-             TMensaje::ejecucioncreacionenlace(TMensaje::nombreAnalista(), asociacionDe(EnLace), nombreDe(origen),
-                                               claseDe(origen), nombreDe(destino), claseDe(destino),
-                                               EnLace != nullptr ? EnLace->Rolorigen : "",
+             TMensaje::ejecucioncreacionenlace(TMensaje::nombreAnalista(), asociacionDe(EnLace),
+                                               nombreDe(origen), claseDe(origen), nombreDe(destino),
+                                               claseDe(destino), EnLace != nullptr ? EnLace->Rolorigen : "",
                                                EnLace != nullptr ? EnLace->roldestino : ""));
 }
 
@@ -459,8 +459,9 @@ void TeliminacionEnlace::Actualizar() {
     const TObjeto* origen = Enlace != nullptr ? Enlace->Origen : nullptr;
     const TObjeto* destino = Enlace != nullptr ? Enlace->Destino : nullptr;
     informar(kEliminacionEnlace.tipomensaje, kEliminacionEnlace.codigo,
-             TMensaje::ejecucioneliminacionenlace(TMensaje::nombreAnalista(), asociacionDe(Enlace), nombreDe(origen),
-                                                  claseDe(origen), nombreDe(destino), claseDe(destino)));
+             TMensaje::ejecucioneliminacionenlace(TMensaje::nombreAnalista(), asociacionDe(Enlace),
+                                                  nombreDe(origen), claseDe(origen), nombreDe(destino),
+                                                  claseDe(destino)));
 }
 
 // ----- Association-class instance creation ---------------------------------------------------------------
@@ -484,9 +485,9 @@ void TinstanciacionClaseAsociativa::deshacerPropio() {
 
 void TinstanciacionClaseAsociativa::Actualizar() {
     informar(kCreacionObjetoAsociativo.tipomensaje, kCreacionObjetoAsociativo.codigo,
-             TMensaje::ejecucioncreacionobjetoasocaitivo(TMensaje::nombreAnalista(), nombreDe(Objeto), claseDe(Objeto),
-                                                         nombreDe(Origen), claseDe(Origen), nombreDe(Destino),
-                                                         claseDe(Destino)));
+             TMensaje::ejecucioncreacionobjetoasocaitivo(TMensaje::nombreAnalista(), nombreDe(Objeto),
+                                                         claseDe(Objeto), nombreDe(Origen), claseDe(Origen),
+                                                         nombreDe(Destino), claseDe(Destino)));
 }
 
 // ----- Association-class instance deletion ---------------------------------------------------------------
@@ -510,9 +511,9 @@ void TeliminacionInstanciaAsociativa::Actualizar() {
     const TObjeto* origen = relacion != nullptr ? relacion->Origen : nullptr;
     const TObjeto* destino = relacion != nullptr ? relacion->Destino : nullptr;
     informar(kEliminacionObjetoAsociativo.tipomensaje, kEliminacionObjetoAsociativo.codigo,
-             TMensaje::ejecucioneliminacionobjetoasociativo(TMensaje::nombreAnalista(), nombreDe(Objeto),
-                                                            claseDe(Objeto), nombreDe(origen), claseDe(origen),
-                                                            nombreDe(destino), claseDe(destino)));
+             TMensaje::ejecucioneliminacionobjetoasociativo(
+                 TMensaje::nombreAnalista(), nombreDe(Objeto), claseDe(Objeto), nombreDe(origen),
+                 claseDe(origen), nombreDe(destino), claseDe(destino)));
 }
 
 // ----- Value and name changes ----------------------------------------------------------------------------
