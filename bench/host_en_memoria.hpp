@@ -2,7 +2,7 @@
 // A read-only host over plain in-memory tables, for the compile benchmark: it answers exactly the calls the
 // compiler makes, each as cheaply as a lookup, so that the time measured is the compiler's own. Calls the
 // compiler does not make throw.
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 
 #include <cstdint>
 #include <memory>

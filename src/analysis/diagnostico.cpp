@@ -1,11 +1,11 @@
 #include "analysis/diagnostico.hpp"
 
-#include "addin/messages/resource_strings.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 
 namespace orvex::analysis {
 
-using addin::TMensaje;
+using messages::TMensaje;
 
 namespace {
 
@@ -60,7 +60,7 @@ std::vector<Problema> Diagnosticar(const space::TObjeto& objeto) {
                 problemas.push_back(
                     {TipoProblema::EnlaceSobrante,
                      1,
-                     conAsociacion(addin::resourceString(addin::Recurso::TresolverProblema_EnlaceSobrante),
+                     conAsociacion(messages::resourceString(messages::Recurso::TresolverProblema_EnlaceSobrante),
                                    asociacion->Nombre),
                      {asociacion, rol},
                      nullptr});
@@ -68,7 +68,7 @@ std::vector<Problema> Diagnosticar(const space::TObjeto& objeto) {
                 problemas.push_back(
                     {TipoProblema::EnlaceFaltante,
                      0,
-                     conAsociacion(addin::resourceString(addin::Recurso::TresolverProblema_EnlaceFaltante),
+                     conAsociacion(messages::resourceString(messages::Recurso::TresolverProblema_EnlaceFaltante),
                                    asociacion->Nombre),
                      {asociacion, rol},
                      nullptr});

@@ -1,6 +1,6 @@
 #include "analysis/validacion.hpp"
 
-#include "addin/messages/tmensaje.hpp"
+#include "messages/tmensaje.hpp"
 #include "model/modelo.hpp"
 #include "space/espacio_objetos.hpp"
 
@@ -8,7 +8,7 @@ namespace orvex::analysis {
 
 namespace {
 
-using addin::TMensaje;
+using messages::TMensaje;
 
 void agregar(ListaFaltantes& lista, std::string elemento, std::string tipo, std::string ubicacion,
              ea::DispatchPtr objeto) {

@@ -2,7 +2,7 @@
 // Documentation checks: every element that a level of rigour covers must carry a note in the host. The checks
 // list what lacks one and record on the model or space whether it passed; rewriting the diagrams' stamps is
 // left to the caller (the controller), which knows how each kind of diagram is stamped.
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 
 #include <cstdint>
 #include <memory>

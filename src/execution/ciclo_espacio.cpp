@@ -2,14 +2,18 @@
 // package; starting, stopping, emptying and deleting it; the panel kept in step.
 #include "addin/controller/orvex.hpp"
 #include "addin/menus/operacion.hpp"
-#include "addin/messages/resource_strings.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 #include "dialogs/execution/ejecutar.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/application.hpp"
 #include "space/espacio_objetos.hpp"
 
 namespace orvex::addin {
+
+using messages::Recurso;
+using messages::TMensaje;
+using messages::resourceString;
 
 namespace {
 

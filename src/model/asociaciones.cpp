@@ -2,7 +2,7 @@
 // association class.
 #include <algorithm>
 
-#include "model/diagnosticos.hpp"
+#include "model/diagnostic_catalogue.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
 

@@ -1,8 +1,8 @@
 // The compilation driver and its four passes over the host package tree.
-#include "addin/messages/tmensaje.hpp"
+#include "messages/tmensaje.hpp"
 #include "base/shorten.hpp"
 #include "base/walk.hpp"
-#include "model/diagnosticos.hpp"
+#include "model/diagnostic_catalogue.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
 
@@ -152,7 +152,7 @@ void ModeloDeClases::MostrarNodos(const panel::ModeloPtr& ModeloPanel, Paquete* 
                     std::vector<std::string> padres;
                     for (auto h : c->Ancestros)
                         padres.push_back(h && h->ClasePadre ? h->ClasePadre->Nombre : "");
-                    etiqueta += addin::TMensaje::HeredaA(padres);
+                    etiqueta += messages::TMensaje::HeredaA(padres);
                 }
                 ModeloPanel->AgregarClase(etiqueta, c->EsAbstracta, c->IdNodo, p->IdNodo, c->esasociativa());
             }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "addin/messages/tmensaje.hpp"
-#include "model/diagnosticos.hpp"
+#include "messages/tmensaje.hpp"
+#include "model/diagnostic_catalogue.hpp"
 #include "model/unit.hpp"
 #include "platform/com/wide.hpp"
 #include "space/espacio_objetos.hpp"
@@ -168,7 +168,7 @@ TError* ModeloDeClases::levantarMensaje(std::unique_ptr<TError> Mensajeerror, No
 
     // 2. Relation with an end outside the model: the text is built from the host's element names.
     if (idClase1 != 0 && IdCLase2 != 0) {
-        Mensajeerror->Mensaje = addin::TMensaje::RelacionDesconocida(
+        Mensajeerror->Mensaje = messages::TMensaje::RelacionDesconocida(
             Mensajeerror->nombreRelacion, nombreElementoHost(idClase1), nombreElementoHost(IdCLase2));
         Mensajeerror->codigo = std::string(kCodigoRelacionFueraDelModelo);
     }

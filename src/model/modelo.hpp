@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 #include "model/diagnostic.hpp"
 #include "model/indice_por_id.hpp"
 #include "model/records.hpp"
-#include "panel/panel_interfaces.hpp"
+#include "interfaces/panel.hpp"
 
 namespace orvex::space {
 class EspacioObjetos;

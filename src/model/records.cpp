@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "model/diagnosticos.hpp"
+#include "model/diagnostic_catalogue.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
 #include "platform/toolkit/application.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 
 namespace orvex::model {
 

@@ -1,7 +1,7 @@
 // The sequence diagram of an execution session: one lifeline for the analyst and one for every object the
 // session touched, one numbered message per committed action, and a note for each snapshot taken.
 #include "addin/controller/orvex.hpp"
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "dialogs/outputs/datos_diagrama.hpp"
 #include "model/modelo.hpp"
 #include "space/actividad.hpp"
@@ -11,6 +11,9 @@
 #include <stdexcept>
 
 namespace orvex::addin {
+
+using messages::Recurso;
+using messages::resourceString;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // abort and commit into the running session.
 #include "space/actividad.hpp"
 
-#include "addin/messages/tmensaje.hpp"
+#include "messages/tmensaje.hpp"
 #include "model/diagnostic.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/application.hpp"
@@ -15,7 +15,7 @@ namespace orvex::space {
 
 namespace {
 
-using addin::TMensaje;
+using messages::TMensaje;
 
 std::string nombreDe(const TObjeto* objeto) {
     return objeto != nullptr ? objeto->Nombre : "";

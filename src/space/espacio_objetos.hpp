@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/records.hpp"
-#include "panel/panel_interfaces.hpp"
+#include "interfaces/panel.hpp"
 
 namespace orvex::model {
 class ModeloDeClases;

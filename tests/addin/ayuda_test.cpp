@@ -1,7 +1,7 @@
 // Help through the registry, the about box, the language module, registration, and IOrvex by DISPID.
 #include "addin/controller/registro.hpp"
-#include "addin/messages/resource_strings.hpp"
-#include "entorno.hpp"
+#include "messages/resource_strings.hpp"
+#include "addin/addin_harness.hpp"
 #include "platform/com/class_factory.hpp"
 #include "platform/help/help_viewer.hpp"
 #include "platform/help/language_module.hpp"
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 class Ayuda : public ::testing::Test {
@@ -26,7 +26,7 @@ protected:
         e.orvex->MostrarAyuda(pagina);
     }
 
-    Entorno e;
+    AddinHarness e;
     std::shared_ptr<help::RecordingHelpViewer> visor = std::make_shared<help::RecordingHelpViewer>();
 };
 
@@ -118,7 +118,7 @@ protected:
 };
 
 TEST_F(Idioma, SinModuloQuedanLosTextosPropios) {
-    Entorno e;
+    AddinHarness e;
     e.conectarYAbrir();
     EXPECT_EQ(e.items("MainMenu", ""), std::vector<std::string>{"-&Orvexia"});
 }
@@ -126,14 +126,14 @@ TEST_F(Idioma, SinModuloQuedanLosTextosPropios) {
 TEST_F(Idioma, ModuloEnuYLuegoEn) {
     escribir("EN", "menuOrvexia=-&Orvexia EN\n");
     {
-        Entorno e;
+        AddinHarness e;
         e.conectarYAbrir();
         EXPECT_EQ(e.items("MainMenu", ""), std::vector<std::string>{"-&Orvexia EN"});
         // The captions that come back from the host are compared with the module's texts.
         EXPECT_EQ(e.items("MainMenu", "-&Orvexia EN").size(), 4u);
     }
     escribir("ENU", "menuOrvexia=-&Orvexia ENU\nmenuAyuda=-&Help\n");
-    Entorno e;
+    AddinHarness e;
     e.conectarYAbrir();
     EXPECT_EQ(e.items("MainMenu", ""), std::vector<std::string>{"-&Orvexia ENU"});
     EXPECT_EQ(e.items("MainMenu", "-&Orvexia ENU"),
@@ -141,7 +141,7 @@ TEST_F(Idioma, ModuloEnuYLuegoEn) {
 }
 
 TEST(Invoke, MetodosPorDispId) {
-    Entorno e;
+    AddinHarness e;
     // Created as the host creates it: by ProgID through the class factory.
     addin::registrarFabrica(com::classFactory());
     auto orvex = com::queryInterface<addin::TOrvex>(com::classFactory().create("Orvex_Addin.Orvex"));
@@ -215,4 +215,4 @@ TEST(Invoke, MetodosPorDispId) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

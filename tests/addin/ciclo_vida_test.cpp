@@ -1,19 +1,19 @@
 // The add-in's lifecycle as the host drives it: connect, open, close, disconnect, and the guard that keeps
 // every error inside the add-in.
-#include "addin/messages/resource_strings.hpp"
-#include "entorno.hpp"
+#include "messages/resource_strings.hpp"
+#include "addin/addin_harness.hpp"
 #include "model/modelo.hpp"
 #include "platform/com/error_info.hpp"
 
 #include <gtest/gtest.h>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 using addin::TOrvex;
 
 TEST(CicloVida, ConectarCreaElComunicadorYConectaElSumidero) {
-    Entorno e;
+    AddinHarness e;
     std::string valor = "sin limpiar";
     ASSERT_EQ(e.orvex->EA_Connect(e.repo, valor), com::S_OK);
     EXPECT_EQ(valor, "");
@@ -27,7 +27,7 @@ TEST(CicloVida, ConectarCreaElComunicadorYConectaElSumidero) {
 }
 
 TEST(CicloVida, CerrarYDesconectarLiberaLosModelosUnaSolaVez) {
-    Entorno e;
+    AddinHarness e;
     e.conectarYAbrir();
     EXPECT_NE(e.orvex->global().unidad.colModelosCreados, nullptr);
     ASSERT_EQ(e.orvex->EA_FileClose(e.repo), com::S_OK);
@@ -48,7 +48,7 @@ TEST(CicloVida, CerrarYDesconectarLiberaLosModelosUnaSolaVez) {
 }
 
 TEST(CicloVida, DesconectarLiberaPopupsDialogosYPestana) {
-    Entorno e;
+    AddinHarness e;
     auto paquete = e.b.addPackage("Ventas");
     e.b.addClass(paquete, "Cliente");
     e.conectarYAbrir();
@@ -75,7 +75,7 @@ TEST(CicloVida, DesconectarLiberaPopupsDialogosYPestana) {
 }
 
 TEST(CicloVida, DesconectarSinAbrirDesconectaElSumidero) {
-    Entorno e;
+    AddinHarness e;
     std::string valor;
     ASSERT_EQ(e.orvex->EA_Connect(e.repo, valor), com::S_OK);
     auto comunicador = e.comunicador();
@@ -87,7 +87,7 @@ TEST(CicloVida, DesconectarSinAbrirDesconectaElSumidero) {
 }
 
 TEST(CicloVida, AbrirDosVecesEmpiezaUnRegistroNuevo) {
-    Entorno e;
+    AddinHarness e;
     e.conectarYAbrir();
     auto& unidad = e.orvex->global().unidad;
     {
@@ -108,7 +108,7 @@ TEST(CicloVida, AbrirDosVecesEmpiezaUnRegistroNuevo) {
 }
 
 TEST(CicloVida, OnPreNewElementSiemprePermite) {
-    Entorno e;
+    AddinHarness e;
     e.conectarYAbrir();
     for (ea::DispatchPtr info : {ea::DispatchPtr(), ea::DispatchPtr(e.repo)}) {
         com::VariantBool permitido = com::VARIANT_FALSE;
@@ -123,7 +123,7 @@ TEST(CicloVida, VersionDeLaBibliotecaDelHost) {
         bool mensaje;
     };
     for (const Caso& caso : {Caso{789, false}, Caso{788, true}, Caso{1200, false}}) {
-        Entorno e;
+        AddinHarness e;
         e.repo->setLibraryVersion(caso.version);
         std::string valor;
         ASSERT_EQ(e.orvex->EA_Connect(e.repo, valor), com::S_OK);
@@ -142,7 +142,7 @@ TEST(CicloVida, VersionDeLaBibliotecaDelHost) {
 }
 
 TEST(CicloVida, UnErrorSeDevuelveComoResultadoConInformacion) {
-    Entorno e;
+    AddinHarness e;
     // No communicator class registered: EA_Connect fails inside and reports it.
     e.panel.unregisterFrom(com::classFactory());
     com::clearErrorInfo();
@@ -177,7 +177,7 @@ TEST(CicloVida, UnErrorSeDevuelveComoResultadoConInformacion) {
 }
 
 TEST(CicloVida, LaPestanaSeCreaConElPrimerClicYSeQuitaAlCerrar) {
-    Entorno e;
+    AddinHarness e;
     e.conectarYAbrir();
     EXPECT_TRUE(e.repo->tabs().empty());
     ASSERT_EQ(e.orvex->EA_MenuClick(e.repo, "MainMenu", "-&Compilación", "nada"), com::S_OK);
@@ -193,4 +193,4 @@ TEST(CicloVida, LaPestanaSeCreaConElPrimerClicYSeQuitaAlCerrar) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

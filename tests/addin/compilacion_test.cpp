@@ -1,5 +1,5 @@
 // The compile road from the host's menu to the panel and the repository file, and the other model commands.
-#include "entorno.hpp"
+#include "addin/addin_harness.hpp"
 #include "model/modelo.hpp"
 #include "platform/com/class_factory.hpp"
 #include "platform/host/repository.hpp"
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 bool contiene(const std::vector<std::string>& v, const std::string& s) {
@@ -19,7 +19,7 @@ bool contiene(const std::vector<std::string>& v, const std::string& s) {
 
 class Compilacion : public ::testing::Test {
 protected:
-    Compilacion() : e_(std::make_unique<Entorno>()) {}
+    Compilacion() : e_(std::make_unique<AddinHarness>()) {}
 
     void SetUp() override {
         archivo = freshTempDir() / "ventas.eap";
@@ -49,7 +49,7 @@ protected:
         e().conectarYAbrir();
     }
 
-    Entorno& e() { return *e_; }
+    AddinHarness& e() { return *e_; }
 
     std::string version(std::int32_t diagrama) {
         auto d = e().repo->GetDiagramByID(diagrama);
@@ -70,7 +70,7 @@ protected:
     }
 
     std::filesystem::path archivo;
-    std::unique_ptr<Entorno> e_;
+    std::unique_ptr<AddinHarness> e_;
     std::int32_t modelo = 0, ventas = 0, detalle = 0, compras = 0, cliente = 0, pedido = 0, linea = 0,
                  atributoLinea = 0, diagVentas = 0, diagDetalle = 0, diagModelo = 0, proveedor = 0,
                  diagCompras = 0;
@@ -243,9 +243,9 @@ TEST_F(Compilacion, LaUbicacionDeUnMensajeSeMuestraEnElArbol) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 TEST_F(Compilacion, CancelarDuranteLaCompilacionLaInterrumpe) {
@@ -281,4 +281,4 @@ TEST_F(Compilacion, OpcionesDelCompiladorDesdeElMenu) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

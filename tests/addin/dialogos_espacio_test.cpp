@@ -1,7 +1,7 @@
 // The space dialogs through the controller: the execution options from the host's menu, and the space
 // properties from the space's popup on the panel (filling, new diagram, opening, renaming, active diagram).
 #include "dialogs/execution/propiedades_espacio.hpp"
-#include "entorno.hpp"
+#include "addin/addin_harness.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
 #include "platform/toolkit/lookup.hpp"
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 std::vector<std::string> textos(const toolkit::ComboBox& c) {
@@ -66,7 +66,7 @@ protected:
         return *d;
     }
 
-    Entorno e;
+    AddinHarness e;
     std::int32_t raiz = 0, ventas = 0, espacios = 0, paquete1 = 0, paquete2 = 0, diagObjetos = 0,
                  diagOtro = 0, diagClases = 0, diagEspacio2 = 0;
     model::ModeloDeClases* modelo = nullptr;
@@ -242,4 +242,4 @@ TEST_F(DialogosEspacio, NuevoDiagramaSeCreaEnElPaqueteDelEspacio) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

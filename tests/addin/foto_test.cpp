@@ -1,11 +1,11 @@
 // Snapshots: the layout of the active object diagram copied onto a new diagram.
-#include "entorno.hpp"
+#include "addin/addin_harness.hpp"
 #include "model/modelo.hpp"
 #include "space/espacio_objetos.hpp"
 
 #include <gtest/gtest.h>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 struct Caja {
@@ -48,7 +48,7 @@ protected:
         return r;
     }
 
-    Entorno e;
+    AddinHarness e;
     std::unique_ptr<addin::ScopedEstado> activo;
     std::int32_t ventas = 0, cliente = 0, paquete = 0, objetos = 0, c1 = 0, c2 = 0, c3 = 0;
     model::ModeloDeClases* m = nullptr;
@@ -76,4 +76,4 @@ TEST_F(Foto, SinModeloDeLaSeleccionTomaElEspacioEnEjecucion) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

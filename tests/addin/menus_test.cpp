@@ -1,13 +1,13 @@
 // The host menus: the levels offered in each location, and the state of each item in each context.
 #include "addin/controller/orvex.hpp"
 #include "addin/menus/menu_orvex.hpp"
-#include "entorno.hpp"
+#include "addin/addin_harness.hpp"
 #include "model/modelo.hpp"
 #include "platform/com/variant.hpp"
 
 #include <gtest/gtest.h>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 using Lista = std::vector<std::string>;
@@ -16,7 +16,7 @@ const Lista kNivel2 = {"-&Compilación", "-&Ejecución", "-&Documentación", "-&
 const Lista kCompilacion = {"Nueva Compilacion...", "Recompilar...", "Compilar último", "Opciones..."};
 
 TEST(MenuItems, NivelesPorUbicacion) {
-    Entorno e;
+    AddinHarness e;
     e.conectarYAbrir();
     struct Caso {
         std::string ubicacion;
@@ -58,7 +58,7 @@ TEST(MenuItems, NivelesPorUbicacion) {
 }
 
 TEST(MenuItems, UnItemEsUnaCadenaVariosUnArregloConBaseCero) {
-    Entorno e;
+    AddinHarness e;
     e.conectarYAbrir();
     com::Variant v = com::Variant::fromInt(5);
     ASSERT_EQ(e.orvex->EA_GetMenuItems(e.repo, "MainMenu", "", v), com::S_OK);
@@ -102,7 +102,7 @@ protected:
                 e.habilitado(ubicacion, "-&Documentación", "Validación...")};
     }
 
-    Entorno e;
+    AddinHarness e;
     std::int32_t raiz = 0, compilado = 0, clase = 0, otra = 0, asociacion = 0, diagrama = 0;
 };
 
@@ -195,4 +195,4 @@ TEST_F(EstadoMenu, OpcionesDeCompilacionSinRegistroDeOpciones) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

@@ -1,13 +1,13 @@
 // The enabling check on a running object space, the menus and popups that ask it, and the model commands
 // that empty or delete spaces.
 #include "addin/menus/operacion.hpp"
-#include "entorno.hpp"
+#include "addin/addin_harness.hpp"
 #include "model/modelo.hpp"
 #include "space/espacio_objetos.hpp"
 
 #include <gtest/gtest.h>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 using namespace addin;
@@ -69,7 +69,7 @@ protected:
         e.orvex->global().intIdultimoejecutado = ventas;
     }
 
-    Entorno e;
+    AddinHarness e;
     std::int32_t raiz = 0, ventas = 0, cliente = 0, pedido = 0, persona = 0, asociacion = 0, diagModelo = 0,
                  paqEspacio1 = 0, diagEspacio1 = 0, paqEspacio2 = 0, diagEspacio2 = 0, elemC1 = 0, elemP1 = 0,
                  conector = 0;
@@ -299,4 +299,4 @@ TEST_F(EnEjecucion, EliminarUnModeloEliminaSusEspacios) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

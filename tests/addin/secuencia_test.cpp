@@ -1,7 +1,7 @@
 // The sequence diagram of an execution session, built from actions committed with the engine: lifelines,
 // numbered messages with their texts per action kind, snapshot notes, the lock; and the two dialogs that
 // stopping asks.
-#include "entorno.hpp"
+#include "addin/addin_harness.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/lookup.hpp"
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 struct Mensaje {
@@ -162,7 +162,7 @@ protected:
         return r;
     }
 
-    Entorno e;
+    AddinHarness e;
     std::unique_ptr<addin::ScopedEstado> activo;
     std::int32_t ventas = 0, cliente = 0, pedido = 0, realiza = 0, paquete = 0, objetos = 0, secuencias = 0,
                  analista = 0, foto = 0, producto = 0, incluye = 0, linea = 0;
@@ -361,4 +361,4 @@ TEST_F(Sesion, PreguntaCancelarNoYSi) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

@@ -1,6 +1,6 @@
 // Documentation validation of a model and its object spaces at the three levels of rigour, the record of the
 // outcome, the stamps on the diagrams, and the validation window opened from the host's menu.
-#include "entorno.hpp"
+#include "addin/addin_harness.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/list_view.hpp"
@@ -10,7 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 struct Fila {
@@ -150,7 +150,7 @@ public:
                      enlace = 0;
     };
 
-    Entorno e;
+    AddinHarness e;
     std::int32_t raiz = 0, ventas = 0, detalle = 0, cliente = 0, atrNombre = 0, pedido = 0, linea = 0,
                  atrCantidad = 0, estado = 0, realiza = 0, diagVentas = 0, diagDetalle = 0;
     Host host[2];
@@ -429,4 +429,4 @@ TEST(VentanaValidacion, NoOfrecidaParaUnModeloEnEjecucion) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

@@ -54,11 +54,11 @@ inline std::vector<std::string> lines(const std::string& text) {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = orvex::testing::freshTempDir();
+        dir = orvex::test::freshTempDir();
         ::setenv("ORVEX_REGISTRY", (dir / "registry").c_str(), 1);
         repo = dir / "t.qeax";
         auto r =
-            cli({"repo", "import", (orvex::testing::sourceDir() / "examples/tienda/tienda.orvex").string(),
+            cli({"repo", "import", (orvex::test::sourceDir() / "examples/tienda/tienda.orvex").string(),
                  repo.string()});
         ASSERT_EQ(r.code, 0) << r.err;
     }

@@ -7,7 +7,7 @@ namespace {
 
 TEST_F(AppTest, ExampleSessionRunsToTheEnd) {
     auto r =
-        cli({"run", repo.string(), (orvex::testing::sourceDir() / "examples/tienda/sesion.orvexs").string()});
+        cli({"run", repo.string(), (orvex::test::sourceDir() / "examples/tienda/sesion.orvexs").string()});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     for (const std::string expected : {

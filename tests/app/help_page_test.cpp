@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(HelpPageTest, TheHelpEventNamesTheResolvedPageAndShowHelpPrintsIt) {
-    serveFrom(orvex::testing::sourceDir() / "resources" / "help");
+    serveFrom(orvex::test::sourceDir() / "resources" / "help");
     auto r = run(std::string(kCompileTienda) + "panel help\n"
                                                "show help\n"
                                                "panel rightclick model Tienda\n"
@@ -77,7 +77,7 @@ TEST_F(HelpPageTest, WithoutPagesBesideTheServerThePageIsNull) {
         << r.out;
     EXPECT_NE(r.out.find("  show help: no page to show\n"), std::string::npos) << r.out;
 
-    serveFrom(orvex::testing::sourceDir() / "resources" / "help");
+    serveFrom(orvex::test::sourceDir() / "resources" / "help");
     r = run(std::string(kCompileTienda) + "panel help\n");
     EXPECT_NE(
         r.out.find("  help Orvex.chm::/mensajesdecompilación.htm -> Orvex.chm/mensajesdecompilación.htm\n"),
@@ -95,7 +95,7 @@ TEST_F(HelpPageTest, ShowHelpBeforeAnyHelpShowsNothing) {
 }
 
 TEST(HelpEvent, TheFileIsRelativeToTheServerFolderAndTheTopicIsAsAsked) {
-    const auto folder = orvex::testing::sourceDir() / "resources" / "help";
+    const auto folder = orvex::test::sourceDir() / "resources" / "help";
     struct Case {
         std::string target;
         std::filesystem::path server;

@@ -79,7 +79,7 @@ TEST_F(AppTest, AFailedImportLeavesNeitherTheRepositoryNorATemporaryFile) {
     // An existing file is never replaced.
     const std::string before = readAll(repo);
     auto again =
-        cli({"repo", "import", (orvex::testing::sourceDir() / "examples/tienda/tienda.orvex").string(),
+        cli({"repo", "import", (orvex::test::sourceDir() / "examples/tienda/tienda.orvex").string(),
              repo.string()});
     EXPECT_EQ(again.code, 2);
     EXPECT_EQ(readAll(repo), before);

@@ -4,11 +4,11 @@
 #include <set>
 #include <string>
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 
 namespace {
 
-using namespace orvex::addin;
+using namespace orvex::messages;
 
 class ResourceStringsTest : public ::testing::Test {
 protected:

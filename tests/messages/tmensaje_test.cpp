@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "addin/messages/resource_strings.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 
 namespace {
 
-using orvex::addin::TMensaje;
+using orvex::messages::TMensaje;
 
 struct Caso {
     const char* nombre;
@@ -20,8 +20,8 @@ struct Caso {
 
 class TMensajeTest : public ::testing::Test {
 protected:
-    void SetUp() override { orvex::addin::clearOverrides(); }
-    void TearDown() override { orvex::addin::clearOverrides(); }
+    void SetUp() override { orvex::messages::clearOverrides(); }
+    void TearDown() override { orvex::messages::clearOverrides(); }
 };
 
 using T = TMensaje;
@@ -277,7 +277,7 @@ TEST_F(TMensajeTest, EmptyNamesLeaveTheFrameIntact) {
 }
 
 TEST_F(TMensajeTest, ALanguageModuleReplacesPiecesButNotSeparators) {
-    const auto desconocidas = orvex::addin::installOverrides({{"Inicio_Compilacion_1", "Compilation of <"},
+    const auto desconocidas = orvex::messages::installOverrides({{"Inicio_Compilacion_1", "Compilation of <"},
                                                               {"HeredaA_1", "Inherits "},
                                                               {"menuOrvexia", "-&Orvexia EN"},
                                                               {"NoSuchKey", "x"}});
@@ -286,7 +286,7 @@ TEST_F(TMensajeTest, ALanguageModuleReplacesPiecesButNotSeparators) {
     EXPECT_EQ(T::HeredaA({"A", "B"}), " (Inherits A, B)");
     // Pieces the module does not have keep the Spanish text.
     EXPECT_EQ(T::AutoHerencia("Nodo"), "La clase: <Nodo> posee una autoherencia.");
-    EXPECT_EQ(orvex::addin::resourceString(orvex::addin::Recurso::menuOrvexia), "-&Orvexia EN");
+    EXPECT_EQ(orvex::messages::resourceString(orvex::messages::Recurso::menuOrvexia), "-&Orvexia EN");
 }
 
 } // namespace

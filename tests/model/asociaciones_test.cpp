@@ -5,18 +5,18 @@
 #include <algorithm>
 
 #include "model/modelo.hpp"
-#include "entorno.hpp"
+#include "model/model_harness.hpp"
 
 namespace orvex::model {
 namespace {
 
-using prueba::Entorno;
+using prueba::ModelHarness;
 using prueba::Mensaje;
 
 std::string linea(const Mensaje& m) { return std::to_string(m.tipo) + "|" + m.codigo + "|" + m.texto + "|" + m.ubicacion; }
 
 // The messages between the frame (CM0001 ... CM0002, separator) as lines.
-std::vector<std::string> cuerpo(const Entorno& e) {
+std::vector<std::string> cuerpo(const ModelHarness& e) {
     std::vector<std::string> r;
     for (const auto& m : e.mensajes)
         if (m.codigo != "CM0001" && m.codigo != "CM0002" && !(m.codigo.empty() && m.texto.empty()))
@@ -27,7 +27,7 @@ std::vector<std::string> cuerpo(const Entorno& e) {
 bool contiene(const std::vector<Asociacion*>& v, const Asociacion* a) { return std::count(v.begin(), v.end(), a) > 0; }
 
 struct DosClases {
-    Entorno e;
+    ModelHarness e;
     std::int32_t raiz = e.b.addPackage("Raiz");
     std::int32_t a = e.b.addClass(raiz, "A");
     std::int32_t b = e.b.addClass(raiz, "B");
@@ -129,7 +129,7 @@ TEST(Asociaciones, MultiplicidadFaltanteUsaLaPredeterminada) {
 TEST(Asociaciones, MultiplicidadMalFormadaNoAdjunta) {
     for (std::string card : {"0", "*", "0..n", "5..2"}) {
         SCOPED_TRACE(card);
-        Entorno e;
+        ModelHarness e;
         auto raiz = e.b.addPackage("Raiz");
         auto ventas = e.b.addPackage("Ventas", raiz);
         auto a = e.b.addClass(raiz, "A");
@@ -179,7 +179,7 @@ TEST(Asociaciones, SinNavegabilidadConYSinRoles) {
 
 TEST(Asociaciones, AutoasociacionRolesDistintosEIguales) {
     {
-        Entorno e;
+        ModelHarness e;
         auto raiz = e.b.addPackage("Raiz");
         auto p = e.b.addClass(raiz, "Persona");
         auto id = e.b.addAssociation(p, p, {.name = "dirige", .direction = "Bi-Directional",
@@ -192,7 +192,7 @@ TEST(Asociaciones, AutoasociacionRolesDistintosEIguales) {
     }
     for (std::string rol : {"x", ""}) {
         SCOPED_TRACE(rol);
-        Entorno e;
+        ModelHarness e;
         auto raiz = e.b.addPackage("Raiz");
         auto p = e.b.addClass(raiz, "Persona");
         e.b.addAssociation(p, p, {.name = "dirige", .direction = "Source -> Destination",
@@ -208,7 +208,7 @@ TEST(Asociaciones, AutoasociacionRolesDistintosEIguales) {
 }
 
 TEST(Asociaciones, RolExistenteEsErrorPeroAdjunta) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto c = e.b.addClass(raiz, "C");
     auto d = e.b.addClass(raiz, "D");
@@ -252,7 +252,7 @@ TEST(Asociaciones, OrdenDeLosDiagnosticosDeUnaAsociacion) {
 }
 
 TEST(Asociaciones, AtributoTipadoPorEnumerador) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto c = e.b.addClass(raiz, "C");
     auto color = e.b.addClass(raiz, "Color", {.stereotype = "enumeration"});
@@ -271,7 +271,7 @@ TEST(Asociaciones, AtributoTipadoPorEnumerador) {
     EXPECT_EQ(C->Propiedades[1]->Nombre, "talla");
     EXPECT_TRUE(C->Conexiones.empty());
 
-    Entorno g;
+    ModelHarness g;
     auto raiz2 = g.b.addPackage("Raiz");
     auto c2 = g.b.addClass(raiz2, "C");
     auto color2 = g.b.addClass(raiz2, "Color", {.stereotype = "enumeration"});
@@ -285,7 +285,7 @@ TEST(Asociaciones, AtributoTipadoPorEnumerador) {
 
 TEST(Asociaciones, ConectorDeTipoDesconocido) {
     for (bool avisar : {true, false}) {
-        Entorno e;
+        ModelHarness e;
         auto raiz = e.b.addPackage("Raiz");
         auto ventas = e.b.addPackage("Ventas", raiz);
         auto a = e.b.addClass(ventas, "A");
@@ -309,7 +309,7 @@ TEST(Asociaciones, ConectorDeTipoDesconocido) {
 TEST(Asociaciones, RelacionesConUnExtremoFueraDelModelo) {
     for (bool relaciones : {true, false}) {
         SCOPED_TRACE(relaciones);
-        Entorno e;
+        ModelHarness e;
         auto raiz = e.b.addPackage("Raiz");
         auto fuera = e.b.addPackage("Fuera");
         auto a = e.b.addClass(raiz, "A");
@@ -342,7 +342,7 @@ TEST(Asociaciones, EstereotipoDeAsociacion) {
         bool estereotipos, relaciones, mensaje;
     } casos[] = {{true, true, true}, {true, false, false}, {false, true, false}};
     for (const auto& c : casos) {
-        Entorno e;
+        ModelHarness e;
         auto raiz = e.b.addPackage("Raiz");
         auto a = e.b.addClass(raiz, "A");
         auto b = e.b.addClass(raiz, "B");
@@ -358,7 +358,7 @@ TEST(Asociaciones, EstereotipoDeAsociacion) {
             EXPECT_TRUE(cuerpo(e).empty());
     }
     // A class's stereotype is dropped by the unknown-relations option as well.
-    Entorno f;
+    ModelHarness f;
     auto raiz = f.b.addPackage("Raiz");
     f.b.addClass(raiz, "A", {.stereotype = "entidad"});
     f.opciones().relaciones_Desconocidas = false;
@@ -367,7 +367,7 @@ TEST(Asociaciones, EstereotipoDeAsociacion) {
 }
 
 TEST(Asociaciones, ClaseAsociativaSeLigaASuAsociacion) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto a = e.b.addClass(raiz, "A");
     auto b = e.b.addClass(raiz, "B");
@@ -395,7 +395,7 @@ TEST(Asociaciones, ClaseAsociativaSeLigaASuAsociacion) {
 }
 
 TEST(Asociaciones, ClaseAsociativaSinAsociacionQuedaSinLigar) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     e.b.addClass(raiz, "L1", {.subtype = 17});                                  // no id at all
     e.b.addClass(raiz, "L2", {.subtype = 17, .misc = {"", "", "", "4242", ""}}); // a connector that does not exist
@@ -410,7 +410,7 @@ TEST(Asociaciones, ClaseAsociativaSinAsociacionQuedaSinLigar) {
 }
 
 TEST(Asociaciones, AsociacionEntreDosEnumeradoresNoFalla) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto c1 = e.b.addClass(raiz, "Color", {.stereotype = "enumeration"});
     auto c2 = e.b.addClass(raiz, "Talla", {.stereotype = "enumeration"});
@@ -427,7 +427,7 @@ TEST(Asociaciones, AsociacionEntreDosEnumeradoresNoFalla) {
 
 // A, B with association r bound to association class AC; Sub inherits from AC.
 struct ConClaseAsociativa {
-    Entorno e;
+    ModelHarness e;
     std::int32_t raiz = e.b.addPackage("Raiz");
     std::int32_t a = e.b.addClass(raiz, "A");
     std::int32_t b = e.b.addClass(raiz, "B");
@@ -527,7 +527,7 @@ TEST(Asociaciones, ConversionPorUnPadreAsociativoSoloPorSusAncestros) {
 }
 
 TEST(Asociaciones, HerenciasCiclicas) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto ventas = e.b.addPackage("Ventas", raiz);
     auto a = e.b.addClass(raiz, "A");
@@ -554,19 +554,19 @@ TEST(Asociaciones, HerenciasCiclicas) {
 }
 
 TEST(Asociaciones, AbortarEnElPaso4TrasUnCiclo) {
-    auto preparar = [](Entorno& e) {
+    auto preparar = [](ModelHarness& e) {
         auto raiz = e.b.addPackage("Raiz");
         auto a = e.b.addClass(raiz, "A");
         e.b.addGeneralization(a, a);
         return e.modelo(raiz);
     };
-    Entorno e;
+    ModelHarness e;
     preparar(e)->Compilar(e.panel);
     ASSERT_EQ(e.codigos(), std::vector<std::string>{"CM0019"});
     // Pass 4 lets the toolkit process input once, right after finding the cycle and before reporting it; the
     // driver does once more after the passes.
     const int llamadaTrasElCiclo = e.llamadasProcesar - 1;
-    Entorno f;
+    ModelHarness f;
     auto m = preparar(f);
     f.alProcesar = [&] {
         if (f.llamadasProcesar == llamadaTrasElCiclo) m->abortar = true;

@@ -5,12 +5,12 @@
 #include "model/modelo.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
 #include "platform/toolkit/std_controls.hpp"
-#include "entorno.hpp"
+#include "model/model_harness.hpp"
 
 namespace orvex::model {
 namespace {
 
-using prueba::Entorno;
+using prueba::ModelHarness;
 using prueba::Mensaje;
 
 // One forwarded message in a comparable line: severity|code|text|location|number.
@@ -25,14 +25,14 @@ std::vector<std::string> lineas(const std::vector<Mensaje>& ms) {
     return r;
 }
 
-void cambiarAbstract(Entorno& e, std::int32_t id, const std::string& texto) {
+void cambiarAbstract(ModelHarness& e, std::int32_t id, const std::string& texto) {
     auto el = e.b.repository()->GetElementByID(id);
     el->SetAbstract(texto);
     el->Update();
 }
 
 TEST(Compilacion, PaqueteVacioSoloEnmarcaLaCompilacion) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto m = e.compilar(raiz, "Ventas");
     EXPECT_EQ(lineas(e.mensajes), (std::vector<std::string>{
@@ -61,7 +61,7 @@ TEST(Compilacion, PaqueteVacioSoloEnmarcaLaCompilacion) {
 }
 
 TEST(Compilacion, ArbolDePaquetesEnPreordenYPanelConEtiquetas) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto animal = e.b.addClass(raiz, "Animal", {.isAbstract = true});
     auto ventas = e.b.addPackage("Ventas", raiz);
@@ -97,7 +97,7 @@ TEST(Compilacion, ArbolDePaquetesEnPreordenYPanelConEtiquetas) {
 }
 
 TEST(Compilacion, AtributosBasicosYSusErrores) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto ventas = e.b.addPackage("Ventas", raiz);
     auto cliente = e.b.addClass(ventas, "Cliente");
@@ -129,7 +129,7 @@ TEST(Compilacion, AtributosBasicosYSusErrores) {
 }
 
 TEST(Compilacion, EnumeradoresLiteralesYErrores) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto color = e.b.addClass(raiz, "Color", {.stereotype = "enumeration"});
     e.b.addAttribute(color, "rojo", "int");
@@ -156,7 +156,7 @@ TEST(Compilacion, EnumeradoresLiteralesYErrores) {
 }
 
 TEST(Compilacion, EstereotipoDeEnumeradorDistingueMayusculas) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto color = e.b.addClass(raiz, "Color", {.stereotype = "Enumeration"});
     auto m = e.compilar(raiz);
@@ -175,7 +175,7 @@ TEST(Compilacion, EstereotipoDeEnumeradorDistingueMayusculas) {
     EXPECT_EQ(e.panel->log[1], "CambiarEstado(COMPILADO)");
 
     // With another enumeration stereotype in the options it is an enumeration.
-    Entorno f;
+    ModelHarness f;
     auto raiz2 = f.b.addPackage("Raiz");
     f.b.addClass(raiz2, "Color", {.stereotype = "enum"});
     f.opciones().Estereotipo_Enum = "enum";
@@ -185,7 +185,7 @@ TEST(Compilacion, EstereotipoDeEnumeradorDistingueMayusculas) {
 }
 
 TEST(Compilacion, NombresRepetidosEnUnPaquete) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto otro = e.b.addPackage("Otro", raiz);
     e.b.addClass(raiz, "Cliente");
@@ -209,7 +209,7 @@ TEST(Compilacion, NombresRepetidosEnUnPaquete) {
 }
 
 TEST(Compilacion, ClaseSinNombre) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     e.b.addClass(raiz, "");
     auto m = e.compilar(raiz);
@@ -219,7 +219,7 @@ TEST(Compilacion, ClaseSinNombre) {
 }
 
 TEST(Compilacion, ElementosIgnoradosYDesconocidos) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto cliente = e.b.addClass(raiz, "Cliente");
     auto nota = e.b.addNote(raiz, "una nota");
@@ -244,7 +244,7 @@ TEST(Compilacion, ElementosIgnoradosYDesconocidos) {
               }));
     EXPECT_EQ(m->errores[1]->ubicacion, m->PaqueteRaiz);
 
-    Entorno f;
+    ModelHarness f;
     auto raiz2 = f.b.addPackage("Raiz");
     f.b.addElement(raiz2, "UseCase", "Comprar");
     f.opciones().elementos_Desconocidos = false;
@@ -255,7 +255,7 @@ TEST(Compilacion, ElementosIgnoradosYDesconocidos) {
 TEST(Compilacion, ElementosAnidadosSegunLaOpcion) {
     for (bool internos : {false, true}) {
         SCOPED_TRACE(internos);
-        Entorno e;
+        ModelHarness e;
         auto raiz = e.b.addPackage("Raiz");
         auto externa = e.b.addClass(raiz, "Externa");
         auto interna = e.b.addClass(raiz, "Interna", {.parent = externa});
@@ -282,7 +282,7 @@ TEST(Compilacion, ElementosAnidadosSegunLaOpcion) {
 }
 
 TEST(Compilacion, AbstractNoNumericoEsConcreto) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto a = e.b.addClass(raiz, "A");
     auto b = e.b.addClass(raiz, "B");
@@ -303,7 +303,7 @@ TEST(Compilacion, AbstractNoNumericoEsConcreto) {
 }
 
 TEST(Compilacion, CuentaErroresYAvisosEnElMensajeFinal) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Modelo M");
     auto a = e.b.addClass(raiz, "A");
     e.b.addAttribute(a, "x", "Integer");   // error
@@ -320,7 +320,7 @@ TEST(Compilacion, CuentaErroresYAvisosEnElMensajeFinal) {
 }
 
 TEST(Compilacion, AbortarEnElPaso1) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     for (int i = 0; i < 5; ++i) e.b.addClass(raiz, "C" + std::to_string(i));
     e.b.addPackage("Sub", raiz);
@@ -378,7 +378,7 @@ TEST(Compilacion, AbortarDesdeElDialogoAtraviesaProcessMessages) {
 }
 
 TEST(Compilacion, UnaSegundaCompilacionRepiteLosMismosDiagnosticos) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto a = e.b.addClass(raiz, "A");
     auto b = e.b.addClass(raiz, "B", {.stereotype = "x"});
@@ -398,7 +398,7 @@ TEST(Compilacion, UnaSegundaCompilacionRepiteLosMismosDiagnosticos) {
 }
 
 TEST(Compilacion, LosNumerosDeMensajeSiguenSinLimpiarElModelo) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto m = e.compilar(raiz);
     m->EstadoModelo = EnError; // a model in error compiles again as it is
@@ -410,7 +410,7 @@ TEST(Compilacion, LosNumerosDeMensajeSiguenSinLimpiarElModelo) {
 }
 
 TEST(Compilacion, SoloCompilaDesdeCreadoOEnError) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     e.b.addClass(raiz, "A");
     auto m = e.compilar(raiz);
@@ -423,7 +423,7 @@ TEST(Compilacion, SoloCompilaDesdeCreadoOEnError) {
 }
 
 TEST(Compilacion, UnFalloDelHostNoDejaElModeloCompilandose) {
-    Entorno e;
+    ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto m = e.modelo(raiz);
     m->PaqueteRaiz->IdNodo = 987654; // a root package the host does not have

@@ -7,7 +7,7 @@
 #include "model/unit.hpp"
 #include "platform/host/repository.hpp"
 #include "support/paths.hpp"
-#include "entorno.hpp"
+#include "model/model_harness.hpp"
 
 namespace orvex::model {
 namespace {
@@ -18,11 +18,11 @@ using prueba::PanelGrabador;
 class Muestra : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto shared = orvex::testing::sharedDir();
+        auto shared = orvex::test::sharedDir();
         if (!shared) GTEST_SKIP() << "the shared host samples are not available";
         auto origen = *shared / "host-samples" / "gitsqliteqeax-model.qeax";
         if (!std::filesystem::exists(origen)) GTEST_SKIP() << "no sample project file";
-        copia_ = orvex::testing::freshTempDir() / "modelo.qeax";
+        copia_ = orvex::test::freshTempDir() / "modelo.qeax";
         std::filesystem::copy_file(origen, copia_);
         repo_ = host::Repository::open(copia_);
         ModeloDeClases::iniciaclase();

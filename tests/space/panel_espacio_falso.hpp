@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/panel_interfaces.hpp"
+#include "interfaces/panel.hpp"
 
 namespace orvex::space::prueba {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace orvex::testing {
+namespace orvex::test {
 
 std::filesystem::path sourceDir() { return ORVEX_SOURCE_DIR; }
 
@@ -40,4 +40,4 @@ std::filesystem::path freshTempDir() {
     return dir;
 }
 
-} // namespace orvex::testing
+} // namespace orvex::test

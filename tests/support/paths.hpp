@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace orvex::testing {
+namespace orvex::test {
 
 std::filesystem::path sourceDir();
 std::filesystem::path fixturesDir(); // tests/fixtures
@@ -12,4 +12,4 @@ std::optional<std::filesystem::path> sharedDir();
 // A fresh empty temporary directory for one test, removed at process exit.
 std::filesystem::path freshTempDir();
 
-} // namespace orvex::testing
+} // namespace orvex::test

@@ -1,8 +1,11 @@
 #include "addin/controller/acercade.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 
 namespace orvex::addin {
+
+using messages::Recurso;
+using messages::resourceString;
 
 namespace {
 // The build stamp: the date the add-in was compiled and its build number.

@@ -2,7 +2,7 @@
 #include "addin/controller/acercade.hpp"
 #include "addin/controller/orvex.hpp"
 #include "addin/controller/registro.hpp"
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
 #include "platform/help/help_viewer.hpp"
 #include "platform/help/language_module.hpp"
@@ -11,6 +11,10 @@
 #include <memory>
 
 namespace orvex::addin {
+
+using messages::Recurso;
+using messages::installOverrides;
+using messages::resourceString;
 
 namespace {
 

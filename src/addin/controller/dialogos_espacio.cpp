@@ -1,6 +1,6 @@
 // The space commands that open dialogs: the execution options and the space properties.
 #include "addin/controller/orvex.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/tmensaje.hpp"
 #include "dialogs/execution/opciones_ejecucion.hpp"
 #include "dialogs/execution/propiedades_espacio.hpp"
 #include "model/modelo.hpp"
@@ -11,6 +11,8 @@
 #include <memory>
 
 namespace orvex::addin {
+
+using messages::TMensaje;
 
 namespace {
 

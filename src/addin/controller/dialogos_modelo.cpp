@@ -1,6 +1,6 @@
 // The model commands that open dialogs: the compile dialog, the options, the model and class properties.
 #include "addin/controller/orvex.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/tmensaje.hpp"
 #include "dialogs/model/compilar.hpp"
 #include "dialogs/model/detalles_clase.hpp"
 #include "dialogs/model/detalles_enum.hpp"
@@ -14,6 +14,8 @@
 #include <memory>
 
 namespace orvex::addin {
+
+using messages::TMensaje;
 
 void TOrvex::CompilarDialogo(bool bolexistente) {
     EstadoGlobal& g = global_;

@@ -5,7 +5,7 @@
 #include "dialogs/model/detalles_enum.hpp"
 #include "dialogs/model/opciones_compilador.hpp"
 #include "dialogs/model/propiedades_modelo.hpp"
-#include "panel/popups.hpp"
+#include "addin/panel/popups.hpp"
 #include "platform/toolkit/form.hpp"
 
 #include <stdexcept>

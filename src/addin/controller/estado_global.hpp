@@ -2,9 +2,9 @@
 // The add-in's global state: one set per controller. Every entry point of TOrvex (and every panel event
 // that reaches it) makes its set current with ScopedEstado, so that class-level code such as
 // OperacionHabilidata reads the state of the controller that is running.
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 #include "model/unit.hpp"
-#include "panel/panel_interfaces.hpp"
+#include "interfaces/panel.hpp"
 #include "platform/toolkit/form.hpp"
 
 #include <cstdint>
@@ -21,15 +21,13 @@ class TDetallesEnum;
 namespace orvex::model {
 class ModeloDeClases;
 }
-namespace orvex::panel {
+namespace orvex::addin {
+
 class TMenuClase;
 class TMenuObjeto;
 class TMenuEspacio;
 class TMenuModelo;
 class TmenuObjetoVinculado;
-} // namespace orvex::panel
-
-namespace orvex::addin {
 
 struct EstadoGlobal {
     EstadoGlobal();
@@ -68,11 +66,11 @@ struct EstadoGlobal {
     toolkit::FormRef frmValidarDocumentacion;
 
     // Panel popups: the latest of each kind.
-    std::unique_ptr<panel::TMenuClase> popupClase;
-    std::unique_ptr<panel::TMenuObjeto> popupObjeto;
-    std::unique_ptr<panel::TMenuEspacio> popupEspacio;
-    std::unique_ptr<panel::TMenuModelo> popupModelo;
-    std::unique_ptr<panel::TmenuObjetoVinculado> popupEnlace;
+    std::unique_ptr<TMenuClase> popupClase;
+    std::unique_ptr<TMenuObjeto> popupObjeto;
+    std::unique_ptr<TMenuEspacio> popupEspacio;
+    std::unique_ptr<TMenuModelo> popupModelo;
+    std::unique_ptr<TmenuObjetoVinculado> popupEnlace;
 };
 
 // The current set. Throws std::logic_error when no controller is running.

@@ -2,10 +2,10 @@
 
 #include "addin/menus/menu_orvex.hpp"
 #include "addin/menus/operacion.hpp"
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "execution/comandos_espacio_ea.hpp"
 #include "model/modelo.hpp"
-#include "panel/event_sink.hpp"
+#include "addin/panel/event_sink.hpp"
 #include "platform/com/class_factory.hpp"
 #include "platform/com/connection_point.hpp"
 #include "platform/com/error_info.hpp"
@@ -14,6 +14,9 @@
 #include <typeinfo>
 
 namespace orvex::addin {
+
+using messages::Recurso;
+using messages::resourceString;
 
 namespace {
 
@@ -162,7 +165,7 @@ HRESULT TOrvex::GetIDsOfNames(const std::string& name, com::DispId& id) {
 HRESULT TOrvex::Invoke(com::DispId id, const com::DispParams& params, com::Variant* result,
                        com::ExcepInfo* excep) {
     if (result) *result = com::Variant();
-    const std::vector<com::Variant> P = panel::TEventSink::ConstruyeParametros(params);
+    const std::vector<com::Variant> P = params.inDeclarationOrder();
     auto arg = [&](std::size_t k) -> const com::Variant& {
         static const com::Variant vacio;
         return k < P.size() ? P[k] : vacio;
@@ -237,7 +240,7 @@ void TOrvex::conectarComunicador() {
     if (!comunicador || !contenedor)
         throw com::ComError(com::E_NOINTERFACE, "El comunicador del panel no ofrece la interfaz esperada");
     IobjComunicadorPanel = comunicador;
-    auto sink = std::make_shared<panel::TEventSink>(this);
+    auto sink = std::make_shared<TEventSink>(this);
     objSincronizadorEventos = sink;
     std::shared_ptr<com::IConnectionPoint> punto;
     com::check(contenedor->FindConnectionPoint(panel::DIID_IobjetoEventosEvents, punto),
@@ -259,7 +262,7 @@ void TOrvex::desconectarComunicador() {
         }
     }
     intEstaConectado = 0;
-    if (auto sink = std::dynamic_pointer_cast<panel::TEventSink>(objSincronizadorEventos))
+    if (auto sink = std::dynamic_pointer_cast<TEventSink>(objSincronizadorEventos))
         sink->soltarControlador();
     objSincronizadorEventos.reset();
     IobjComunicadorPanel.reset();

@@ -4,11 +4,11 @@
 // communicator and runs the commands of the menus, the panel and the dialogs.
 #include "addin/controller/comandos_espacio.hpp"
 #include "addin/controller/estado_global.hpp"
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 #include "dialogs/execution/controlador_ejecucion.hpp"
 #include "dialogs/model/controlador_dialogos.hpp"
 #include "dialogs/outputs/validar_doc.hpp"
-#include "panel/panel_interfaces.hpp"
+#include "interfaces/panel.hpp"
 #include "platform/com/dispatch.hpp"
 #include "platform/com/variant.hpp"
 

@@ -1,8 +1,11 @@
 #include "addin/menus/menu_orvex.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 
 namespace orvex::addin {
+
+using messages::Recurso;
+using messages::resourceString;
 
 namespace {
 

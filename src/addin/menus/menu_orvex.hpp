@@ -3,7 +3,7 @@
 // Each builder answers one level for a menu name: a level of one item is a single string variant, a level
 // of several a string array with lower bound 0; a name that is no level of the location answers empty.
 // Captions are resource strings, compared exactly (case counts).
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 #include "platform/com/variant.hpp"
 
 #include <string>

@@ -1,12 +1,12 @@
 #include "dialogs/analysis/crear_clase.hpp"
 
-#include "addin/messages/resource_strings.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 TCrearClaseDia::TCrearClaseDia(std::vector<model::Clase*> lista)
     : Form({}, "TCrearClaseDia"), lblNombre(Add<toolkit::Label>("")),
@@ -20,7 +20,7 @@ TCrearClaseDia::TCrearClaseDia(std::vector<model::Clase*> lista)
     Aceptar.SetVisible(false);
     Cancelar.SetVisible(false);
     Aceptar.SetEnabled(false);
-    Clases.AddItem(addin::TMensaje::Comboseleccionar(), static_cast<model::Clase*>(nullptr));
+    Clases.AddItem(messages::TMensaje::Comboseleccionar(), static_cast<model::Clase*>(nullptr));
     for (model::Clase* clase : clases)
         if (clase != nullptr && !clase->EsAbstracta) Clases.AddItem(clase->Nombre, clase);
     Clases.SetItemIndex(0);

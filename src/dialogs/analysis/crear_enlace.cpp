@@ -1,7 +1,7 @@
 #include "dialogs/analysis/crear_enlace.hpp"
 
-#include "addin/messages/resource_strings.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 #include "analysis/diagnostico.hpp"
 #include "analysis/resolucion.hpp"
 #include "dialogs/analysis/crear_clase.hpp"
@@ -13,9 +13,9 @@
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
-using addin::TMensaje;
+using messages::Recurso;
+using messages::resourceString;
+using messages::TMensaje;
 
 namespace {
 

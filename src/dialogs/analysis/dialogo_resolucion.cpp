@@ -1,14 +1,14 @@
 #include "dialogs/analysis/dialogo_resolucion.hpp"
 
-#include "addin/messages/resource_strings.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 #include "analysis/diagnostico.hpp"
 #include "dialogs/model/teclado.hpp"
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 void soloLectura(toolkit::Edit& campo) {
     campo.SetReadOnly(true);
@@ -101,7 +101,7 @@ void TDialogoEnlaces::mostrarObjetoYAsociacion() {
     const analysis::Extremos e = analysis::ExtremosDe(*LaAsociacion, rolErroneo);
     if (e.cercano == nullptr) return;
     const model::Clase* lejana = claseLejana();
-    Asociacion.SetTextQuietly(addin::TMensaje::MostrarAsociacion(
+    Asociacion.SetTextQuietly(messages::TMensaje::MostrarAsociacion(
         Objeto->Nombre, Objeto->MiClase != nullptr ? Objeto->MiClase->Nombre : "", e.cercano->EsNavegable,
         e.lejano->EsNavegable, e.cercano->Rol, e.lejano->Rol, lejana != nullptr ? lejana->Nombre : ""));
 }

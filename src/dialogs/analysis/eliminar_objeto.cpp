@@ -1,12 +1,12 @@
 #include "dialogs/analysis/eliminar_objeto.hpp"
 
-#include "addin/messages/resource_strings.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 #include "analysis/diagnostico.hpp"
 
 namespace orvex::dialogs {
 
-using addin::TMensaje;
+using messages::TMensaje;
 
 TEliminarObjetoDia::TEliminarObjetoDia(space::TObjeto* objeto, space::Tactividad* actividad,
                                        const std::string& inconsistencia, IControladorResolucion* controlador)
@@ -29,7 +29,7 @@ void TEliminarObjetoDia::resolver() {
 }
 
 void TEliminarObjetoDia::leerTextosPropios() {
-    SetCaption(addin::resourceString(addin::Recurso::TEliminarObjetoDia_Caption));
+    SetCaption(messages::resourceString(messages::Recurso::TEliminarObjetoDia_Caption));
 }
 
 } // namespace orvex::dialogs

@@ -1,16 +1,16 @@
 #include "dialogs/analysis/enlaces_sobrantes.hpp"
 
-#include "addin/messages/resource_strings.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 #include "analysis/diagnostico.hpp"
 
 #include <any>
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
-using addin::TMensaje;
+using messages::Recurso;
+using messages::resourceString;
+using messages::TMensaje;
 
 Ttresenlacesobr::Ttresenlacesobr(space::TObjeto* objeto, model::Asociacion* asociacion,
                                  space::Tactividad* actividad, std::int32_t maximo,

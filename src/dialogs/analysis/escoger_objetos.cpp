@@ -1,6 +1,6 @@
 #include "dialogs/analysis/escoger_objetos.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "analysis/diagnostico.hpp"
 #include "analysis/resolucion.hpp"
 #include "dialogs/analysis/dialogo_resolucion.hpp"
@@ -10,8 +10,8 @@
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 namespace {
 

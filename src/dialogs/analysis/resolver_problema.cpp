@@ -1,7 +1,7 @@
 #include "dialogs/analysis/resolver_problema.hpp"
 
-#include "addin/messages/resource_strings.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 #include "dialogs/analysis/crear_enlace.hpp"
 #include "dialogs/analysis/dialogo_resolucion.hpp"
 #include "dialogs/analysis/eliminar_objeto.hpp"
@@ -12,8 +12,8 @@
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 TresolverProblema::TresolverProblema(space::TObjeto* objeto, IControladorResolucion* interfazOrvex,
                                      space::Tactividad* actividadAbierta)
@@ -91,7 +91,7 @@ void TresolverProblema::enfocarPrimera() {
 
 void TresolverProblema::elegirProblema() {
     Soluciones.Clear();
-    Soluciones.AddItem(addin::TMensaje::Comboseleccionar());
+    Soluciones.AddItem(messages::TMensaje::Comboseleccionar());
     Soluciones.SetItemIndex(0);
     Soluciones.SetEnabled(false);
     toolkit::ListItem* fila = Problemas.Selected();

@@ -1,7 +1,7 @@
 #pragma once
 // What the object-space dialogs (start execution, space creation, activity log) ask of the controller
 // that opened them. The controller (TOrvex) implements it.
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 #include "dialogs/analysis/controlador_resolucion.hpp"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "dialogs/execution/crear_espacio.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "dialogs/execution/explorador_paquetes.hpp"
 #include "dialogs/execution/nuevo_diagrama.hpp"
 #include "dialogs/model/teclado.hpp"
@@ -9,8 +9,8 @@
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 TcrearEspacio::TcrearEspacio(IControladorEjecucion& controlador)
     : Form({}, "TcrearEspacio"), lblNombre(Add<toolkit::Label>("")),

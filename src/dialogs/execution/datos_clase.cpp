@@ -1,6 +1,6 @@
 #include "dialogs/execution/datos_clase.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "dialogs/execution/tomador_calendario.hpp"
 #include "dialogs/model/teclado.hpp"
 #include "platform/com/wide.hpp"
@@ -9,8 +9,8 @@
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "dialogs/execution/dialogo_acciones.hpp"
 
-#include "addin/messages/resource_strings.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 #include "dialogs/model/teclado.hpp"
 #include "space/actividad.hpp"
 
@@ -9,9 +9,9 @@
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
-using addin::TMensaje;
+using messages::Recurso;
+using messages::resourceString;
+using messages::TMensaje;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "dialogs/execution/ejecutar.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "dialogs/execution/crear_espacio.hpp"
 #include "dialogs/model/teclado.hpp"
 #include "platform/toolkit/driver.hpp"
@@ -10,8 +10,8 @@
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 TEjecutar::TEjecutar(IControladorEjecucion& controlador)
     : Form({}, "TEjecutar"), grpModelo(Add<toolkit::GroupBox>("grpModelo", "")),

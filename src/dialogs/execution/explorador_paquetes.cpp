@@ -1,6 +1,6 @@
 #include "dialogs/execution/explorador_paquetes.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 
 #include <set>
 #include <utility>
@@ -8,8 +8,8 @@
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The package chooser: the packages of the repository's first model as a tree; "Nuevo" adds a package
 // under the selected one, its name typed in place.
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/std_controls.hpp"

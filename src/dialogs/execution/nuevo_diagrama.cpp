@@ -1,12 +1,12 @@
 #include "dialogs/execution/nuevo_diagrama.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "dialogs/model/teclado.hpp"
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 TForm6::TForm6()
     : Form({}, "TForm6"), lblNombre(Add<toolkit::Label>("")),

@@ -1,13 +1,13 @@
 #include "dialogs/execution/opciones_ejecucion.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "dialogs/model/teclado.hpp"
 #include "model/unit.hpp"
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 TopcionesEjecucion::TopcionesEjecucion(IControladorDialogos& controlador)
     : TopcionesEjecucion(controlador, model::unidad().opcionesEjecucion.get()) {}

@@ -1,6 +1,6 @@
 #include "dialogs/execution/propiedades_espacio.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "dialogs/execution/nuevo_diagrama.hpp"
 #include "dialogs/model/teclado.hpp"
 #include "platform/toolkit/application.hpp"
@@ -9,8 +9,8 @@
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 TpropiedadesEspacio::TpropiedadesEspacio(IControladorDialogos& controlador)
     : Form({}, "TpropiedadesEspacio"), lblNombre(Add<toolkit::Label>("")),

@@ -1,11 +1,11 @@
 #include "dialogs/execution/tomador_calendario.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 TTomadorCalendario::TTomadorCalendario(const toolkit::Date& inicial)
     : Form({}, "TTomadorCalendario"), Calendario(Add<toolkit::DatePicker>("Calendario")),

@@ -1,12 +1,12 @@
 #include "dialogs/model/compilar.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "dialogs/model/teclado.hpp"
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 TCompilar::TCompilar(IControladorDialogos& controlador)
     : Form({}, "TCompilar"),

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 
 namespace orvex::dialogs {
 

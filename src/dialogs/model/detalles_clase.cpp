@@ -1,12 +1,12 @@
 #include "dialogs/model/detalles_clase.hpp"
 
-#include "addin/messages/resource_strings.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 namespace {
 
@@ -63,7 +63,7 @@ void TDetallesClase::AsignarUbicacion(const std::string& ubicacion) { Ubicacion.
 
 void TDetallesClase::AsignarCaracteristica(Caracteristica cual, bool valor) {
     caracteristicas_[cual] = valor;
-    Caracteristicas.SetValue(cual, valor ? addin::TMensaje::Si() : resourceString(Recurso::TDetallesClase_No));
+    Caracteristicas.SetValue(cual, valor ? messages::TMensaje::Si() : resourceString(Recurso::TDetallesClase_No));
 }
 
 void TDetallesClase::AsignarSuperClases(const std::vector<std::string>& nombres) {

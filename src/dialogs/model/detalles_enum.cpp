@@ -1,13 +1,13 @@
 #include "dialogs/model/detalles_enum.hpp"
 
-#include "addin/messages/resource_strings.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 #include "dialogs/model/teclado.hpp"
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 TDetallesEnum::TDetallesEnum(IControladorDialogos& controlador)
     : Form({}, "TDetallesEnum"),
@@ -45,7 +45,7 @@ void TDetallesEnum::AsignarUbicacion(const std::string& ubicacion) { Ubicacion.S
 
 void TDetallesEnum::AsignarEnumerador(bool valor) {
     enumerador_ = valor;
-    Caracteristicas.SetValue(0, valor ? addin::TMensaje::Si() : resourceString(Recurso::TDetallesEnum_No));
+    Caracteristicas.SetValue(0, valor ? messages::TMensaje::Si() : resourceString(Recurso::TDetallesEnum_No));
 }
 
 void TDetallesEnum::AgregarValor(const std::string& valor) { Atributos.AddItem(valor); }

@@ -1,13 +1,13 @@
 #include "dialogs/model/opciones_compilador.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "dialogs/model/teclado.hpp"
 #include "model/unit.hpp"
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 Topciones_Compilador::Topciones_Compilador(IControladorDialogos& controlador)
     : Topciones_Compilador(controlador, model::unidad().opcionesCompilacion.get(),

@@ -1,12 +1,12 @@
 #include "dialogs/outputs/datos_diagrama.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "dialogs/model/teclado.hpp"
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
+using messages::Recurso;
+using messages::resourceString;
 
 TDatosDiagrama::TDatosDiagrama(IControladorDialogos& controlador, const char* clase, const char* ayuda)
     : Form({}, clase), grpDatos(Add<toolkit::GroupBox>("grpDatos", "")),

@@ -1,7 +1,7 @@
 #include "dialogs/outputs/validar_doc.hpp"
 
-#include "addin/messages/resource_strings.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 #include "dialogs/model/teclado.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/application.hpp"
@@ -9,9 +9,9 @@
 
 namespace orvex::dialogs {
 
-using addin::Recurso;
-using addin::resourceString;
-using addin::TMensaje;
+using messages::Recurso;
+using messages::resourceString;
+using messages::TMensaje;
 
 TfrmValidarDoc::TfrmValidarDoc(IControladorValidacion& InterfazOrvex, std::int32_t idPaquete)
     : Form({}, "TfrmValidarDoc"), grpModelo(Add<toolkit::GroupBox>("grpModelo", "")),

@@ -1,9 +1,9 @@
-#include "class_factory.hpp"
+#include "platform/com/class_factory.hpp"
 
 #include <exception>
 
-#include "error_info.hpp"
-#include "wide.hpp"
+#include "platform/com/error_info.hpp"
+#include "platform/com/wide.hpp"
 
 namespace orvex::com {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "guid.hpp"
-#include "hresult.hpp"
-#include "unknown.hpp"
+#include "platform/com/guid.hpp"
+#include "platform/com/hresult.hpp"
+#include "platform/com/unknown.hpp"
 
 namespace orvex::com {
 

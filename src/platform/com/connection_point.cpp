@@ -1,4 +1,4 @@
-#include "connection_point.hpp"
+#include "platform/com/connection_point.hpp"
 
 #include <vector>
 

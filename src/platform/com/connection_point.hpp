@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "dispatch.hpp"
+#include "platform/com/dispatch.hpp"
 
 namespace orvex::com {
 

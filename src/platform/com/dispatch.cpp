@@ -1,4 +1,4 @@
-#include "dispatch.hpp"
+#include "platform/com/dispatch.hpp"
 
 #include <algorithm>
 
@@ -42,6 +42,21 @@ const Variant* DispParams::argument(DispId position) const {
     const auto k = static_cast<std::size_t>(position);
     if (k < positionalCount()) return &args[args.size() - 1 - k];
     return nullptr;
+}
+
+std::vector<Variant> DispParams::inDeclarationOrder() const {
+    const std::size_t n = args.size();
+    const std::size_t nombrados = std::min(namedArgs.size(), n);
+    std::size_t tamano = n;
+    for (std::size_t i = 0; i < nombrados; ++i)
+        if (namedArgs[i] >= 0) tamano = std::max(tamano, static_cast<std::size_t>(namedArgs[i]) + 1);
+    std::vector<Variant> P(tamano);
+    // Positional arguments sit after the named ones, last parameter first.
+    for (std::size_t k = 0; k + nombrados < n; ++k)
+        P[k] = args[n - 1 - k];
+    for (std::size_t i = 0; i < nombrados; ++i)
+        if (namedArgs[i] >= 0) P[static_cast<std::size_t>(namedArgs[i])] = args[i];
+    return P;
 }
 
 } // namespace orvex::com

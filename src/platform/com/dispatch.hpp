@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "unknown.hpp"
-#include "variant.hpp"
+#include "platform/com/unknown.hpp"
+#include "platform/com/variant.hpp"
 
 namespace orvex::com {
 
@@ -29,6 +29,10 @@ struct DispParams {
     // The argument for parameter `position` (0-based, declaration order) as COM resolves it: a named
     // argument for that position, else the positional one; null when the block has neither.
     const Variant* argument(DispId position) const;
+    // Every parameter in declaration order: parameter k comes from position n-1-k, then each named argument
+    // i (at position i) sets parameter namedArgs[i]; a parameter nothing fills stays empty. Copies keep
+    // by-reference slots pointing at the caller's storage.
+    std::vector<Variant> inDeclarationOrder() const;
     std::size_t positionalCount() const {
         return args.size() > namedArgs.size() ? args.size() - namedArgs.size() : 0;
     }

@@ -1,4 +1,4 @@
-#include "error_info.hpp"
+#include "platform/com/error_info.hpp"
 
 namespace orvex::com {
 

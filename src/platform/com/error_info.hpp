@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "hresult.hpp"
+#include "platform/com/hresult.hpp"
 
 namespace orvex::com {
 

@@ -1,4 +1,4 @@
-#include "guid.hpp"
+#include "platform/com/guid.hpp"
 
 #include <cstdio>
 #include <random>

@@ -1,4 +1,4 @@
-#include "hresult.hpp"
+#include "platform/com/hresult.hpp"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "registry.hpp"
+#include "platform/com/registry.hpp"
 
 #include "base/files.hpp"
 #include "wide.hpp"

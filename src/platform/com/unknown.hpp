@@ -3,8 +3,8 @@
 // IUnknown; QueryInterface answers by IID, and queryInterface<T>() narrows by C++ type.
 #include <memory>
 
-#include "guid.hpp"
-#include "hresult.hpp"
+#include "platform/com/guid.hpp"
+#include "platform/com/hresult.hpp"
 
 namespace orvex::com {
 

@@ -1,9 +1,9 @@
-#include "variant.hpp"
+#include "platform/com/variant.hpp"
 
 #include <charconv>
 #include <stdexcept>
 
-#include "dispatch.hpp"
+#include "platform/com/dispatch.hpp"
 
 namespace orvex::com {
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "wide.hpp"
+#include "platform/com/wide.hpp"
 
 namespace orvex::com {
 

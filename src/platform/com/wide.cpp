@@ -1,4 +1,4 @@
-#include "wide.hpp"
+#include "platform/com/wide.hpp"
 
 namespace orvex::com {
 

@@ -1,4 +1,4 @@
-#include "help_viewer.hpp"
+#include "platform/help/help_viewer.hpp"
 
 namespace orvex::help {
 

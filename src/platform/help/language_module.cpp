@@ -1,4 +1,4 @@
-#include "language_module.hpp"
+#include "platform/help/language_module.hpp"
 
 #include <fstream>
 #include <sstream>

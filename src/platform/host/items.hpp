@@ -1,7 +1,7 @@
 #pragma once
 // The live items and collections of the repository. Internal to the host stand-in: the system sees them
 // only through the IDual* interfaces.
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 #include "platform/host/store.hpp"
 
 #include <functional>

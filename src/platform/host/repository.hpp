@@ -2,7 +2,7 @@
 // The host stand-in: a repository file (SQLite, in the host's own tables) behind the IDualRepository
 // interface, with the window state the host keeps beside it (selection, context item, tabs, diagrams shown)
 // and the look-ups the front end uses to name items by path.
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 
 #include <cstdint>
 #include <filesystem>

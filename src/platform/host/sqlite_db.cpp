@@ -1,6 +1,6 @@
 #include "platform/host/sqlite_db.hpp"
 
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 
 #include <algorithm>
 #include <charconv>

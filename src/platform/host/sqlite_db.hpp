@@ -1,7 +1,7 @@
 #pragma once
 // A thin RAII layer over the SQLite C API. Every value reaches SQL through a bound parameter; only
 // identifiers that are constants of this library are ever put into SQL text.
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 
 #include <cstdint>
 #include <filesystem>

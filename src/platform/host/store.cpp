@@ -1,6 +1,6 @@
 #include "platform/host/store.hpp"
 
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 #include "base/walk.hpp"
 
 #include <cstdio>

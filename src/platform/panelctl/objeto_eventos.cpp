@@ -1,4 +1,4 @@
-#include "objeto_eventos.hpp"
+#include "platform/panelctl/objeto_eventos.hpp"
 
 #include "platform/com/wide.hpp"
 

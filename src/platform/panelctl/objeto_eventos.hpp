@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "panel/panel_interfaces.hpp"
-#include "panel_events.hpp"
-#include "panel_journal.hpp"
-#include "panel_model.hpp"
-#include "panel_tree.hpp"
+#include "interfaces/panel.hpp"
+#include "platform/panelctl/panel_events.hpp"
+#include "platform/panelctl/panel_journal.hpp"
+#include "platform/panelctl/panel_model.hpp"
+#include "platform/panelctl/panel_tree.hpp"
 #include "platform/com/connection_point.hpp"
 
 namespace orvex::panelctl {

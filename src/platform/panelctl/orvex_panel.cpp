@@ -1,4 +1,4 @@
-#include "orvex_panel.hpp"
+#include "platform/panelctl/orvex_panel.hpp"
 
 namespace orvex::panelctl {
 

@@ -3,8 +3,8 @@
 // registration that makes both the control and the communicator creatable through the class factory.
 #include <memory>
 
-#include "objeto_eventos.hpp"
-#include "panel/panel_interfaces.hpp"
+#include "platform/panelctl/objeto_eventos.hpp"
+#include "interfaces/panel.hpp"
 #include "platform/com/class_factory.hpp"
 
 namespace orvex::panelctl {

@@ -1,4 +1,4 @@
-#include "panel_events.hpp"
+#include "platform/panelctl/panel_events.hpp"
 
 namespace orvex::panelctl {
 

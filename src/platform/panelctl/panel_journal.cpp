@@ -1,4 +1,4 @@
-#include "panel_journal.hpp"
+#include "platform/panelctl/panel_journal.hpp"
 
 #include "platform/com/error_info.hpp"
 

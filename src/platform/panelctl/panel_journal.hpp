@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "panel_tree.hpp"
+#include "platform/panelctl/panel_tree.hpp"
 #include "platform/com/hresult.hpp"
 
 namespace orvex::panelctl {

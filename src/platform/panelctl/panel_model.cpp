@@ -1,4 +1,4 @@
-#include "panel_model.hpp"
+#include "platform/panelctl/panel_model.hpp"
 
 #include "platform/com/error_info.hpp"
 #include "platform/com/wide.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 // The panel's model and object-space entries (IModelo, IEspacio), built from the add-in's calls.
-#include "panel/panel_interfaces.hpp"
+#include "interfaces/panel.hpp"
 #include "panel_journal.hpp"
 #include "panel_tree.hpp"
 

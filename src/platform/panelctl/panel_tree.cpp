@@ -1,4 +1,4 @@
-#include "panel_tree.hpp"
+#include "platform/panelctl/panel_tree.hpp"
 
 namespace orvex::panelctl {
 

@@ -1,7 +1,7 @@
 // What the resolution dialogs ask of the add-in: help through the registered server, and the enabling check
 // for "Crear Objeto" on the running space.
 #include "addin/controller/registro.hpp"
-#include "addin/entorno.hpp"
+#include "addin/addin_harness.hpp"
 #include "dialogs/analysis/crear_enlace.hpp"
 #include "model/modelo.hpp"
 #include "platform/help/help_viewer.hpp"
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 class ControladorResolucionTest : public ::testing::Test {
@@ -44,7 +44,7 @@ protected:
     }
     model::Clase* clase(std::int32_t id) { return model::Clase::BuscarPorId(id, ventas); }
 
-    Entorno e;
+    AddinHarness e;
     std::shared_ptr<help::RecordingHelpViewer> visor = std::make_shared<help::RecordingHelpViewer>();
     std::int32_t ventas = 0, cliente = 0, pedido = 0, persona = 0, paqEspacio = 0, diagEspacio = 0;
     model::ModeloDeClases* m = nullptr;
@@ -80,4 +80,4 @@ TEST_F(ControladorResolucionTest, MissingLinkDialogOfTheRunningSpaceCreatesAnObj
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

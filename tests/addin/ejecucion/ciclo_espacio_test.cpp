@@ -1,14 +1,14 @@
 // Object spaces from the host's menus and the panel: creating one on an existing or a new package,
 // starting, stopping, restarting, emptying and deleting it, with the host rows and the panel in step.
 #include "addin/ejecucion/espacio_prueba.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/tmensaje.hpp"
 #include "platform/com/error_info.hpp"
 #include "platform/toolkit/lookup.hpp"
 #include "platform/toolkit/tree_view.hpp"
 
 #include <algorithm>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 bool contiene(const std::vector<std::string>& v, const std::string& s) {
@@ -186,7 +186,7 @@ TEST_F(CicloEspacio, NombreRepetidoSeRechazaYElDialogoSigueAbierto) {
     ASSERT_EQ(e.click("TreeView", "-&Ejecución", "Iniciar..."), com::S_OK);
     EXPECT_EQ(e.driver.pendingSteps(), 0u);
     ASSERT_FALSE(e.driver.messageBoxes().empty());
-    EXPECT_EQ(e.driver.messageBoxes().back().text, addin::TMensaje::espacioyaexiste("ESPACIO1"));
+    EXPECT_EQ(e.driver.messageBoxes().back().text, messages::TMensaje::espacioyaexiste("ESPACIO1"));
     EXPECT_EQ(m()->Espacios.size(), 1u);
     // Found again, not created twice.
     EXPECT_EQ(contenido(espacios), (std::vector<std::string>{"Actor Analista", "Package Secuencias"}));
@@ -314,4 +314,4 @@ TEST_F(CicloEspacio, RecompilarVaciaLosEspaciosTambienEnElHost) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

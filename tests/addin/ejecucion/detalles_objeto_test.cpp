@@ -5,7 +5,7 @@
 #include "platform/toolkit/list_view.hpp"
 #include "platform/toolkit/lookup.hpp"
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 class DetallesObjeto : public EspacioPrueba {
@@ -59,4 +59,4 @@ TEST_F(DetallesObjeto, DesdeElDiagramaUnValorMalFormadoAbreElRegistro) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

@@ -8,7 +8,7 @@
 #include "platform/toolkit/tree_view.hpp"
 #include "space/actividad.hpp"
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 class Diagnostico : public EspacioPrueba {
@@ -151,4 +151,4 @@ TEST_F(Diagnostico, AnAssociationClassIsInstantiatedBetweenTheObjectsPickedForIt
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 class Eliminacion : public EspacioPrueba {
@@ -154,4 +154,4 @@ TEST_F(Eliminacion, DesdeElPanelPorNumero) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

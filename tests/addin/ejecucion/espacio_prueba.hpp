@@ -1,7 +1,7 @@
 #pragma once
 // A compiled sales model, a package for object spaces with an object diagram, and helpers that drive the
 // add-in through its real entry points (host menus, panel events, dialogs answered by the scripted user).
-#include "addin/entorno.hpp"
+#include "addin/addin_harness.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/std_controls.hpp"
 #include "space/espacio_objetos.hpp"
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::testing {
+namespace orvex::test {
 
 class EspacioPrueba : public ::testing::Test {
 protected:
@@ -189,10 +189,10 @@ protected:
         return out;
     }
 
-    Entorno e;
+    AddinHarness e;
     std::int32_t modelo = 0, ventas = 0, cliente = 0, pedido = 0, realiza = 0, persona = 0, empleado = 0,
                  conoce = 0, producto = 0, pieza = 0, compone = 0, espacios = 0, objetos = 0, factura = 0,
                  alumno = 0, curso = 0, inscripcion = 0, cursa = 0;
 };
 
-} // namespace orvex::testing
+} // namespace orvex::test

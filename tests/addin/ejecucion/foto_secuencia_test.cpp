@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 toolkit::ScriptedDriver::Action aceptarHabilitado(bool habilitado) {
@@ -151,4 +151,4 @@ TEST_F(FotoYSecuencia, FotoCanceladaYObjetoSinCajaEnElDiagramaActivo) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

@@ -1,7 +1,7 @@
 // Instantiating classes and linking objects in the running space, from the host's menu and the panel,
 // with the mirror on the host's object diagram and the activity log when an activity does not verify.
 #include "addin/ejecucion/espacio_prueba.hpp"
-#include "addin/messages/tmensaje.hpp"
+#include "messages/tmensaje.hpp"
 #include "platform/toolkit/list_view.hpp"
 #include "platform/toolkit/lookup.hpp"
 #include "platform/toolkit/tree_view.hpp"
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 class Instanciacion : public EspacioPrueba {
@@ -219,4 +219,4 @@ TEST_F(Instanciacion, UnObjetoNuevoVaAlDiagramaActivoAunqueHayaCambiado) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

@@ -1,7 +1,7 @@
 // The diagram lookups of the mirror: the box of an object and the line of a link on one diagram.
 #include "addin/ejecucion/espacio_prueba.hpp"
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 class Representacion : public EspacioPrueba {
@@ -89,4 +89,4 @@ TEST_F(Representacion, LasFotosSoloMuestranLosEnlacesVisiblesAlTomarlas) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

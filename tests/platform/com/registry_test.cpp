@@ -62,7 +62,7 @@ TEST(MemoryRegistryTest, DeleteRemovesSubkeysOnly) {
 }
 
 TEST(FileRegistryTest, EveryChangeIsWrittenAndReadBack) {
-    const auto file = orvex::testing::freshTempDir() / "user" / "registry.txt";
+    const auto file = orvex::test::freshTempDir() / "user" / "registry.txt";
     {
         FileRegistry r(file);
         fillRegistration(r);
@@ -84,7 +84,7 @@ TEST(FileRegistryTest, EveryChangeIsWrittenAndReadBack) {
 }
 
 TEST(FileRegistryTest, AMissingFileIsAnEmptyRegistry) {
-    const auto file = orvex::testing::freshTempDir() / "none.txt";
+    const auto file = orvex::test::freshTempDir() / "none.txt";
     FileRegistry r(file);
     EXPECT_FALSE(r.keyExists("CLSID"));
     EXPECT_FALSE(std::filesystem::exists(file)); // nothing written until a change
@@ -104,7 +104,7 @@ TEST(FileRegistryTest, ACorruptFileIsAClearErrorAndStaysAsItWas) {
         {"orvex-registry 1\nK|\\\\\n", "is corrupt (line 2): bad key"},
     };
     for (const auto& c : cases) {
-        const auto file = orvex::testing::freshTempDir() / "reg.txt";
+        const auto file = orvex::test::freshTempDir() / "reg.txt";
         std::ofstream(file, std::ios::binary) << c.content;
         try {
             FileRegistry r(file);
@@ -117,7 +117,7 @@ TEST(FileRegistryTest, ACorruptFileIsAClearErrorAndStaysAsItWas) {
 }
 
 TEST(FileRegistryTest, AChangeThatCannotBeSavedIsUndone) {
-    const auto dir = orvex::testing::freshTempDir();
+    const auto dir = orvex::test::freshTempDir();
     // The file's place is taken by a directory, so the rename fails.
     const auto file = dir / "reg.txt";
     FileRegistry r(file);

@@ -14,7 +14,7 @@ namespace orvex::help {
 namespace {
 
 std::filesystem::path helpFolder() {
-    return orvex::testing::sourceDir() / "resources" / "help" / "Orvex.chm";
+    return orvex::test::sourceDir() / "resources" / "help" / "Orvex.chm";
 }
 
 struct Topic {
@@ -171,7 +171,7 @@ TEST(HelpPages, LatinOneLettersFoldAndNothingElseDoes) {
 }
 
 TEST(HelpPages, TheViewerNeverLeavesTheHelpFolder) {
-    const auto dir = orvex::testing::freshTempDir();
+    const auto dir = orvex::test::freshTempDir();
     writeFile(dir / "secreto.htm", "<p id=\"x\">fuera</p>");
     writeFile(dir / "Orvex.chm" / "index.htm", "<p>inicio</p>");
     writeFile(dir / "Orvex.chm" / "Sub" / "Pagina.htm", "<h1 id=\"arriba\">sub</h1>");
@@ -189,7 +189,7 @@ TEST(HelpPages, TheViewerNeverLeavesTheHelpFolder) {
 }
 
 TEST(HelpPages, AMissingOrPlainHelpFileHasNoPages) {
-    const auto dir = orvex::testing::freshTempDir();
+    const auto dir = orvex::test::freshTempDir();
     writeFile(dir / "Orvex.chm", "not a folder");
     EXPECT_FALSE(resolveHelpTopic(dir / "Orvex.chm", "/index.htm").has_value());
     EXPECT_FALSE(resolveHelpTopic(dir / "otro" / "Orvex.chm", "").has_value());
@@ -198,7 +198,7 @@ TEST(HelpPages, AMissingOrPlainHelpFileHasNoPages) {
 }
 
 TEST(HelpPages, TheExactNameWinsOverOneThatDiffersInCase) {
-    const auto dir = orvex::testing::freshTempDir();
+    const auto dir = orvex::test::freshTempDir();
     writeFile(dir / "h.chm" / "Pagina.htm", "A");
     writeFile(dir / "h.chm" / "pagina.htm", "B");
     writeFile(dir / "h.chm" / "PAGINA.htm", "C");

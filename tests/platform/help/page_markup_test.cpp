@@ -1,7 +1,7 @@
 // The help pages as documents: each one well-formed markup that stands on its own (no outside resources,
 // every link to a page and anchor of the folder), the messages page naming every code the add-in reports,
 // and the plain-text form the terminal shows.
-#include "model/diagnosticos.hpp"
+#include "model/diagnostic_catalogue.hpp"
 #include "platform/help/help_pages.hpp"
 #include "platform/help/markup.hpp"
 #include "space/codigos_ejecucion.hpp"
@@ -18,7 +18,7 @@ namespace orvex::help {
 namespace {
 
 std::filesystem::path helpFolder() {
-    return orvex::testing::sourceDir() / "resources" / "help" / "Orvex.chm";
+    return orvex::test::sourceDir() / "resources" / "help" / "Orvex.chm";
 }
 
 std::vector<std::filesystem::path> pages() {

@@ -13,12 +13,12 @@ using testutil::at;
 using testutil::Peek;
 
 std::string fixtureText(const std::string& name) {
-    return testutil::readBytes(orvex::testing::fixturesDir() / name);
+    return testutil::readBytes(orvex::test::fixturesDir() / name);
 }
 
 TEST(FixtureTest, ImportsTheSalesModelIntoARepositoryFile) {
-    const auto file = orvex::testing::freshTempDir() / "ventas.qea";
-    auto repo = importFixtureFile(orvex::testing::fixturesDir() / "ventas.orvex", file);
+    const auto file = orvex::test::freshTempDir() / "ventas.qea";
+    auto repo = importFixtureFile(orvex::test::fixturesDir() / "ventas.orvex", file);
     auto ventas = repo->findPackage("Modelo/Ventas");
     ASSERT_NE(ventas, nullptr);
     EXPECT_EQ(repo->findPackage("Modelo")->Notes(), "Modelo de ventas");
@@ -172,7 +172,7 @@ struct BadText {
 class FixtureErrorTest : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(FixtureErrorTest, ReportsTheLineAndWritesNothing) {
-    const auto file = orvex::testing::freshTempDir() / "bad.qea";
+    const auto file = orvex::test::freshTempDir() / "bad.qea";
     try {
         importFixture(GetParam().text, file, "bad.orvex");
         ADD_FAILURE() << "the text was accepted";
@@ -261,7 +261,7 @@ connector Sequence M/Secuencias/Analista -> M/Secuencias/c1 name=enlazar diagram
 
 TEST(FixtureTest, EveryCommittedFixtureReadsAndRoundTrips) {
     int seen = 0;
-    for (const auto& dir : {orvex::testing::fixturesDir(), orvex::testing::sourceDir() / "examples"}) {
+    for (const auto& dir : {orvex::test::fixturesDir(), orvex::test::sourceDir() / "examples"}) {
         if (!std::filesystem::exists(dir)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
             if (entry.path().extension() != ".orvex") continue;
@@ -297,7 +297,7 @@ TEST(FixtureTest, WindowsLineEndsAndAByteOrderMarkAreRead) {
 }
 
 TEST(FixtureTest, AnExistingFileIsNotOverwrittenByAnImport) {
-    const auto file = orvex::testing::freshTempDir() / "x.qea";
+    const auto file = orvex::test::freshTempDir() / "x.qea";
     testutil::writeBytes(file, "precious");
     EXPECT_THROW(importFixture("package P\n", file), ea::HostError);
     EXPECT_EQ(testutil::readBytes(file), "precious");

@@ -13,7 +13,7 @@ using testutil::Peek;
 class GestureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        file = orvex::testing::freshTempDir() / "g.qea";
+        file = orvex::test::freshTempDir() / "g.qea";
         b = std::make_unique<RepositoryBuilder>(file);
         repo = b->repository();
         pkg = b->addPackage("Modelo");

@@ -45,12 +45,12 @@ std::string dumpTables(const fs::path& file, const std::set<std::string>& except
 class HostSampleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto shared = orvex::testing::sharedDir();
+        auto shared = orvex::test::sharedDir();
         if (!shared) GTEST_SKIP() << "the shared documents (host-samples) are not beside the project";
         original = *shared / "host-samples" / "gitsqliteqeax-model.qeax";
         if (!fs::exists(original)) GTEST_SKIP() << "no host sample at " << original;
         originalBytes = testutil::readBytes(original);
-        copy = orvex::testing::freshTempDir() / "model.qeax";
+        copy = orvex::test::freshTempDir() / "model.qeax";
         fs::copy_file(original, copy);
         fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
     }
@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(HostSampleTest, ANewFileHasTheHostsColumnsTypesAndDefaults) {
-    const fs::path fresh = orvex::testing::freshTempDir() / "new.qea";
+    const fs::path fresh = orvex::test::freshTempDir() / "new.qea";
     Repository::create(fresh)->close();
     auto columns = [](const fs::path& file, const std::string& table) {
         testutil::Peek peek(file);

@@ -22,7 +22,7 @@ std::string leadingIndex(Peek& peek, const std::string& table, const std::string
 }
 
 TEST(CreatedIndexesTest, ACreatedFileIndexesEveryLookupColumn) {
-    const fs::path file = orvex::testing::freshTempDir() / "nuevo.qea";
+    const fs::path file = orvex::test::freshTempDir() / "nuevo.qea";
     Repository::create(file)->close();
     Peek peek(file);
     const std::pair<const char*, const char*> expected[] = {
@@ -38,7 +38,7 @@ TEST(CreatedIndexesTest, ACreatedFileIndexesEveryLookupColumn) {
 }
 
 TEST(CreatedIndexesTest, AnOpenedFileWithoutIndexesIsGivenNone) {
-    const fs::path file = orvex::testing::freshTempDir() / "ajeno.qea";
+    const fs::path file = orvex::test::freshTempDir() / "ajeno.qea";
     std::int32_t clsId = 0;
     {
         RepositoryBuilder b(file);

@@ -45,7 +45,7 @@ struct BadFile {
 class OpenTest : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(OpenTest, IsRefusedWithAClearMessageAndLeftUnchanged) {
-    const fs::path dir = orvex::testing::freshTempDir();
+    const fs::path dir = orvex::test::freshTempDir();
     const fs::path good = makeRepository(dir);
     const fs::path bad = dir / "bad.qea";
     GetParam().make(good, bad);
@@ -112,13 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadFile>& p) { return std::string(p.param.name); });
 
 TEST(OpenMissingTest, AMissingFileIsReportedAndNotCreated) {
-    const fs::path file = orvex::testing::freshTempDir() / "nada.qea";
+    const fs::path file = orvex::test::freshTempDir() / "nada.qea";
     EXPECT_EQ(openError(file), "repository file '" + file.string() + "' not found");
     EXPECT_FALSE(fs::exists(file));
 }
 
 TEST(OpenGoodTest, AGoodFileOpensAndReadsBack) {
-    const fs::path dir = orvex::testing::freshTempDir();
+    const fs::path dir = orvex::test::freshTempDir();
     const fs::path file = makeRepository(dir);
     auto repo = Repository::open(file);
     ASSERT_EQ(repo->Models()->Count(), 1);
@@ -126,7 +126,7 @@ TEST(OpenGoodTest, AGoodFileOpensAndReadsBack) {
 }
 
 TEST(OpenGoodTest, AFileLeftMidGestureByAKilledProcessOpensAtItsLastCommit) {
-    const fs::path dir = orvex::testing::freshTempDir();
+    const fs::path dir = orvex::test::freshTempDir();
     const fs::path file = makeRepository(dir);
     const fs::path killed = dir / "killed.qea";
     {
@@ -150,7 +150,7 @@ TEST(OpenGoodTest, AFileLeftMidGestureByAKilledProcessOpensAtItsLastCommit) {
 }
 
 TEST(CreateTest, AnExistingFileIsNeverReplaced) {
-    const fs::path dir = orvex::testing::freshTempDir();
+    const fs::path dir = orvex::test::freshTempDir();
     const fs::path file = dir / "x.qea";
     writeBytes(file, "keep me");
     EXPECT_THROW(Repository::create(file), ea::HostError);

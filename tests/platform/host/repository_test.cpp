@@ -15,7 +15,7 @@ using testutil::Peek;
 class RepositoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        file = orvex::testing::freshTempDir() / "model.qea";
+        file = orvex::test::freshTempDir() / "model.qea";
         b = std::make_unique<RepositoryBuilder>(file);
         repo = b->repository();
         GestureScope setup(*repo); // one commit for the whole fixture

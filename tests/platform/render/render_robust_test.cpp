@@ -201,7 +201,7 @@ TEST_F(RenderTest, LongNamesAreShortenedInsideTheirBoxes) {
 TEST_F(RenderTest, UnreadableDiagramsAndFilesAreClearErrors) {
     load("package M\n  diagram D\n");
     EXPECT_THROW(renderDiagram(db(), 4242), RenderError);
-    const auto dir = orvex::testing::freshTempDir();
+    const auto dir = orvex::test::freshTempDir();
     std::ofstream(dir / "texto.qeax") << "not a database at all";
     struct Case {
         fs::path file;
@@ -220,7 +220,7 @@ TEST_F(RenderTest, UnreadableDiagramsAndFilesAreClearErrors) {
 }
 
 TEST_F(RenderTest, ReadingAFileLeavesItByteForByte) {
-    const auto file = orvex::testing::freshTempDir() / "r.qeax";
+    const auto file = orvex::test::freshTempDir() / "r.qeax";
     host::importFixture("package M\n  class A\n  diagram D\n    object A at 10,-10,110,-60\n", file)->close();
     auto bytes = [&] {
         std::ifstream in(file, std::ios::binary);

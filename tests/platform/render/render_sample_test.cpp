@@ -12,11 +12,11 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(RenderHostSample, EveryDiagramRendersWithoutOverlappingTexts) {
-    auto shared = orvex::testing::sharedDir();
+    auto shared = orvex::test::sharedDir();
     if (!shared) GTEST_SKIP() << "the shared documents (host-samples) are not beside the project";
     const auto original = *shared / "host-samples" / "gitsqliteqeax-model.qeax";
     if (!fs::exists(original)) GTEST_SKIP() << "no host sample at " << original;
-    const auto copy = orvex::testing::freshTempDir() / "model.qeax";
+    const auto copy = orvex::test::freshTempDir() / "model.qeax";
     fs::copy_file(original, copy);
     fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
 
@@ -48,7 +48,7 @@ TEST(RenderHostSample, EveryDiagramRendersWithoutOverlappingTexts) {
 }
 
 TEST_F(RenderTest, TheExampleDiagramsShowEveryClassAndRole) {
-    std::ifstream in(orvex::testing::sourceDir() / "examples/tienda/tienda.orvex");
+    std::ifstream in(orvex::test::sourceDir() / "examples/tienda/tienda.orvex");
     std::ostringstream text;
     text << in.rdbuf();
     load(text.str());

@@ -1,6 +1,6 @@
 // The space properties dialog alone: its layout, what the fill operations show, and "Nuevo..." with a
 // diagram maker that fails or is missing.
-#include "controlador_prueba.hpp"
+#include "dialogs/model/controlador_prueba.hpp"
 #include "dialogs/execution/propiedades_espacio.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
 
@@ -10,7 +10,7 @@
 namespace {
 
 using namespace orvex;
-using orvex::testing::ControladorPrueba;
+using orvex::test::ControladorPrueba;
 using toolkit::ModalResult;
 
 class PropiedadesEspacioTest : public ::testing::Test {

@@ -1,6 +1,6 @@
 // The execution options dialog: the options as they are, the colour box's entries, Guardar storing both
 // options (and the fixed ones), Cancelar storing nothing.
-#include "controlador_prueba.hpp"
+#include "dialogs/model/controlador_prueba.hpp"
 #include "dialogs/execution/opciones_ejecucion.hpp"
 #include "model/unit.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
@@ -10,7 +10,7 @@
 namespace {
 
 using namespace orvex;
-using orvex::testing::ControladorPrueba;
+using orvex::test::ControladorPrueba;
 using toolkit::KeyCode;
 using toolkit::ModalResult;
 

@@ -9,7 +9,7 @@
 
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
-#include "panel/panel_interfaces.hpp"
+#include "interfaces/panel.hpp"
 #include "platform/host/repository_builder.hpp"
 
 namespace orvex::model::prueba {
@@ -71,9 +71,9 @@ public:
     std::vector<std::string> log;
 };
 
-class Entorno {
+class ModelHarness {
 public:
-    Entorno() : scope_(unidad_) {
+    ModelHarness() : scope_(unidad_) {
         ModeloDeClases::iniciaclase();
         unidad_.procesarMensajes = [this] {
             ++llamadasProcesar;

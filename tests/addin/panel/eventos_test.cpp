@@ -1,23 +1,23 @@
 // The panel's events through the communicator's connection point, the event sink and the panel popups.
 #include "addin/controller/registro.hpp"
 #include "dialogs/model/detalles_clase.hpp"
-#include "entorno.hpp"
+#include "addin/addin_harness.hpp"
 #include "model/modelo.hpp"
-#include "panel/event_sink.hpp"
-#include "panel/panel_interfaces.hpp"
+#include "addin/panel/event_sink.hpp"
+#include "interfaces/panel.hpp"
 #include "platform/help/help_viewer.hpp"
 #include "platform/toolkit/lookup.hpp"
 #include "platform/toolkit/std_controls.hpp"
 
 #include <gtest/gtest.h>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 using com::Variant;
 
 TEST(ConstruyeParametros, PosicionalesNombradosYMixtos) {
-    using panel::TEventSink;
+    using addin::TEventSink;
     auto texto = [](const std::vector<Variant>& P) {
         std::string s;
         for (const auto& v : P)
@@ -42,7 +42,7 @@ TEST(ConstruyeParametros, PosicionalesNombradosYMixtos) {
 }
 
 TEST(Sumidero, InterfacesSinInformacionDeTipo) {
-    auto sink = std::make_shared<panel::TEventSink>(nullptr);
+    auto sink = std::make_shared<addin::TEventSink>(nullptr);
     for (const com::Guid& iid : {com::IID_IUnknown, com::IID_IDispatch, panel::DIID_IobjetoEventosEvents}) {
         std::shared_ptr<com::IUnknown> out;
         EXPECT_EQ(sink->QueryInterface(iid, out), com::S_OK);
@@ -82,7 +82,7 @@ protected:
 
     panelctl::PanelEvents& eventos() { return e.comunicador()->events(); }
 
-    Entorno e;
+    AddinHarness e;
     std::int32_t raiz = 0, ventas = 0, cliente = 0, abstracta = 0, compras = 0;
 };
 
@@ -314,4 +314,4 @@ TEST_F(Eventos, SinControladorElSumideroNoHaceNada) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

@@ -9,10 +9,8 @@
 #include <vector>
 
 namespace orvex::addin {
-class TOrvex;
-}
 
-namespace orvex::panel {
+class TOrvex;
 
 // DispIDs of the panel's events.
 enum DispIdEvento : com::DispId {
@@ -36,7 +34,7 @@ enum DispIdEvento : com::DispId {
 
 class TEventSink : public com::IDispatch {
 public:
-    explicit TEventSink(addin::TOrvex* controlador) : objControladorOrvex(controlador) {}
+    explicit TEventSink(TOrvex* controlador) : objControladorOrvex(controlador) {}
 
     // IUnknown and IDispatch answer this object; the events interface answers its IDispatch.
     com::HRESULT QueryInterface(const com::Guid& iid, std::shared_ptr<com::IUnknown>& out) override;
@@ -46,9 +44,7 @@ public:
     com::HRESULT Invoke(com::DispId id, const com::DispParams& params, com::Variant* result,
                         com::ExcepInfo* excep) override;
 
-    // The parameters in declaration order: the arguments arrive last parameter first, so parameter k comes
-    // from position n-1-k; then each named argument i (at position i) sets parameter namedArgs[i]. Copies
-    // keep by-reference slots pointing at the caller's storage.
+    // The parameters in declaration order (com::DispParams::inDeclarationOrder).
     static std::vector<com::Variant> ConstruyeParametros(const com::DispParams& params);
     com::HRESULT ReciveEvento(com::DispId DispID, const std::vector<com::Variant>& P);
 
@@ -61,7 +57,7 @@ public:
     // The controller stops talking to a sink it has disconnected.
     void soltarControlador() { objControladorOrvex = nullptr; }
 
-    addin::TOrvex* objControladorOrvex; // not counted
+    TOrvex* objControladorOrvex; // not counted
 };
 
-} // namespace orvex::panel
+} // namespace orvex::addin

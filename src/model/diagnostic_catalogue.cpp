@@ -1,12 +1,12 @@
-#include "model/diagnosticos.hpp"
+#include "model/diagnostic_catalogue.hpp"
 
-#include "addin/messages/tmensaje.hpp"
+#include "messages/tmensaje.hpp"
 #include "model/options.hpp"
 #include "model/records.hpp"
 
 namespace orvex::model {
 
-using addin::TMensaje;
+using messages::TMensaje;
 
 const EntradaDiagnostico* buscarCodigo(std::string_view codigo) {
     if (codigo.empty()) return nullptr;

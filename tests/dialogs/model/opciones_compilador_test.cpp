@@ -11,7 +11,7 @@
 namespace {
 
 using namespace orvex;
-using orvex::testing::ControladorPrueba;
+using orvex::test::ControladorPrueba;
 using toolkit::Form;
 using toolkit::KeyCode;
 using toolkit::ModalResult;

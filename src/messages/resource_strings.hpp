@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvex::addin {
+namespace orvex::messages {
 
 // The table. X(key, default text).
 #define ORVEX_RESOURCE_STRINGS(X)                                                                                    \
@@ -590,4 +590,4 @@ std::vector<std::string> installOverrides(const std::map<std::string, std::strin
 void clearOverrides();
 bool hasOverrides();
 
-} // namespace orvex::addin
+} // namespace orvex::messages

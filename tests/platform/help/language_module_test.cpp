@@ -33,7 +33,7 @@ TEST(LanguageModulePath, OnlyTheFileNamesExtensionIsReplaced) {
 }
 
 TEST(LanguageModuleLoad, TheThreeLetterModuleWinsOverTheTwoLetterOne) {
-    const auto dir = orvex::testing::freshTempDir() / "orvex.v1.2";
+    const auto dir = orvex::test::freshTempDir() / "orvex.v1.2";
     std::filesystem::create_directories(dir);
     write(dir / "Orvex_Addin.EN", "txtPanelControl=EN panel\n");
     std::string problem;
@@ -51,7 +51,7 @@ TEST(LanguageModuleLoad, TheThreeLetterModuleWinsOverTheTwoLetterOne) {
 }
 
 TEST(LanguageModuleLoad, AMissingModuleLoadsNothingAndSaysWhatWasTried) {
-    const auto dir = orvex::testing::freshTempDir();
+    const auto dir = orvex::test::freshTempDir();
     std::string problem;
     EXPECT_FALSE(loadLanguageModule(dir / "Orvex_Addin.dll", "ENU", &problem));
     EXPECT_EQ(problem, (dir / "Orvex_Addin.ENU").string() + ": not found; " + (dir / "Orvex_Addin.EN").string() +
@@ -63,7 +63,7 @@ TEST(LanguageModuleLoad, AMissingModuleLoadsNothingAndSaysWhatWasTried) {
 }
 
 TEST(LanguageModuleLoad, AnUnreadableThreeLetterModuleFallsBackToTheTwoLetterOne) {
-    const auto dir = orvex::testing::freshTempDir();
+    const auto dir = orvex::test::freshTempDir();
     write(dir / "Orvex_Addin.ENU", "no equals sign here\n");
     write(dir / "Orvex_Addin.EN", "a=b\n");
     std::string problem;
@@ -114,7 +114,7 @@ TEST(LanguageModuleParse, MalformedLinesAreReported) {
 }
 
 TEST(LanguageModuleLoad, ByLocaleBesideTheSetModulePath) {
-    const auto dir = orvex::testing::freshTempDir() / "a.b";
+    const auto dir = orvex::test::freshTempDir() / "a.b";
     std::filesystem::create_directories(dir);
     write(dir / "Orvex_Addin.ENU", "k=v\n");
     const auto before = modulePath();

@@ -4,14 +4,14 @@
 
 #include <set>
 
-#include "model/diagnosticos.hpp"
+#include "model/diagnostic_catalogue.hpp"
 #include "model/modelo.hpp"
-#include "entorno.hpp"
+#include "model/model_harness.hpp"
 
 namespace orvex::model {
 namespace {
 
-using prueba::Entorno;
+using prueba::ModelHarness;
 
 TEST(Catalogo, CadaFilaEstaEnSuLugarYLosCodigosSonUnicos) {
     std::set<std::string_view> codigos;
@@ -71,7 +71,7 @@ TEST(Catalogo, TextosDeLosConstructores) {
 }
 
 struct ConModelo {
-    Entorno e;
+    ModelHarness e;
     std::int32_t raiz = e.b.addPackage("Raiz");
     ModeloDeClases* m = e.modelo(raiz);
 
@@ -198,7 +198,7 @@ TEST(Opciones, GuardarCambiaLosCampos) {
 }
 
 TEST(Opciones, IniciaclaseRestableceLosValoresPorDefecto) {
-    Entorno e;
+    ModelHarness e;
     e.opciones().asoc_sin_nombre = false;
     e.unidad().opcionesEjecucion->Vaciar_Espacio = true;
     ModeloDeClases::Crear("R", 1, "M", nullptr);

@@ -2,7 +2,7 @@
 // how they close.
 #include <gtest/gtest.h>
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "controlador_prueba.hpp"
 #include "dialogs/model/detalles_clase.hpp"
 #include "dialogs/model/detalles_enum.hpp"
@@ -11,7 +11,7 @@
 namespace {
 
 using namespace orvex;
-using orvex::testing::ControladorPrueba;
+using orvex::test::ControladorPrueba;
 using toolkit::Form;
 using toolkit::KeyCode;
 using toolkit::ModalResult;
@@ -154,9 +154,9 @@ TEST_F(DetallesTest, EnumDialogEnterAndEscapeBothCloseAndTabMoves) {
 TEST_F(DetallesTest, ALanguageModuleRenamesTheCharacteristicsAndKeepsTheirValues) {
     dialogs::TDetallesClase dlg(ctl);
     dlg.AsignarCaracteristica(dialogs::TDetallesClase::kAbstracta, true);
-    addin::installOverrides({{"TDetallesClase_Abstracta", "Abstract"}, {"Si", "Yes"}, {"TDetallesClase_No", "No!"}});
+    messages::installOverrides({{"TDetallesClase_Abstracta", "Abstract"}, {"Si", "Yes"}, {"TDetallesClase_No", "No!"}});
     dlg.leerTextos();
-    addin::clearOverrides();
+    messages::clearOverrides();
     EXPECT_EQ(filas(dlg.Caracteristicas), (Filas{{"Abstract", "Yes"}, {"Asociativa", "No!"}, {"Enumerador", "No!"}}));
 }
 

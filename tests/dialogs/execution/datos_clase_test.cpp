@@ -1,6 +1,6 @@
 // The attribute editor and its date picker, on a running space of a small model: the rows and the editor of
 // each type, the date and file buttons in both locales, renaming, and the actions Guardar records.
-#include "controlador_prueba.hpp"
+#include "dialogs/model/controlador_prueba.hpp"
 #include "dialogs/execution/datos_clase.hpp"
 #include "dialogs/execution/tomador_calendario.hpp"
 #include "model/modelo.hpp"
@@ -17,7 +17,7 @@
 namespace {
 
 using namespace orvex;
-using orvex::testing::ControladorPrueba;
+using orvex::test::ControladorPrueba;
 using toolkit::ModalResult;
 
 // Cliente carries one attribute of every kind; Vacia has none.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::addin {
+namespace orvex::messages {
 
 class TMensaje {
 public:
@@ -164,4 +164,4 @@ public:
     static std::string Si();
 };
 
-} // namespace orvex::addin
+} // namespace orvex::messages

@@ -1,9 +1,9 @@
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 
 #include <array>
 #include <unordered_map>
 
-namespace orvex::addin {
+namespace orvex::messages {
 
 namespace {
 
@@ -84,4 +84,4 @@ void clearOverrides() { overrides() = Overrides{}; }
 
 bool hasOverrides() { return overrides().any; }
 
-} // namespace orvex::addin
+} // namespace orvex::messages

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-namespace orvex::testing {
+namespace orvex::test {
 
-class Entorno {
+class AddinHarness {
 public:
     // Builds an empty in-memory repository; the add-in is created but not connected.
-    Entorno();
-    ~Entorno();
+    AddinHarness();
+    ~AddinHarness();
 
     // EA_Connect then EA_FileOpen, both expected to succeed.
     void conectarYAbrir();
@@ -52,4 +52,4 @@ private:
     std::unique_ptr<toolkit::ScopedDriver> scopedDriver_;
 };
 
-} // namespace orvex::testing
+} // namespace orvex::test

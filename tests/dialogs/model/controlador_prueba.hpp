@@ -8,7 +8,7 @@
 
 #include "dialogs/model/controlador_dialogos.hpp"
 
-namespace orvex::testing {
+namespace orvex::test {
 
 struct Compilacion {
     std::string paquete;
@@ -36,4 +36,4 @@ public:
     std::function<void()> alCompilar;
 };
 
-} // namespace orvex::testing
+} // namespace orvex::test

@@ -5,16 +5,16 @@
 #include "model/unit.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
 #include "space/espacio_objetos.hpp"
-#include "entorno.hpp"
+#include "model/model_harness.hpp"
 
 namespace orvex::model {
 namespace {
 
-using prueba::Entorno;
+using prueba::ModelHarness;
 
 // A model built by hand (no host reading): root Raiz (id 1) with subpackage Ventas (id 2).
 struct ModeloAMano {
-    Entorno e;
+    ModelHarness e;
     ModeloDeClases* m = nullptr;
     Paquete* raiz = nullptr;
     Paquete* ventas = nullptr;
@@ -73,7 +73,7 @@ TEST(Registro, CrearSinRegistroLoIniciaYDevuelveElModeloExistentePorRaiz) {
 }
 
 TEST(Registro, BuscarPorNombreSinDistinguirMayusculasNiAcentosEnMayuscula) {
-    Entorno e;
+    ModelHarness e;
     auto a = ModeloDeClases::Crear("P", 1, "Árbol", nullptr);
     auto b = ModeloDeClases::Crear("Q", 2, "Ñandú", nullptr);
     EXPECT_EQ(ModeloDeClases::BuscarPorNombre("árbol"), a);
@@ -82,7 +82,7 @@ TEST(Registro, BuscarPorNombreSinDistinguirMayusculasNiAcentosEnMayuscula) {
 }
 
 TEST(Registro, EliminarQuitaSoloEseModelo) {
-    Entorno e;
+    ModelHarness e;
     ModeloDeClases::Crear("P", 1, "A", nullptr);
     auto b = ModeloDeClases::Crear("Q", 2, "B", nullptr);
     ModeloDeClases::Crear("R", 3, "C", nullptr);
@@ -117,7 +117,7 @@ TEST(Registro, BusquedasPorIdNoCruzanModelosYLaUltimaCoincidenciaGana) {
 }
 
 TEST(Registro, ClaseBuscarPorIdSinModeloAvisaIdNoEncontrado) {
-    Entorno e;
+    ModelHarness e;
     toolkit::ScriptedDriver driver;
     toolkit::ScopedDriver scoped(driver);
     EXPECT_EQ(Clase::BuscarPorId(3, 404), nullptr);
@@ -183,7 +183,7 @@ TEST(Registro, ArmarRutaDentroDelModelo) {
 }
 
 TEST(Registro, ArmarRutaDesdeElHostDaLaRutaCompletaDelPaquete) {
-    Entorno e;
+    ModelHarness e;
     auto top = e.b.addPackage("Proyecto");
     auto raiz = e.b.addPackage("Raiz", top);
     auto ventas = e.b.addPackage("Ventas", raiz);

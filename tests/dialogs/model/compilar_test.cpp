@@ -2,7 +2,7 @@
 // compilation, help, and the recompilation that opens with the model's name.
 #include <gtest/gtest.h>
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "controlador_prueba.hpp"
 #include "dialogs/model/compilar.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
@@ -13,8 +13,8 @@
 namespace {
 
 using namespace orvex;
-using orvex::testing::Compilacion;
-using orvex::testing::ControladorPrueba;
+using orvex::test::Compilacion;
+using orvex::test::ControladorPrueba;
 using toolkit::Form;
 using toolkit::KeyCode;
 using toolkit::ModalResult;
@@ -22,7 +22,7 @@ using toolkit::ModalResult;
 class TCompilarTest : public ::testing::Test {
 protected:
     TCompilarTest() : scoped_(driver) { dlg.Asignardetalles("Modelo\\Ventas\\", "Ventas", 7); }
-    ~TCompilarTest() override { addin::clearOverrides(); }
+    ~TCompilarTest() override { messages::clearOverrides(); }
 
     // The controller ends a finished compilation by hiding and closing the dialog.
     void compilarCierra() {
@@ -175,7 +175,7 @@ TEST_F(TCompilarTest, RecompilationOpensWithTheNameAndEnablesCompilarOnlyOnceThe
 }
 
 TEST_F(TCompilarTest, CaptionsComeFromTheInstalledLanguageModule) {
-    addin::installOverrides({{"TCompilar_Caption", "Compile Package"}, {"TCompilar_Compilar", "Compile"}});
+    messages::installOverrides({{"TCompilar_Caption", "Compile Package"}, {"TCompilar_Compilar", "Compile"}});
     ControladorPrueba otro;
     dialogs::TCompilar nuevo(otro);
     EXPECT_EQ(nuevo.Caption(), "Compile Package");
@@ -190,7 +190,7 @@ TEST_F(TCompilarTest, CaptionsComeFromTheInstalledLanguageModule) {
 TEST_F(TCompilarTest, OpenDialogsReadTheirTextsAgainAfterALanguageModuleIsLoaded) {
     std::string durante;
     driver.then([&](Form& f) {
-              addin::installOverrides({{"TCompilar_Cancelar", "Cancel"}});
+              messages::installOverrides({{"TCompilar_Cancelar", "Cancel"}});
               dialogs::releerTextosFormulariosAbiertos();
               durante = f.Caption() + "|" + dlg.Cancelar.Caption();
           })

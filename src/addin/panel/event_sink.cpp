@@ -1,13 +1,13 @@
-#include "panel/event_sink.hpp"
+#include "addin/panel/event_sink.hpp"
 
 #include "addin/controller/orvex.hpp"
 #include "addin/menus/operacion.hpp"
-#include "panel/panel_interfaces.hpp"
+#include "interfaces/panel.hpp"
 #include "platform/com/error_info.hpp"
 
 #include <algorithm>
 
-namespace orvex::panel {
+namespace orvex::addin {
 
 namespace {
 
@@ -20,7 +20,7 @@ const com::Variant& p(const std::vector<com::Variant>& P, std::size_t k) {
 } // namespace
 
 com::HRESULT TEventSink::QueryInterface(const com::Guid& iid, std::shared_ptr<com::IUnknown>& out) {
-    if (iid == com::IID_IUnknown || iid == com::IID_IDispatch || iid == DIID_IobjetoEventosEvents) {
+    if (iid == com::IID_IUnknown || iid == com::IID_IDispatch || iid == panel::DIID_IobjetoEventosEvents) {
         out = shared_from_this();
         return com::S_OK;
     }
@@ -58,27 +58,14 @@ com::HRESULT TEventSink::Invoke(com::DispId id, const com::DispParams& params, c
 }
 
 std::vector<com::Variant> TEventSink::ConstruyeParametros(const com::DispParams& params) {
-    const std::size_t n = params.args.size();
-    const std::size_t nombrados = std::min(params.namedArgs.size(), n);
-    std::size_t tamano = n;
-    for (std::size_t i = 0; i < nombrados; ++i)
-        if (params.namedArgs[i] >= 0)
-            tamano = std::max(tamano, static_cast<std::size_t>(params.namedArgs[i]) + 1);
-    std::vector<com::Variant> P(tamano);
-    // Positional arguments sit after the named ones, last parameter first. A parameter beyond them that no
-    // named argument fills stays empty.
-    for (std::size_t k = 0; k + nombrados < n; ++k)
-        P[k] = params.args[n - 1 - k];
-    for (std::size_t i = 0; i < nombrados; ++i)
-        if (params.namedArgs[i] >= 0) P[static_cast<std::size_t>(params.namedArgs[i])] = params.args[i];
-    return P;
+    return params.inDeclarationOrder();
 }
 
 com::HRESULT TEventSink::ReciveEvento(com::DispId DispID, const std::vector<com::Variant>& P) {
-    addin::TOrvex* c = objControladorOrvex;
+    TOrvex* c = objControladorOrvex;
     if (!c) return com::DISP_E_MEMBERNOTFOUND;
     auto activo = c->activar();
-    addin::EstadoGlobal& g = c->global();
+    EstadoGlobal& g = c->global();
     switch (DispID) {
     case kEvtSinUso:
         return com::S_OK;
@@ -152,17 +139,17 @@ bool TEventSink::DragOver(const std::string& tipoNoDoArrastrado, std::int32_t Id
                           const std::string& nombrenodoreceptor, std::int32_t IdNodoPadre,
                           const std::string& NombreEspacio) {
     if (tipoNoDoArrastrado == "Modelo")
-        return addin::OperacionHabilidata(addin::ComenzarEJECUCION, true, IdNodoArrastrado);
+        return OperacionHabilidata(ComenzarEJECUCION, true, IdNodoArrastrado);
     if (tipoNoDoArrastrado == "Clase")
-        return addin::OperacionHabilidata(addin::InstanciarClase, false, IdNodoArrastrado);
+        return OperacionHabilidata(InstanciarClase, false, IdNodoArrastrado);
     if (tipoNoDoArrastrado == "Objeto") {
         // An object dropped on a role node: the role is the receiving node's name (the dragged node's name
         // is the object's own), so that a link already made in that role is refused.
         (void)NombreNodoArrastrado;
-        return addin::OperacionHabilidata(addin::enlasarObjetos, false, IdNodoArrastrado, nombrenodoreceptor,
+        return OperacionHabilidata(enlasarObjetos, false, IdNodoArrastrado, nombrenodoreceptor,
                                           IdNodoPadre, idnodoreceptor, NombreEspacio);
     }
     return false;
 }
 
-} // namespace orvex::panel
+} // namespace orvex::addin

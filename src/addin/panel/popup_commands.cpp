@@ -1,80 +1,10 @@
-#include "panel/popups.hpp"
-
+// The controller's panel popups: each sets the context it names, builds its popup, sets the items'
+// enabled state and shows it.
 #include "addin/controller/orvex.hpp"
 #include "addin/menus/operacion.hpp"
-#include "addin/messages/resource_strings.hpp"
+#include "addin/panel/popups.hpp"
 #include "model/modelo.hpp"
 #include "space/espacio_objetos.hpp"
-
-namespace orvex::panel {
-
-namespace {
-
-using addin::Recurso;
-
-toolkit::MenuItem* item(toolkit::PopupMenu& menu, const char* nombre, Recurso caption) {
-    return &menu.AddItem(nombre, addin::resourceString(caption));
-}
-
-} // namespace
-
-TMenuClase::TMenuClase(addin::TOrvex& controlador) : Controlador(&controlador) {
-    MenuInstanciar = item(*this, "MenuInstanciar", Recurso::popupMenuClaseInstanciar);
-    MenuInstanciar->SetDefault(true);
-    MenuInstanciar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->Instanciar(); };
-    MenuDetalles = item(*this, "MenuDetalles", Recurso::popupMenuClasePropiedades);
-    MenuDetalles->OnClick = [c = Controlador](toolkit::MenuItem&) { c->MostrarDetallesClase(); };
-}
-
-TMenuObjeto::TMenuObjeto(addin::TOrvex& controlador) : Controlador(&controlador) {
-    MenuAtributos = item(*this, "MenuAtributos", Recurso::popupMenuObjetoAtributos);
-    MenuAtributos->OnClick = [c = Controlador](toolkit::MenuItem&) { c->MostrarDetallesObjeto(); };
-    MenuEliminar = item(*this, "MenuEliminar", Recurso::popupMenuObjetoEliminar);
-    MenuEliminar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->EliminarObjeto(); };
-}
-
-TMenuEspacio::TMenuEspacio(addin::TOrvex& controlador) : Controlador(&controlador) {
-    MenuEjecutar = item(*this, "MenuEjecutar", Recurso::popupMenuEspacioIniciar);
-    MenuEjecutar->SetDefault(true);
-    MenuEjecutar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->IniciarEjecucion(); };
-    MenuDetener = item(*this, "MenuDetener", Recurso::popupMenuEspacioDetener);
-    MenuDetener->OnClick = [c = Controlador](toolkit::MenuItem&) {
-        c->detener(addin::resourceString(Recurso::txtEstadoCompilado));
-    };
-    MenuVaciar = item(*this, "MenuVaciar", Recurso::popupMenuEspacioVaciar);
-    MenuVaciar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->VaciarEspacio(); };
-    MenuEliminar = item(*this, "MenuEliminar", Recurso::popupMenuEspacioEliminar);
-    MenuEliminar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->EliminarEspacio(); };
-    menuSacarFoto = item(*this, "menuSacarFoto", Recurso::popupmenuespaciosacarfoto);
-    menuSacarFoto->OnClick = [c = Controlador](toolkit::MenuItem&) { c->sacarfoto(); };
-    MenuPropiedades = item(*this, "MenuPropiedades", Recurso::popupMenuEspacioPropiedades);
-    MenuPropiedades->OnClick = [c = Controlador](toolkit::MenuItem&) { c->mostrardetallesEspacio(); };
-}
-
-TMenuModelo::TMenuModelo(addin::TOrvex& controlador) : Controlador(&controlador) {
-    MenuRecompilar = item(*this, "MenuRecompilar", Recurso::popupMenuModeloRecompilar);
-    MenuRecompilar->SetDefault(true);
-    MenuRecompilar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->ReCompilar(); };
-    MenuEjecutar = item(*this, "MenuEjecutar", Recurso::popupMenuModeloInciarC);
-    MenuEjecutar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->Ejecutar(false); };
-    MenuDetener = item(*this, "MenuDetener", Recurso::popupMenuModeloDetener);
-    MenuDetener->OnClick = [c = Controlador](toolkit::MenuItem&) {
-        c->detener(addin::resourceString(Recurso::txtEstadoCompilado));
-    };
-    MenuDocValidar = item(*this, "MenuDocValidar", Recurso::popupMenuModeloDocValidar);
-    MenuDocValidar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->ValidarDocumentacion(); };
-    MenuEliminar = item(*this, "MenuEliminar", Recurso::popupMenuModeloEliminar);
-    MenuEliminar->OnClick = [c = Controlador](toolkit::MenuItem&) { c->EliminarModelo(); };
-    MenuPropiedades = item(*this, "MenuPropiedades", Recurso::popupMenuModeloPropiedades);
-    MenuPropiedades->OnClick = [c = Controlador](toolkit::MenuItem&) { c->MostrarDetallesModelo(); };
-}
-
-TmenuObjetoVinculado::TmenuObjetoVinculado(addin::TOrvex& controlador_) : controlador(&controlador_) {
-    MenuDesvincular = item(*this, "MenuDesvincular", Recurso::popupmenuobjetorelacionDesvincular);
-    MenuDesvincular->OnClick = [c = controlador](toolkit::MenuItem&) { c->EliminarInstanciaRelacion(); };
-}
-
-} // namespace orvex::panel
 
 namespace orvex::addin {
 
@@ -104,8 +34,8 @@ void TOrvex::MenuClase(std::int32_t intId, const std::string& strnombre, std::in
                        std::int32_t idmodelo) {
     (void)strnombre;
     EstadoGlobal& g = global_;
-    g.popupClase = std::make_unique<panel::TMenuClase>(*this);
-    panel::TMenuClase& menu = *g.popupClase;
+    g.popupClase = std::make_unique<TMenuClase>(*this);
+    TMenuClase& menu = *g.popupClase;
     g.intIdClaseMenu = intId;
     g.intIdModeloMenu = idmodelo;
     bool instanciable = false;
@@ -125,8 +55,8 @@ void TOrvex::MenuModelo(std::int32_t intIdModelo, const std::string& dtrNombreMo
                         std::int32_t intY) {
     (void)dtrNombreModelo;
     EstadoGlobal& g = global_;
-    g.popupModelo = std::make_unique<panel::TMenuModelo>(*this);
-    panel::TMenuModelo& menu = *g.popupModelo;
+    g.popupModelo = std::make_unique<TMenuModelo>(*this);
+    TMenuModelo& menu = *g.popupModelo;
     g.intIdModeloMenu = intIdModelo;
     menu.MenuRecompilar->SetEnabled(OperacionHabilidata(RECOMPILACION, true, intIdModelo));
     menu.MenuEjecutar->SetEnabled(OperacionHabilidata(ComenzarEJECUCION, true, intIdModelo));
@@ -140,8 +70,8 @@ void TOrvex::MenuModelo(std::int32_t intIdModelo, const std::string& dtrNombreMo
 void TOrvex::MenuEspacio(const std::string& strNombre, std::int32_t intX, std::int32_t intY,
                          std::int32_t intIdModelo) {
     EstadoGlobal& g = global_;
-    g.popupEspacio = std::make_unique<panel::TMenuEspacio>(*this);
-    panel::TMenuEspacio& menu = *g.popupEspacio;
+    g.popupEspacio = std::make_unique<TMenuEspacio>(*this);
+    TMenuEspacio& menu = *g.popupEspacio;
     g.strNombreEspacioMenu = strNombre;
     g.intIdModeloMenu = intIdModelo;
     menu.MenuDetener->SetEnabled(esEspacioActivo(g, strNombre));
@@ -157,8 +87,8 @@ void TOrvex::MenuObjeto(std::int32_t intIdObjeto, const std::string& strnombreob
                         std::int32_t inty, const std::string& strNombreEspacio) {
     (void)strnombreobjeto;
     EstadoGlobal& g = global_;
-    g.popupObjeto = std::make_unique<panel::TMenuObjeto>(*this);
-    panel::TMenuObjeto& menu = *g.popupObjeto;
+    g.popupObjeto = std::make_unique<TMenuObjeto>(*this);
+    TMenuObjeto& menu = *g.popupObjeto;
     g.intIdObjetoMenu = intIdObjeto;
     const bool activo = esEspacioActivo(g, strNombreEspacio);
     menu.MenuAtributos->SetEnabled(activo);
@@ -182,7 +112,7 @@ void TOrvex::MenuEnlace(std::int32_t intIdObjeto1, std::int32_t intIdObjeto2, st
     if (!objeto1 || !objeto2) return;
     space::TinstanciaRelacion* enlace = activo->estanrelacionados(objeto2, objeto1, intIdconector, rol);
     if (!enlace) return;
-    g.popupEnlace = std::make_unique<panel::TmenuObjetoVinculado>(*this);
+    g.popupEnlace = std::make_unique<TmenuObjetoVinculado>(*this);
     g.intIdEnlaceMenu = enlace->IdOrvex;
     g.popupEnlace->Popup(intx, intY);
 }

@@ -1,8 +1,8 @@
-#include "addin/messages/tmensaje.hpp"
+#include "messages/tmensaje.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 
-namespace orvex::addin {
+namespace orvex::messages {
 
 namespace {
 
@@ -366,4 +366,4 @@ std::string TMensaje::Version(bool esModelo, std::int32_t version) {
 
 std::string TMensaje::Si() { return rs(R::Si); }
 
-} // namespace orvex::addin
+} // namespace orvex::messages
