@@ -21,6 +21,6 @@ printf '%s\n' "$edges" | awk -v layers="$layers" '
     if (layer[$2] >= layer[$1]) { printf "not downward: %s (layer %d) -> %s (layer %d)\n", $1, layer[$1], $2, layer[$2] > "/dev/stderr"; bad = 1 } }
   END {
     for (l = 0; l <= 9; l++) for (i = 1; i <= n; i++) if (layer[order[i]] == l)
-      printf "%d  %-17s->%s\n", l, order[i], (order[i] in deps) ? deps[order[i]] : " (nothing)"
+      printf "%d  %-18s ->%s\n", l, order[i], (order[i] in deps) ? deps[order[i]] : " (nothing)"
     exit bad
   }'

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors, and runs them.
+# Checks the formatting and the library layers, then builds the tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer, warnings as errors, and runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
+bash scripts/library-graph.sh >/dev/null
 build=${ORVEX_TEST_BUILD_DIR:-build/test}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_WERROR=ON -DORVEX_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
