@@ -4,7 +4,8 @@
 // com::queryInterface<IDualElement>(item) and the like, skipping items that do not answer.
 //
 // Every failing call (unknown id, closed file, a write the repository refuses) throws HostError with the
-// host's text. Items live in memory: setters change the item, Update() writes it.
+// host's text. Items live in memory: a getter returns the item's value as read or as last set, a setter
+// changes the item in memory only, and Update() writes the item to the repository (true when written).
 #include "platform/com/dispatch.hpp"
 
 #include <cstdint>
@@ -32,6 +33,7 @@ enum ObjectType : std::int32_t {
     otAttribute = 23,
 };
 
+// A collection of items, read when first used and a snapshot until Refresh.
 class IDualCollection : public IDispatch {
 public:
     virtual std::int32_t Count() = 0;
@@ -47,6 +49,7 @@ public:
 };
 using CollectionPtr = std::shared_ptr<IDualCollection>;
 
+// An attribute of an element.
 class IDualAttribute : public IDispatch {
 public:
     virtual std::int32_t AttributeID() = 0;
@@ -63,6 +66,7 @@ public:
 };
 using AttributePtr = std::shared_ptr<IDualAttribute>;
 
+// One end of a connector: its role, multiplicity (Cardinality), aggregation and navigability.
 class IDualConnectorEnd : public IDispatch {
 public:
     virtual std::string Role() = 0;
@@ -79,6 +83,7 @@ public:
 };
 using ConnectorEndPtr = std::shared_ptr<IDualConnectorEnd>;
 
+// A connector between two elements (ClientID is its source, SupplierID its target).
 class IDualConnector : public IDispatch {
 public:
     virtual std::int32_t ConnectorID() = 0;
@@ -116,6 +121,7 @@ public:
 };
 using ConnectorPtr = std::shared_ptr<IDualConnector>;
 
+// An element (class, enumeration, object, note, ...) in a package.
 class IDualElement : public IDispatch {
 public:
     virtual std::int32_t ElementID() = 0;
@@ -149,6 +155,7 @@ public:
 };
 using ElementPtr = std::shared_ptr<IDualElement>;
 
+// An element's box on a diagram (its rectangle and style).
 class IDualDiagramObject : public IDispatch {
 public:
     virtual std::int32_t InstanceID() = 0;
@@ -169,6 +176,7 @@ public:
 };
 using DiagramObjectPtr = std::shared_ptr<IDualDiagramObject>;
 
+// A connector's line on a diagram.
 class IDualDiagramLink : public IDispatch {
 public:
     virtual std::int32_t InstanceID() = 0;
@@ -181,6 +189,7 @@ public:
 };
 using DiagramLinkPtr = std::shared_ptr<IDualDiagramLink>;
 
+// A diagram of a package.
 class IDualDiagram : public IDispatch {
 public:
     virtual std::int32_t DiagramID() = 0;
@@ -204,6 +213,7 @@ public:
 };
 using DiagramPtr = std::shared_ptr<IDualDiagram>;
 
+// A package of the project tree.
 class IDualPackage : public IDispatch {
 public:
     virtual std::int32_t PackageID() = 0;
@@ -221,6 +231,7 @@ public:
 };
 using PackagePtr = std::shared_ptr<IDualPackage>;
 
+// The open repository and the host's window: items by id, the selection, tabs and diagrams shown.
 class IDualRepository : public IDispatch {
 public:
     virtual PackagePtr GetPackageByID(std::int32_t id) = 0;
