@@ -9,8 +9,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
+#include <pugixml.hpp>
 #include <set>
 #include <vector>
 
@@ -29,23 +28,23 @@ std::vector<std::filesystem::path> pages() {
     return out;
 }
 
-// Parses text as XML; empty when it is well formed, else the parser's complaint.
+// Parses text as XML; empty when it is well formed, else the parser's complaint. The parser passes entity
+// references it does not know through as text, so a reference other than the five XML ones is refused here:
+// a page that used `&nbsp;` would not stand on its own as XML.
 std::string xmlProblem(const std::string& text) {
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "page.htm", "UTF-8",
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    std::string problem;
-    if (doc == nullptr) {
-        const xmlError* e = xmlGetLastError();
-        problem = e != nullptr && e->message != nullptr
-                      ? "line " + std::to_string(e->line) + ": " + e->message
-                      : std::string("not well formed");
-    } else {
-        const xmlNode* root = xmlDocGetRootElement(doc);
-        if (root == nullptr || std::string(reinterpret_cast<const char*>(root->name)) != "html")
-            problem = "the root element is not html";
-        xmlFreeDoc(doc);
+    pugi::xml_document doc;
+    const auto result = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype,
+                                        pugi::encoding_utf8);
+    if (!result) return "offset " + std::to_string(result.offset) + ": " + result.description();
+    if (std::string(doc.document_element().name()) != "html") return "the root element is not html";
+    for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1)) {
+        const auto end = text.find(';', at);
+        const std::string name = end == std::string::npos ? "" : text.substr(at + 1, end - at - 1);
+        static const std::set<std::string> known = {"amp", "lt", "gt", "quot", "apos"};
+        if (!name.empty() && name[0] != '#' && !known.contains(name))
+            return "undefined entity &" + name + ";";
     }
-    return problem;
+    return {};
 }
 
 TEST(HelpMarkup, TheWellFormednessCheckCatchesBrokenMarkup) {
