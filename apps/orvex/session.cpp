@@ -60,27 +60,6 @@ struct SessionStopped : std::runtime_error {
 
 } // namespace
 
-const std::vector<UnsupportedGesture>& notYetSupportedGestures() {
-    static const std::vector<UnsupportedGesture> list = {
-        {"popup \"Sacar Foto\"", "snapshots are not built yet"},
-        {"popup \"Validar Documentación\"", "documentation validation is not built yet"},
-        {"menu ... \"Sacar Foto\", \"Validación...\"",
-         "refused when clicked and nothing happens: their commands are not built yet"},
-    };
-    return list;
-}
-
-namespace {
-
-// Why a gesture cannot be performed by this build, if it cannot.
-std::optional<std::string> notYetSupported(const std::string& gestureKey) {
-    for (const auto& u : notYetSupportedGestures())
-        if (u.gesture == gestureKey) return u.reason;
-    return std::nullopt;
-}
-
-} // namespace
-
 Session::Session(const SessionOptions& options, Transcript& transcript, GestureSource& source)
     : options_(options), transcript_(transcript), source_(source), impl_(std::make_unique<Impl>()) {
     if (options_.locale == "en") {
@@ -538,7 +517,7 @@ void Session::menuGesture(const Gesture& g, bool click) {
                           {com::Variant::fromDispatch(impl_->repo), com::Variant::fromString(location),
                            com::Variant::fromString(menuName), com::Variant::fromString(item)});
             if (ok && !stopped_ && impl_->effects == before)
-                refuse("the menu item \"" + item + "\" did nothing: its command is not built yet");
+                refuse("the menu item \"" + item + "\" did nothing");
             return;
         }
         menuName = *it;
@@ -550,8 +529,6 @@ void Session::menuGesture(const Gesture& g, bool click) {
 // ---- panel gestures ----------------------------------------------------------------------------------
 
 void Session::performPanel(const Gesture& g) {
-    if (auto why = notYetSupported("panel " + g.sub))
-        throw toolkit::GestureRefused("\"panel " + g.sub + "\" is not supported yet: " + *why);
     auto comm = impl_->communicator;
     if (!comm) throw toolkit::GestureRefused("the control panel's communicator does not exist");
     auto& ev = comm->events();
@@ -879,10 +856,6 @@ std::optional<std::size_t> Session::showPopup(const toolkit::PopupMenu& menu, in
         if (!item.Visible() || !captionMatches(item.Caption(), g.args[0])) continue;
         if (!item.Enabled()) {
             refuse("the popup item \"" + g.args[0] + "\" is disabled");
-            return std::nullopt;
-        }
-        if (auto why = notYetSupported("popup \"" + toolkit::stripAccessKeys(item.Caption()) + "\"")) {
-            refuse("the popup item \"" + g.args[0] + "\" is not supported yet: " + *why);
             return std::nullopt;
         }
         return i;

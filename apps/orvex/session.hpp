@@ -144,12 +144,4 @@ private:
     std::string firstProblem_;
 };
 
-// The gestures that exist in the language but that this build cannot perform yet, with the reason; a
-// script that uses one is refused with that text rather than silently ignored.
-struct UnsupportedGesture {
-    std::string gesture;
-    std::string reason;
-};
-const std::vector<UnsupportedGesture>& notYetSupportedGestures();
-
 } // namespace orvex::app

@@ -42,11 +42,6 @@ public:
                 for (const auto& g : gestureSummary())
                     out_ << "  " << g << "\n";
                 out_ << "  help | quit\n";
-                if (!notYetSupportedGestures().empty()) {
-                    out_ << "Not supported yet:\n";
-                    for (const auto& u : notYetSupportedGestures())
-                        out_ << "  " << u.gesture << ": " << u.reason << "\n";
-                }
                 continue;
             }
             try {

@@ -61,8 +61,12 @@ void renderControls(std::ostringstream& os, const Json& controls) {
         os << "\n    " << str(c, "kind") << " " << str(c, "name");
         if (!str(c, "caption").empty()) os << " " << quote(str(c, "caption"));
         if (c.contains("value") && !c["value"].is_null()) os << " = " << quote(str(c, "value"));
-        if (c.contains("checked") && c["checked"].is_boolean())
-            os << (c["checked"].get<bool>() ? " [x]" : " [ ]");
+        if (c.contains("checked") && c["checked"].is_boolean()) {
+            if (str(c, "kind") == "link") // a link's mark is whether it was followed
+                os << (c["checked"].get<bool>() ? " (visited)" : "");
+            else
+                os << (c["checked"].get<bool>() ? " [x]" : " [ ]");
+        }
         if (c.contains("enabled") && c["enabled"].is_boolean() && !c["enabled"].get<bool>())
             os << " (disabled)";
         if (c.contains("items") && c["items"].is_array() && !c["items"].empty()) {

@@ -356,6 +356,10 @@ namespace orvex::messages {
     X(TAcercade_lblFecha, "Fecha:")                                                                                  \
     X(TAcercade_lblCompilacion, "Compilación:")                                                                      \
     X(TAcercade_Cerrar, "Cerrar")                                                                                    \
+    X(TAcercade_Banner, "Orvex: modelos de clases que se ejecutan")                                                  \
+    X(TAcercade_Autor, "Hecho por el equipo de Orvex")                                                               \
+    X(TAcercade_lnkSitio, "Sitio web de Orvex")                                                                      \
+    X(TAcercade_lnkDocumentacion, "Documentación en línea")                                                          \
     /* Execution dialog */                                                                                           \
     X(TEjecutar_Caption, "Iniciar Ejecución de Modelo de Clases")                                                    \
     X(TEjecutar_grpModelo, "Modelo De Clases")                                                                       \

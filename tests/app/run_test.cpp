@@ -158,10 +158,10 @@ TEST_F(AppTest, ExitCodes) {
          "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"
          "click Compilar\n",
          2, ""},
-        {"not built yet",
-         std::string(kCompileTienda) + "panel rightclick model Tienda\npopup \"Validar Documentación\"\n", 2,
-         "line 6: the popup item \"Validar Documentación\" is not supported yet: documentation validation is "
-         "not built yet"},
+        {"popup item not offered",
+         std::string(kCompileTienda) + "panel rightclick model Tienda\npopup \"Validar Documentacion\"\n", 2,
+         "line 6: the popup menu has no item \"Validar Documentacion\" (it has \"Recompilar\", \"Iniciar "
+         "Ejecucion\", \"Detener Ejecución\", \"Validar Documentación\", \"Eliminar\", \"Propiedades\")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

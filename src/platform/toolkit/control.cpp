@@ -19,6 +19,8 @@ const char* kindName(ControlKind kind) {
     case ControlKind::ValueGrid: return "grid";
     case ControlKind::DatePicker: return "datepicker";
     case ControlKind::ColorBox: return "colorbox";
+    case ControlKind::Picture: return "picture";
+    case ControlKind::LinkLabel: return "link";
     }
     return "control";
 }

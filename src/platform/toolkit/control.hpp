@@ -12,10 +12,10 @@ class GroupBox;
 enum class KeyCode { None, Enter, Tab, Escape };
 
 enum class ControlKind { Label, Button, Edit, Memo, CheckBox, ComboBox, GroupBox, ListView, TreeView, ValueGrid,
-                         DatePicker, ColorBox };
+                         DatePicker, ColorBox, Picture, LinkLabel };
 
 // The kind as front ends print it: "label", "button", "edit", "memo", "checkbox", "combobox", "groupbox",
-// "listview", "treeview", "grid", "datepicker", "colorbox".
+// "listview", "treeview", "grid", "datepicker", "colorbox", "picture", "link".
 const char* kindName(ControlKind kind);
 
 // Position and size; kept for renderers only, nothing behaves by them.

@@ -1,6 +1,7 @@
 #include "platform/toolkit/describe.hpp"
 
 #include "platform/toolkit/list_view.hpp"
+#include "platform/toolkit/picture_link.hpp"
 #include "platform/toolkit/pickers.hpp"
 #include "platform/toolkit/std_controls.hpp"
 #include "platform/toolkit/tree_view.hpp"
@@ -59,6 +60,7 @@ ControlDescription describeControl(const Form& form, const Control& c) {
         for (const ComboItem& item : static_cast<const ComboBox&>(c).Items()) d.items.push_back(item.text);
         break;
     case ControlKind::ColorBox: d.items = static_cast<const ColorBox&>(c).ItemNames(); break;
+    case ControlKind::LinkLabel: d.checked = static_cast<const LinkLabel&>(c).Visited(); break;
     case ControlKind::ListView: {
         const auto& list = static_cast<const ListView&>(c);
         d.readOnly = list.ReadOnly();
@@ -126,7 +128,10 @@ std::string formatDescription(const FormDescription& description) {
         out << "  " << c.kind;
         if (!c.name.empty()) out << " " << c.name;
         if (!c.caption.empty()) out << " \"" << c.caption << "\"";
-        if (c.checked) out << (*c.checked ? " [x]" : " [ ]");
+        if (c.checked && c.kind == kindName(ControlKind::LinkLabel))
+            out << (*c.checked ? " (visited)" : "");
+        else if (c.checked)
+            out << (*c.checked ? " [x]" : " [ ]");
         if (!c.value.empty()) out << " = \"" << c.value << "\"";
         if (!c.enabled) out << " (disabled)";
         if (c.readOnly) out << " (read-only)";

@@ -1,6 +1,7 @@
 #include "platform/toolkit/gestures.hpp"
 
 #include "platform/toolkit/list_view.hpp"
+#include "platform/toolkit/picture_link.hpp"
 #include "platform/toolkit/pickers.hpp"
 #include "platform/toolkit/std_controls.hpp"
 #include "platform/toolkit/tree_view.hpp"
@@ -41,6 +42,8 @@ void clickControl(Form& form, const std::string& control) {
         if (!static_cast<Button&>(c).Click()) throw GestureRefused("the button " + quoted(control) + " is disabled");
     } else if (c.Kind() == ControlKind::CheckBox) {
         static_cast<CheckBox&>(c).Click();
+    } else if (c.Kind() == ControlKind::LinkLabel) {
+        if (!static_cast<LinkLabel&>(c).Click()) throw GestureRefused("the link " + quoted(control) + " is disabled");
     } else {
         throw GestureRefused(quoted(control) + " is a " + kindName(c.Kind()) + ", not a button");
     }

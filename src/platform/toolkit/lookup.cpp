@@ -14,6 +14,7 @@ Control* namedByCaption(Control* holder) {
     case ControlKind::Label: return static_cast<Label*>(holder)->LabelledControl();
     case ControlKind::Button:
     case ControlKind::CheckBox:
+    case ControlKind::LinkLabel: // a link is written on itself, like a button
     case ControlKind::GroupBox: return holder;
     default: return nullptr;
     }

@@ -28,7 +28,9 @@ Control* Label::LabelledControl() const {
             seen = true;
             continue;
         }
-        if (seen && c->Kind() != ControlKind::Label && c->Kind() != ControlKind::GroupBox) return c;
+        if (seen && c->Kind() != ControlKind::Label && c->Kind() != ControlKind::GroupBox &&
+            c->Kind() != ControlKind::Picture)
+            return c;
     }
     return nullptr;
 }

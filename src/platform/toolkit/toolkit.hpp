@@ -11,6 +11,7 @@
 #include "platform/toolkit/list_view.hpp"
 #include "platform/toolkit/lookup.hpp"
 #include "platform/toolkit/pickers.hpp"
+#include "platform/toolkit/picture_link.hpp"
 #include "platform/toolkit/popup_menu.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
 #include "platform/toolkit/std_controls.hpp"
