@@ -1,8 +1,8 @@
 // The English language module shipped with the add-in: it translates every text of the string table, and
 // with it in place the menus and forms speak English.
 #include "addin/controller/acercade.hpp"
-#include "addin/messages/resource_strings.hpp"
-#include "entorno.hpp"
+#include "messages/resource_strings.hpp"
+#include "addin_harness.hpp"
 #include "platform/help/language_module.hpp"
 #include "platform/toolkit/describe.hpp"
 #include "support/paths.hpp"
@@ -12,7 +12,7 @@
 #include <set>
 #include <sstream>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 std::filesystem::path moduloIngles() {
@@ -101,7 +101,7 @@ std::set<std::string> textosEspanoles() {
 }
 
 TEST_F(ConModuloIngles, LosMenusYElAcercaDeHablanIngles) {
-    Entorno e;
+    test::AddinHarness e;
     e.conectarYAbrir();
     EXPECT_EQ(e.items("MainMenu", "-&Orvexia"),
               (std::vector<std::string>{"-&Compilation", "-&Execution", "-&Documentation", "-&Help"}));
@@ -118,4 +118,4 @@ TEST_F(ConModuloIngles, LosMenusYElAcercaDeHablanIngles) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace orvex::testing {
+namespace orvex::test {
 namespace {
 
 // A registry that refuses every write after the first `permitidas`.
@@ -110,4 +110,4 @@ TEST_F(RegistroServidor, UnRegistroQueRechazaLaEscrituraNoDejaNadaAMedias) {
 }
 
 } // namespace
-} // namespace orvex::testing
+} // namespace orvex::test

@@ -1,6 +1,6 @@
 // The about box as a person sees it through the front end, and a whole session with the English language
 // module beside the add-in's server.
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "app_test_support.hpp"
 #include "platform/help/language_module.hpp"
 #include "platform/toolkit/picture_link.hpp"
@@ -52,7 +52,7 @@ protected:
         previous = help::modulePath();
         const auto server = dir / "servidor.v2.1";
         std::filesystem::create_directories(server);
-        const auto source = orvex::testing::sourceDir() / "resources";
+        const auto source = orvex::test::sourceDir() / "resources";
         std::filesystem::copy_file(source / "lang" / "Orvex_Addin.ENU", server / "Orvex_Addin.ENU");
         std::filesystem::copy(source / "help" / "Orvex.chm", server / "Orvex.chm",
                               std::filesystem::copy_options::recursive);
@@ -106,7 +106,7 @@ TEST_F(EnglishModuleTest, NoSpanishTextRemainsAndCodesAndTopicsStay) {
     // The Spanish texts of the table that do not read the same in English.
     std::set<std::string> spanish;
     {
-        const auto text = readAll(orvex::testing::sourceDir() / "resources" / "lang" / "Orvex_Addin.ENU");
+        const auto text = readAll(orvex::test::sourceDir() / "resources" / "lang" / "Orvex_Addin.ENU");
         const auto module = help::parseLanguageModule(text);
         ASSERT_TRUE(module.has_value());
         for (const auto& e : addin::resourceTable())
