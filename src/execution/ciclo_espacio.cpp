@@ -9,6 +9,8 @@
 #include "platform/toolkit/application.hpp"
 #include "space/espacio_objetos.hpp"
 
+#include <algorithm>
+
 namespace orvex::addin {
 
 using messages::Recurso;
@@ -50,6 +52,68 @@ ea::PackagePtr paqueteUnico(ea::IDualPackage& paquete, const std::string& nombre
     paquete.Update();
     paquetes->Refresh();
     return nuevo;
+}
+
+// The host ids of the diagrams a space shows or has shown.
+std::vector<std::int32_t> diagramasDe(const space::EspacioObjetos& espacio) {
+    std::vector<std::int32_t> ids;
+    if (espacio.Diagramaactivo) ids.push_back(espacio.Diagramaactivo->IdNodo);
+    for (const auto& d : espacio.historialDiagramas)
+        if (d) ids.push_back(d->IdNodo);
+    return ids;
+}
+
+// The host ids of the diagrams a space drew in its sequences package: snapshots and sequence diagrams.
+std::vector<std::int32_t> diagramasSecuenciasDe(const space::EspacioObjetos& espacio) {
+    std::vector<std::int32_t> ids;
+    for (const auto& foto : espacio.historialfotos)
+        if (foto && foto->iddiagrama != 0) ids.push_back(foto->iddiagrama);
+    for (const auto& sesion : espacio.historialsesiones)
+        if (sesion && sesion->iddiagrama != 0) ids.push_back(sesion->iddiagrama);
+    if (espacio.sesionactiva && espacio.sesionactiva->iddiagrama != 0)
+        ids.push_back(espacio.sesionactiva->iddiagrama);
+    return ids;
+}
+
+// The spaces, of every model, other than `propio` that satisfy `cumple`.
+template <class Condicion>
+std::vector<const space::EspacioObjetos*>
+otrosEspacios(const model::UnidadModelo& unidad, const space::EspacioObjetos& propio, Condicion cumple) {
+    std::vector<const space::EspacioObjetos*> otros;
+    if (!unidad.colModelosCreados) return otros;
+    for (const auto& modelo : *unidad.colModelosCreados)
+        if (modelo)
+            for (const auto& espacio : modelo->Espacios)
+                if (espacio && espacio.get() != &propio && cumple(*espacio)) otros.push_back(espacio.get());
+    return otros;
+}
+
+// The other spaces that live in the host package `idPaquete`.
+std::vector<const space::EspacioObjetos*> otrosEspaciosEn(const model::UnidadModelo& unidad,
+                                                          const space::EspacioObjetos& propio,
+                                                          std::int32_t idPaquete) {
+    return otrosEspacios(unidad, propio, [idPaquete](const space::EspacioObjetos& e) {
+        return e.PaqueteRaiz && e.PaqueteRaiz->IdNodo == idPaquete;
+    });
+}
+
+// Whether another space keeps its snapshots and sequence diagrams in the host package `idPaquete` too.
+bool secuenciasCompartidas(const model::UnidadModelo& unidad, const space::EspacioObjetos& propio,
+                           std::int32_t idPaquete) {
+    return !otrosEspacios(unidad, propio, [idPaquete](const space::EspacioObjetos& e) {
+                return e.PaqueteSecuencias && e.PaqueteSecuencias->IdNodo == idPaquete;
+            }).empty();
+}
+
+// Deletes from the package the diagrams with these ids, by index over the unchanged collection, refreshed
+// once afterwards.
+void borrarDiagramas(ea::IDualPackage& paquete, const std::vector<std::int32_t>& ids) {
+    ea::CollectionPtr diagramas = paquete.Diagrams();
+    for (std::int32_t i = 0, n = diagramas->Count(); i < n; ++i)
+        if (auto d = como<ea::IDualDiagram>(diagramas->GetAt(i));
+            d && std::find(ids.begin(), ids.end(), d->DiagramID()) != ids.end())
+            diagramas->Delete(i);
+    diagramas->Refresh();
 }
 
 } // namespace
@@ -254,6 +318,11 @@ void TOrvex::EliminarELementosEspacioenEA(std::int32_t idModelo, const std::stri
         for (std::int32_t i = 0; i < n; ++i) {
             auto secuencias = como<ea::IDualPackage>(paquetes->GetAt(i));
             if (!secuencias || secuencias->PackageID() != espacio->PaqueteSecuencias->IdNodo) continue;
+            if (secuenciasCompartidas(g.unidad, *espacio, secuencias->PackageID())) {
+                // Other spaces keep their snapshots and sequence diagrams here: only this space's go.
+                borrarDiagramas(*secuencias, diagramasSecuenciasDe(*espacio));
+                continue;
+            }
             // Deleted by index over the unchanged snapshot, refreshed once afterwards.
             ea::CollectionPtr elementos = secuencias->Elements();
             for (std::int32_t k = 0, m = elementos->Count(); k < m; ++k)
@@ -282,11 +351,30 @@ void TOrvex::EliminarEspacio(std::int32_t idModelo, const std::string& nombre) {
     space::EspacioObjetos* espacio = modelo ? modelo->BuscarEspacioNombre(nombre) : nullptr;
     if (!espacio) return;
     const std::string nombreEspacio = espacio->Nombre;
+    // Emptying forgets the space's diagrams; they are needed below.
+    const std::vector<std::int32_t> diagramas = diagramasDe(*espacio);
     VaciarEspacio(idModelo, nombreEspacio);
     if (g.IobjRepositorio && espacio->PaqueteRaiz) {
         ea::IDualRepository& repo = *g.IobjRepositorio;
         const std::int32_t idPaquete = espacio->PaqueteRaiz->IdNodo;
         ea::PackagePtr paquete = repo.GetPackageByID(idPaquete);
+        const auto otros = otrosEspaciosEn(g.unidad, *espacio, idPaquete);
+        if (!otros.empty()) {
+            // The package is shared with other spaces: only the diagrams of this space go, those the other
+            // spaces show (or showed) stay, and so do the package, its analyst and its sequences package.
+            std::vector<std::int32_t> propios;
+            for (std::int32_t id : diagramas) {
+                bool ajeno = false;
+                for (const space::EspacioObjetos* otro : otros) {
+                    const auto suyos = diagramasDe(*otro);
+                    ajeno = ajeno || std::find(suyos.begin(), suyos.end(), id) != suyos.end();
+                }
+                if (!ajeno) propios.push_back(id);
+            }
+            borrarDiagramas(*paquete, propios);
+            repo.RefreshModelView(idPaquete);
+            return eliminarEspacioDelModelo(*modelo, nombreEspacio);
+        }
         ea::PackagePtr padre = repo.GetPackageByID(paquete->ParentID());
         ea::CollectionPtr hermanos = padre->Packages();
         for (std::int32_t i = 0, n = hermanos->Count(); i < n; ++i)
@@ -295,11 +383,15 @@ void TOrvex::EliminarEspacio(std::int32_t idModelo, const std::string& nombre) {
         hermanos->Refresh();
         repo.RefreshModelView(padre->PackageID());
     }
-    panel::EspacioPtr enPanel = espacioPanel(*modelo, nombreEspacio);
-    modelo->EliminarEspacio(nombreEspacio);
+    eliminarEspacioDelModelo(*modelo, nombreEspacio);
+}
+
+void TOrvex::eliminarEspacioDelModelo(model::ModeloDeClases& modelo, const std::string& nombreEspacio) {
+    panel::EspacioPtr enPanel = espacioPanel(modelo, nombreEspacio);
+    modelo.EliminarEspacio(nombreEspacio);
     if (enPanel) {
         enPanel->BorrarTodo();
-        if (panel::ModeloPtr entrada = IobjComunicadorPanel->BuscarModelo(modelo->Nombre, raizDe(modelo)))
+        if (panel::ModeloPtr entrada = IobjComunicadorPanel->BuscarModelo(modelo.Nombre, raizDe(&modelo)))
             entrada->EliminarEspacio(enPanel);
     }
 }

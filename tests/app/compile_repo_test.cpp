@@ -37,6 +37,32 @@ TEST_F(AppTest, CompileOptionsGoThroughTheOptionsDialog) {
     EXPECT_NE(r.out.find("Inicio de compilación de <Shop>"), std::string::npos);
 }
 
+// Recompiling, from the panel or from the host's menu, stamps each diagram of the model once.
+TEST_F(AppTest, RecompilingReloadsEachDiagramOnce) {
+    for (const std::string recompilar : {"panel recompile Tienda\n", "select package Tienda\n"
+                                                                     "menu TreeView Orvexia Compilación "
+                                                                     "Recompilar...\n"}) {
+        SCOPED_TRACE(recompilar);
+        auto r = run(std::string(kCompileTienda) + recompilar +
+                     "type nombreModelo Tienda\n"
+                     "click Compilar\n"
+                     "show diagram Tienda/Catalogo/Catalogo\n");
+        ASSERT_EQ(r.code, 0) << r.out << r.err;
+        const std::size_t desde = r.out.rfind("> type nombreModelo Tienda\n");
+        ASSERT_NE(desde, std::string::npos) << r.out;
+        const std::string despues = r.out.substr(desde);
+        for (const std::string diagrama : {"#1 \"Tienda/Catalogo/Catalogo\"", "#2 \"Tienda/Ventas/Ventas\"",
+                                           "#3 \"Tienda/Ejecucion/Objetos\""}) {
+            const std::string recarga = "  host ReloadDiagram " + diagrama + "\n";
+            const std::size_t primera = despues.find(recarga);
+            EXPECT_NE(primera, std::string::npos) << diagrama << "\n" << despues;
+            EXPECT_EQ(despues.find(recarga, primera + 1), std::string::npos) << diagrama << "\n" << despues;
+        }
+        // The stamp is the new version's.
+        EXPECT_NE(despues.find("version \"NO VALIDADO, Versión: 2\""), std::string::npos) << despues;
+    }
+}
+
 TEST_F(AppTest, CompileErrorsAndBadArguments) {
     const auto broken = dir / "broken.qeax";
     ASSERT_EQ(cli({"repo", "import",

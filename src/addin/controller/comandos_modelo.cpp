@@ -34,6 +34,8 @@ void TOrvex::IniciarCompilacion(const std::string& strNombrepaquete, const std::
     g.objUltimoModeloCompilado = model::ModeloDeClases::BuscarporRaiz(intIdPaquete);
     Activartab();
     if (g.objUltimoModeloCompilado) {
+        // The recompilation stamps the model's diagrams itself; stamping again here would reload each of
+        // them a second time.
         ReCompilar(strNombrepaquete, strNombreModelo, intIdPaquete);
     } else {
         model::ModeloDeClases* modelo =
@@ -51,8 +53,8 @@ void TOrvex::IniciarCompilacion(const std::string& strNombrepaquete, const std::
             IobjComunicadorPanel->BuscarModelo(strNombreModelo, intIdPaquete);
         }
         modelo->Compilar(IobjComunicadorPanel);
+        mostrarVersionDiagramas(modelo);
     }
-    mostrarVersionDiagramas(g.objUltimoModeloCompilado);
     cerrarDialogoCompilar();
 }
 

@@ -256,6 +256,8 @@ private:
     HRESULT fallo(const std::exception* e);
     // Execution helpers (src/execution).
     panel::EspacioPtr espacioPanel(const model::ModeloDeClases& modelo, const std::string& nombre);
+    // The end of a space's deletion: its engine record and its panel entry go.
+    void eliminarEspacioDelModelo(model::ModeloDeClases& modelo, const std::string& nombreEspacio);
     void crearPaqueteSecuencias(space::EspacioObjetos& espacio);
     void mensajeEjecucion(model::ModeloDeClases& modelo, space::EspacioObjetos& espacio, bool inicio);
     // Verifies a new activity and commits it with the standard refresh, or opens the activity log.

@@ -15,7 +15,9 @@ TDatosDiagrama::TDatosDiagrama(IControladorDialogos& controlador, const char* cl
       Descripcion(grpDatos.Add<toolkit::Memo>("Descripcion")), Aceptar(Add<toolkit::Button>("Aceptar", "")),
       Cancelar(Add<toolkit::Button>("Cancelar", "")), Ayuda(Add<toolkit::Button>("Ayuda", "")) {
     lblNombre.SetName("lblNombre");
+    lblNombre.SetFocusControl(&nombre);
     lblDescripcion.SetName("lblDescripcion");
+    lblDescripcion.SetFocusControl(&Descripcion);
     Aceptar.SetDefault(true);
     Aceptar.SetEnabled(false);
     Aceptar.SetModalResult(toolkit::ModalResult::Ok);
@@ -34,10 +36,8 @@ void TDatosDiagrama::comprobar() {
 Tdatosfoto::Tdatosfoto(IControladorDialogos& interfazOrvex)
     : TDatosDiagrama(interfazOrvex, "Tdatosfoto", kAyudaFotos), Linea1(Add<toolkit::Label>("")),
       Linea2(Add<toolkit::Label>("")), Linea3(Add<toolkit::Label>("")) {
-    // The three lines of text come first on the form.
-    SetTabOrder(Linea1, 0);
-    SetTabOrder(Linea2, 1);
-    SetTabOrder(Linea3, 2);
+    // The three lines of text label nothing: they stay after the last control, where a label names none
+    // (placed before the group, the first of them would name the edit that "Nombre:" labels).
     Linea1.SetName("Linea1");
     Linea2.SetName("Linea2");
     Linea3.SetName("Linea3");
