@@ -14,7 +14,8 @@
 //   them (a conversion into an association class);
 // - one dependency per twenty classes (CM0020) and a note linked to a class.
 // By default the file is as the host stand-in creates it (indexes on the lookup columns); with --sin-indices
-// those indexes are dropped, leaving only the primary keys, as in the host tool's own sample file.
+// those indexes are dropped, leaving only the primary keys, as in the host tool's own sample file. With
+// --conservar the generated files are kept and their paths printed.
 #include "host_en_memoria.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
@@ -328,6 +329,9 @@ int compilar(const char* host, int n, const Generado& g, const ea::RepositoryPtr
 
 enum class Host { Memoria, Sqlite };
 
+// --conservar: the generated file is kept (its path printed) for profiling the compile on its own.
+bool conservar = false;
+
 int medir(int n, Host host, bool indices) {
     auto t0 = Reloj::now();
     Generado g = generar(n);
@@ -384,8 +388,10 @@ int medir(int n, Host host, bool indices) {
                     WIFEXITED(estado) ? WEXITSTATUS(estado) : -1);
     }
     std::printf("\n");
+    if (conservar)
+        std::printf("N=%-6d archivo conservado: %s (paquete #%d)\n", n, archivo.c_str(), g.raiz);
     std::fflush(stdout);
-    std::filesystem::remove_all(dir);
+    if (!conservar) std::filesystem::remove_all(dir);
     return r;
 }
 
@@ -402,6 +408,8 @@ int main(int argc, char** argv) {
             sqlite = false;
         else if (a == "--solo-sqlite")
             memoria = false;
+        else if (a == "--conservar")
+            conservar = true;
         else
             tamanos.push_back(std::atoi(a.c_str()));
     }

@@ -59,11 +59,9 @@ void Store::loadGroups(const Grouping& g, Groups& groups) {
     if (g.sortBy != nullptr) {
         // Rows came in key order; a stable sort by the order column keeps the key order among equals.
         for (auto& [owner, rows] : groups.byOwner) {
-            std::stable_sort(rows.begin(), rows.end(), [&g](const Row& a, const Row& b) {
-                const SqlValue* x = a.find(g.sortBy);
-                const SqlValue* y = b.find(g.sortBy);
-                return (x != nullptr ? sqlInt(*x) : 0) < (y != nullptr ? sqlInt(*y) : 0);
-            });
+            auto before = [&g](const Row& a, const Row& b) { return a.num(g.sortBy) < b.num(g.sortBy); };
+            if (!std::is_sorted(rows.begin(), rows.end(), before))
+                std::stable_sort(rows.begin(), rows.end(), before);
         }
     }
     groups.loaded = true;
