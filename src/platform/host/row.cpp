@@ -12,45 +12,80 @@ bool sameName(std::string_view a, std::string_view b) {
     return !CaseLess{}(a, b) && !CaseLess{}(b, a);
 }
 
-// The block of n columns: n type bytes, n end offsets (4 bytes each, from the start of the data), the data.
-std::size_t headerSize(std::size_t n) {
-    return n * 5;
+// The block: for each column in order, a type byte, then for a number its zigzag varint, for a real its
+// 8 bytes, for a text its length as a varint and its bytes. Most columns of the host's tables are NULL,
+// 0 or "" and take one or two bytes.
+std::size_t varintSize(std::uint64_t v) {
+    std::size_t n = 1;
+    while (v >= 0x80) {
+        v >>= 7;
+        ++n;
+    }
+    return n;
+}
+
+std::uint64_t zigzag(std::int64_t v) {
+    return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+}
+
+std::int64_t unzigzag(std::uint64_t v) {
+    return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
+}
+
+std::size_t cellSize(int type, std::int64_t number, std::size_t textSize) {
+    switch (type) {
+    case SQLITE_INTEGER:
+        return 1 + varintSize(zigzag(number));
+    case SQLITE_FLOAT:
+        return 9;
+    case SQLITE_TEXT:
+        return 1 + varintSize(textSize) + textSize;
+    default:
+        return 1;
+    }
 }
 
 struct BlockWriter {
-    std::size_t n;
     std::shared_ptr<char[]> block;
-    char* data = nullptr;
-    std::uint32_t used = 0;
+    char* at = nullptr;
 
-    BlockWriter(std::size_t columns, std::size_t dataSize)
-        : n(columns), block(std::make_shared_for_overwrite<char[]>(headerSize(columns) + dataSize)) {
-        data = block.get() + headerSize(n);
+    explicit BlockWriter(std::size_t size)
+        : block(std::make_shared_for_overwrite<char[]>(size == 0 ? 1 : size)) {
+        at = block.get();
     }
-    void put(std::size_t i, int type, const void* bytes, std::size_t size) {
-        block[static_cast<std::ptrdiff_t>(i)] = static_cast<char>(type);
-        if (size != 0) std::memcpy(data + used, bytes, size);
-        used += static_cast<std::uint32_t>(size);
-        std::memcpy(block.get() + n + 4 * i, &used, 4);
+    void varint(std::uint64_t v) {
+        while (v >= 0x80) {
+            *at++ = static_cast<char>((v & 0x7F) | 0x80);
+            v >>= 7;
+        }
+        *at++ = static_cast<char>(v);
+    }
+    void null() { *at++ = static_cast<char>(SQLITE_NULL); }
+    void number(std::int64_t v) {
+        *at++ = static_cast<char>(SQLITE_INTEGER);
+        varint(zigzag(v));
+    }
+    void real(double v) {
+        *at++ = static_cast<char>(SQLITE_FLOAT);
+        std::memcpy(at, &v, 8);
+        at += 8;
+    }
+    void text(const void* bytes, std::size_t size) {
+        *at++ = static_cast<char>(SQLITE_TEXT);
+        varint(size);
+        if (size != 0) std::memcpy(at, bytes, size);
+        at += size;
     }
 };
 
-SqlValue valueOf(int type, std::string_view bytes) {
-    switch (type) {
-    case SQLITE_INTEGER: {
-        std::int64_t v = 0;
-        std::memcpy(&v, bytes.data(), sizeof v);
-        return v;
-    }
-    case SQLITE_FLOAT: {
-        double v = 0;
-        std::memcpy(&v, bytes.data(), sizeof v);
-        return v;
-    }
-    case SQLITE_TEXT:
-        return std::string(bytes);
-    default:
-        return std::monostate{};
+std::uint64_t readVarint(const char*& p) {
+    std::uint64_t v = 0;
+    int shift = 0;
+    while (true) {
+        const auto b = static_cast<unsigned char>(*p++);
+        v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+        if ((b & 0x80) == 0) return v;
+        shift += 7;
     }
 }
 
@@ -77,26 +112,35 @@ int RowLayout::find(std::string_view name) const {
 Row::Row(std::shared_ptr<const RowLayout> layout, const std::vector<SqlValue>& values)
     : layout_(std::move(layout)) {
     const std::size_t n = layout_->size();
+    auto typeOf = [](const SqlValue* v) {
+        if (v == nullptr || std::holds_alternative<std::monostate>(*v)) return SQLITE_NULL;
+        if (std::holds_alternative<std::int64_t>(*v)) return SQLITE_INTEGER;
+        if (std::holds_alternative<double>(*v)) return SQLITE_FLOAT;
+        return SQLITE_TEXT;
+    };
     std::size_t size = 0;
-    for (std::size_t i = 0; i < n && i < values.size(); ++i) {
-        const SqlValue& v = values[i];
-        if (const auto* s = std::get_if<std::string>(&v))
-            size += s->size();
-        else if (!std::holds_alternative<std::monostate>(v))
-            size += 8;
-    }
-    BlockWriter w(n, size);
     for (std::size_t i = 0; i < n; ++i) {
         const SqlValue* v = i < values.size() ? &values[i] : nullptr;
-        if (v == nullptr || std::holds_alternative<std::monostate>(*v)) {
-            w.put(i, SQLITE_NULL, nullptr, 0);
-        } else if (const auto* x = std::get_if<std::int64_t>(v)) {
-            w.put(i, SQLITE_INTEGER, x, 8);
-        } else if (const auto* d = std::get_if<double>(v)) {
-            w.put(i, SQLITE_FLOAT, d, 8);
-        } else {
-            const auto& s = std::get<std::string>(*v);
-            w.put(i, SQLITE_TEXT, s.data(), s.size());
+        const int type = typeOf(v);
+        size += cellSize(type, type == SQLITE_INTEGER ? std::get<std::int64_t>(*v) : 0,
+                         type == SQLITE_TEXT ? std::get<std::string>(*v).size() : 0);
+    }
+    BlockWriter w(size);
+    for (std::size_t i = 0; i < n; ++i) {
+        const SqlValue* v = i < values.size() ? &values[i] : nullptr;
+        switch (typeOf(v)) {
+        case SQLITE_INTEGER:
+            w.number(std::get<std::int64_t>(*v));
+            break;
+        case SQLITE_FLOAT:
+            w.real(std::get<double>(*v));
+            break;
+        case SQLITE_TEXT:
+            w.text(std::get<std::string>(*v).data(), std::get<std::string>(*v).size());
+            break;
+        default:
+            w.null();
+            break;
         }
     }
     block_ = std::move(w.block);
@@ -106,48 +150,36 @@ Row Row::read(Statement& st) {
     Row row;
     row.layout_ = st.layout();
     sqlite3_stmt* h = st.handle();
-    const std::size_t n = row.layout_->size();
-    // Types first (asking for a text may convert a number, so each column's type is read before its bytes).
+    const int n = static_cast<int>(row.layout_->size());
+    // Each column's type is read before its bytes (asking for a text may convert a number); blobs are read
+    // as texts, as the host reads every column.
     std::size_t size = 0;
-    int types[64];
-    std::vector<int> many;
-    int* type = types;
-    if (n > 64) {
-        many.resize(n);
-        type = many.data();
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const int c = static_cast<int>(i);
-        type[i] = sqlite3_column_type(h, c);
-        if (type[i] == SQLITE_INTEGER || type[i] == SQLITE_FLOAT) {
-            size += 8;
-        } else if (type[i] != SQLITE_NULL) {
-            // Blobs are read as text, as the host reads every column.
-            sqlite3_column_text(h, c);
-            size += static_cast<std::size_t>(sqlite3_column_bytes(h, c));
-            type[i] = SQLITE_TEXT;
+    for (int i = 0; i < n; ++i) {
+        const int type = sqlite3_column_type(h, i);
+        if (type == SQLITE_INTEGER) {
+            size += cellSize(type, sqlite3_column_int64(h, i), 0);
+        } else if (type == SQLITE_FLOAT || type == SQLITE_NULL) {
+            size += cellSize(type, 0, 0);
+        } else {
+            sqlite3_column_text(h, i);
+            size += cellSize(SQLITE_TEXT, 0, static_cast<std::size_t>(sqlite3_column_bytes(h, i)));
         }
     }
-    BlockWriter w(n, size);
-    for (std::size_t i = 0; i < n; ++i) {
-        const int c = static_cast<int>(i);
-        switch (type[i]) {
-        case SQLITE_INTEGER: {
-            const std::int64_t v = sqlite3_column_int64(h, c);
-            w.put(i, SQLITE_INTEGER, &v, 8);
+    BlockWriter w(size);
+    for (int i = 0; i < n; ++i) {
+        switch (sqlite3_column_type(h, i)) {
+        case SQLITE_INTEGER:
+            w.number(sqlite3_column_int64(h, i));
             break;
-        }
-        case SQLITE_FLOAT: {
-            const double v = sqlite3_column_double(h, c);
-            w.put(i, SQLITE_FLOAT, &v, 8);
+        case SQLITE_FLOAT:
+            w.real(sqlite3_column_double(h, i));
             break;
-        }
-        case SQLITE_TEXT:
-            w.put(i, SQLITE_TEXT, sqlite3_column_text(h, c),
-                  static_cast<std::size_t>(sqlite3_column_bytes(h, c)));
+        case SQLITE_NULL:
+            w.null();
             break;
         default:
-            w.put(i, SQLITE_NULL, nullptr, 0);
+            // The text was made in the first pass; this reads it again.
+            w.text(sqlite3_column_text(h, i), static_cast<std::size_t>(sqlite3_column_bytes(h, i)));
             break;
         }
     }
@@ -165,14 +197,47 @@ bool Row::cell(std::string_view column, Cell& out) const {
     if (!layout_ || !block_) return false;
     const int i = layout_->find(column);
     if (i < 0) return false;
-    const std::size_t n = layout_->size();
-    const char* b = block_.get();
-    std::uint32_t begin = 0, end = 0;
-    if (i > 0) std::memcpy(&begin, b + n + 4 * static_cast<std::size_t>(i - 1), 4);
-    std::memcpy(&end, b + n + 4 * static_cast<std::size_t>(i), 4);
-    out.type = b[i];
-    out.bytes = std::string_view(b + headerSize(n) + begin, end - begin);
-    return true;
+    const char* p = block_.get();
+    for (int k = 0;; ++k) {
+        const int type = static_cast<unsigned char>(*p++);
+        const bool wanted = k == i;
+        switch (type) {
+        case SQLITE_INTEGER: {
+            const std::uint64_t v = readVarint(p);
+            if (wanted) out.number = unzigzag(v);
+            break;
+        }
+        case SQLITE_FLOAT:
+            if (wanted) std::memcpy(&out.real, p, 8);
+            p += 8;
+            break;
+        case SQLITE_TEXT: {
+            const auto size = static_cast<std::size_t>(readVarint(p));
+            if (wanted) out.text = std::string_view(p, size);
+            p += size;
+            break;
+        }
+        default:
+            break;
+        }
+        if (wanted) {
+            out.type = type;
+            return true;
+        }
+    }
+}
+
+SqlValue Row::Cell::value() const {
+    switch (type) {
+    case SQLITE_INTEGER:
+        return number;
+    case SQLITE_FLOAT:
+        return real;
+    case SQLITE_TEXT:
+        return std::string(text);
+    default:
+        return std::monostate{};
+    }
 }
 
 bool Row::has(std::string_view column) const {
@@ -184,23 +249,24 @@ SqlValue Row::value(std::string_view column) const {
     if (const SqlValue* v = changed(column)) return *v;
     Cell c;
     if (!cell(column, c)) return std::monostate{};
-    return valueOf(c.type, c.bytes);
+    return c.value();
 }
 
 std::string Row::text(std::string_view column) const {
     if (const SqlValue* v = changed(column)) return sqlText(*v);
     Cell c;
     if (!cell(column, c)) return {};
-    if (c.type == SQLITE_TEXT) return std::string(c.bytes);
-    return sqlText(valueOf(c.type, c.bytes));
+    if (c.type == SQLITE_TEXT) return std::string(c.text);
+    return sqlText(c.value());
 }
 
 std::int64_t Row::num(std::string_view column) const {
     if (const SqlValue* v = changed(column)) return sqlInt(*v);
     Cell c;
     if (!cell(column, c)) return 0;
-    if (c.type == SQLITE_TEXT) return sqlIntOfText(c.bytes);
-    return sqlInt(valueOf(c.type, c.bytes));
+    if (c.type == SQLITE_INTEGER) return c.number;
+    if (c.type == SQLITE_TEXT) return sqlIntOfText(c.text);
+    return sqlInt(c.value());
 }
 
 void Row::set(std::string_view column, SqlValue v) {

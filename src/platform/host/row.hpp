@@ -1,7 +1,7 @@
 #pragma once
 // One row of a table as read: its values in column order, beside the column names of its result (shared by
-// every row of that result). The values are one flat block (a type and an end offset per column, then the
-// bytes of the numbers and texts), read by column without building a value per column. Copying a row shares
+// every row of that result). The values are one flat block (each column's type, then its number or its
+// text), read by column without building a value per column. Copying a row shares
 // the block; a column set on a row is kept beside it and read before the block.
 // Internal to the host stand-in.
 #include "platform/host/sqlite_db.hpp"
@@ -63,10 +63,13 @@ public:
     static Row read(Statement& st);
 
 private:
-    // A column of the block: its type (SQLITE_INTEGER, ...) and its bytes.
+    // A column of the block: its type (SQLITE_INTEGER, ...) and its value.
     struct Cell {
         int type = 0;
-        std::string_view bytes;
+        std::int64_t number = 0;
+        double real = 0;
+        std::string_view text;
+        SqlValue value() const;
     };
     const SqlValue* changed(std::string_view column) const;
     bool cell(std::string_view column, Cell& out) const;
