@@ -43,11 +43,27 @@ private:
     std::vector<int> order_; // positions in the order of their names
 };
 
+// Room for the blocks of many rows read together (a whole table): chunks of memory shared by the rows
+// cut from them, instead of one allocation per row.
+class RowArena {
+public:
+    // A block of `size` bytes (written through `out`), owning a share of its chunk.
+    std::shared_ptr<const char[]> allocate(std::size_t size, char*& out);
+
+private:
+    std::shared_ptr<char[]> chunk_;
+    std::size_t used_ = 0;
+};
+
 class Row {
 public:
     Row() = default;
-    // A row of the given values (tests and rows built by hand).
+    // A row of the given values (rows built by hand).
     Row(std::shared_ptr<const RowLayout> layout, const std::vector<SqlValue>& values);
+    Row(const Row& other);
+    Row& operator=(const Row& other);
+    Row(Row&&) noexcept = default;
+    Row& operator=(Row&&) noexcept = default;
 
     bool has(std::string_view column) const;
     std::size_t count(std::string_view column) const { return has(column) ? 1 : 0; }
@@ -59,8 +75,9 @@ public:
     // Sets a column, adding it when the row has none.
     void set(std::string_view column, SqlValue v);
 
-    // The current row of a statement, over the statement's layout.
-    static Row read(Statement& st);
+    // The current row of a statement, over the statement's layout; its block cut from the arena when one
+    // is given.
+    static Row read(Statement& st, RowArena* arena = nullptr);
 
 private:
     // A column of the block: its type (SQLITE_INTEGER, ...) and its value.
@@ -71,13 +88,14 @@ private:
         std::string_view text;
         SqlValue value() const;
     };
+    using Changes = std::vector<std::pair<std::string, SqlValue>>;
     const SqlValue* changed(std::string_view column) const;
     bool cell(std::string_view column, Cell& out) const;
 
     std::shared_ptr<const RowLayout> layout_;
     std::shared_ptr<const char[]> block_;
     // Columns set on this row (changed, or added by a new item), read before the block.
-    std::vector<std::pair<std::string, SqlValue>> changed_;
+    std::unique_ptr<Changes> changed_;
 };
 
 // The current row of a statement, as a Row over the statement's layout.

@@ -137,6 +137,7 @@ std::vector<Row> Store::select(const std::string& sql, const std::vector<SqlValu
 }
 
 std::optional<Row> Store::rowById(const TableInfo& t, std::int64_t id) {
+    if (auto row = groupedRow(t, id)) return row;
     auto rows = select(std::string("SELECT * FROM ") + t.table + " WHERE " + t.key + " = ?", {id});
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
