@@ -55,8 +55,6 @@ void Store::loadGroups(const Grouping& g, Groups& groups) {
         std::int64_t order; // the sort column's value (0 without one)
         std::uint32_t row;  // in read (key) order, which keeps the key order among equals
     };
-    std::vector<Row> read;
-    std::vector<std::int64_t> keys;
     std::vector<Place> places;
     RowArena arena;
     while (st.step()) {
@@ -65,9 +63,9 @@ void Store::loadGroups(const Grouping& g, Groups& groups) {
         const std::int64_t id = key >= 0 ? st.columnInt(key) : 0;
         if (g.notSelf && key >= 0 && id == owner) continue;
         const std::int64_t order = sortBy >= 0 ? st.columnInt(sortBy) : 0;
-        const auto n = static_cast<std::uint32_t>(read.size());
-        read.push_back(Row::read(st, &arena));
-        keys.push_back(id);
+        const auto n = static_cast<std::uint32_t>(groups.rows.size());
+        groups.rows.push_back(Row::read(st, &arena));
+        groups.byKey.try_emplace(id, n);
         places.push_back({owner, order, n});
         if (other != owner) places.push_back({other, order, n});
     }
@@ -76,16 +74,13 @@ void Store::loadGroups(const Grouping& g, Groups& groups) {
         if (a.order != b.order) return a.order < b.order;
         return a.row < b.row;
     });
-    groups.rows.reserve(places.size());
-    groups.byOwner.reserve(places.size() / 4 + 1);
-    groups.byKey.reserve(read.size());
+    groups.places.reserve(places.size());
     for (const Place& p : places) {
-        const auto at = static_cast<std::uint32_t>(groups.rows.size());
-        auto [range, first] = groups.byOwner.try_emplace(p.owner, at, 0);
+        auto [range, first] =
+            groups.byOwner.try_emplace(p.owner, static_cast<std::uint32_t>(groups.places.size()), 0);
         ++range->second.second;
         (void)first;
-        groups.byKey.try_emplace(keys[p.row], at);
-        groups.rows.push_back(read[p.row]);
+        groups.places.push_back(p.row);
     }
     groups.loaded = true;
 }
@@ -108,8 +103,11 @@ std::vector<Row> Store::rowsOf(const Grouping& g, std::int64_t owner) {
     }
     auto it = groups.byOwner.find(owner);
     if (it == groups.byOwner.end()) return {};
-    const auto first = groups.rows.begin() + it->second.first;
-    return std::vector<Row>(first, first + it->second.second);
+    std::vector<Row> out;
+    out.reserve(it->second.second);
+    for (std::uint32_t k = 0; k < it->second.second; ++k)
+        out.push_back(groups.rows[groups.places[it->second.first + k]]);
+    return out;
 }
 
 std::optional<Row> Store::groupedRow(const TableInfo& t, std::int64_t id) {

@@ -102,11 +102,12 @@ public:
 
 private:
     struct Groups {
-        // Every owner's rows, owner after owner (a row of two owners is there twice, sharing its values).
+        // The rows in key order, and their places owner after owner (a row of two owners is there twice).
         std::vector<Row> rows;
-        // An owner's rows: the place of the first, and how many.
+        std::vector<std::uint32_t> places;
+        // An owner's places: the first, and how many.
         std::unordered_map<std::int64_t, std::pair<std::uint32_t, std::uint32_t>> byOwner;
-        // A row's place by its key.
+        // A row by its key.
         std::unordered_map<std::int64_t, std::uint32_t> byKey;
         int lookups = 0;
         bool loaded = false;
