@@ -364,28 +364,34 @@ int medir(int n, Host host, bool indices) {
                        "orvex" / "orvex";
     std::fflush(stdout); // the child must not write this line again
     if (std::filesystem::exists(orvex)) {
-        rusage antes{};
-        getrusage(RUSAGE_CHILDREN, &antes);
+        // Each program in a child of its own: wait4 gives that child's CPU and peak memory.
+        auto ejecutar = [](const std::vector<std::string>& args, const std::string& registro, rusage& uso) {
+            pid_t hijo = fork();
+            if (hijo == 0) {
+                std::freopen("/dev/null", "w", stdout);
+                std::freopen("/dev/null", "w", stderr);
+                ::setenv("ORVEX_REGISTRY", registro.c_str(), 1);
+                std::vector<char*> argv;
+                for (const auto& a : args)
+                    argv.push_back(const_cast<char*>(a.c_str()));
+                argv.push_back(nullptr);
+                ::execv(argv[0], argv.data());
+                std::_Exit(127);
+            }
+            int estado = 0;
+            wait4(hijo, &estado, 0, &uso);
+            return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+        };
+        auto segs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
         const std::string registro = (dir / "registry").string();
         const std::string paquete = "#" + std::to_string(g.raiz);
-        pid_t hijo = fork();
-        if (hijo == 0) {
-            std::freopen("/dev/null", "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
-            ::setenv("ORVEX_REGISTRY", registro.c_str(), 1);
-            ::execl(orvex.c_str(), "orvex", "compile", archivo.c_str(), paquete.c_str(),
-                    static_cast<char*>(nullptr));
-            std::_Exit(127);
-        }
-        int estado = 0;
-        waitpid(hijo, &estado, 0);
-        rusage despues{};
-        getrusage(RUSAGE_CHILDREN, &despues);
-        auto segs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-        const double cpuOrvex =
-            segs(despues.ru_utime) - segs(antes.ru_utime) + segs(despues.ru_stime) - segs(antes.ru_stime);
-        std::printf("  orvex compile cpu=%.3fs = %.1f x piso (salida %d)", cpuOrvex, cpuOrvex / piso.cpu,
-                    WIFEXITED(estado) ? WEXITSTATUS(estado) : -1);
+        rusage usoPiso{}, usoOrvex{};
+        const auto lector = orvex.parent_path().parent_path().parent_path() / "bench" / "raw_reader";
+        if (std::filesystem::exists(lector)) ejecutar({lector.string(), archivo.string()}, registro, usoPiso);
+        const int salida = ejecutar({orvex.string(), "compile", archivo.string(), paquete}, registro, usoOrvex);
+        const double cpuOrvex = segs(usoOrvex.ru_utime) + segs(usoOrvex.ru_stime);
+        std::printf("  orvex compile cpu=%.3fs = %.1f x piso (salida %d)  pico orvex=%ld MiB, raw_reader=%ld MiB",
+                    cpuOrvex, cpuOrvex / piso.cpu, salida, usoOrvex.ru_maxrss / 1024, usoPiso.ru_maxrss / 1024);
     }
     std::printf("\n");
     if (conservar)
