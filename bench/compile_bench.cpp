@@ -14,7 +14,8 @@
 //   them (a conversion into an association class);
 // - one dependency per twenty classes (CM0020) and a note linked to a class.
 // By default the file is as the host stand-in creates it (indexes on the lookup columns); with --sin-indices
-// those indexes are dropped, leaving only the primary keys, as in the host tool's own sample file.
+// those indexes are dropped, leaving only the primary keys, as in the host tool's own sample file. With
+// --conservar the generated files are kept and their paths printed.
 #include "host_en_memoria.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
@@ -328,14 +329,75 @@ int compilar(const char* host, int n, const Generado& g, const ea::RepositoryPtr
 
 enum class Host { Memoria, Sqlite };
 
-int medir(int n, Host host, bool indices) {
+// --conservar: the generated file is kept (its path printed) for profiling the compile on its own.
+bool conservar = false;
+
+// What the measuring child tells the parent: the floor's CPU and the root package of the file it left.
+struct Medida {
+    double piso = 0;
+    std::int32_t raiz = 0;
+};
+
+std::filesystem::path carpeta(pid_t padre, int n) {
+    return std::filesystem::temp_directory_path() /
+           ("orvex-compile-bench-" + std::to_string(padre) + "-" + std::to_string(n));
+}
+
+// The whole `orvex compile` process on the file a child left, beside the floor measured there; the peak
+// memory of orvex and of raw_reader, each run in a child of this (small) process.
+void medirOrvex(int n, const Medida& m) {
+    const auto dir = carpeta(::getpid(), n);
+    const auto archivo = dir / "modelo.qeax";
+    const auto build = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+    const auto orvex = build / "apps" / "orvex" / "orvex";
+    const auto lector = build / "bench" / "raw_reader";
+    if (m.piso > 0 && std::filesystem::exists(orvex) && std::filesystem::exists(archivo)) {
+        auto ejecutar = [&dir](const std::vector<std::string>& args, rusage& uso) {
+            std::fflush(stdout);
+            pid_t hijo = fork();
+            if (hijo == 0) {
+                std::freopen("/dev/null", "w", stdout);
+                std::freopen("/dev/null", "w", stderr);
+                ::setenv("ORVEX_REGISTRY", (dir / "registry").c_str(), 1);
+                std::vector<char*> argv;
+                for (const auto& a : args)
+                    argv.push_back(const_cast<char*>(a.c_str()));
+                argv.push_back(nullptr);
+                ::execv(argv[0], argv.data());
+                std::_Exit(127);
+            }
+            int estado = 0;
+            wait4(hijo, &estado, 0, &uso);
+            return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+        };
+        auto segs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+        rusage usoPiso{}, usoOrvex{};
+        if (std::filesystem::exists(lector)) ejecutar({lector.string(), archivo.string()}, usoPiso);
+        const int salida =
+            ejecutar({orvex.string(), "compile", archivo.string(), "#" + std::to_string(m.raiz)}, usoOrvex);
+        const double cpuOrvex = segs(usoOrvex.ru_utime) + segs(usoOrvex.ru_stime);
+        std::printf(
+            "N=%-6d orvex compile cpu=%.3fs = %.1f x piso (salida %d)  pico: orvex %.1f MiB, "
+            "raw_reader %.1f MiB = %.1f x\n",
+            n, cpuOrvex, cpuOrvex / m.piso, salida, usoOrvex.ru_maxrss / 1024.0, usoPiso.ru_maxrss / 1024.0,
+            usoPiso.ru_maxrss > 0 ? static_cast<double>(usoOrvex.ru_maxrss) / usoPiso.ru_maxrss : 0.0);
+    }
+    if (conservar)
+        std::printf("N=%-6d archivo conservado: %s (paquete #%d)\n", n, archivo.c_str(), m.raiz);
+    else
+        std::filesystem::remove_all(dir);
+    std::fflush(stdout);
+}
+
+int medir(int n, Host host, bool indices, int salida) {
     auto t0 = Reloj::now();
     Generado g = generar(n);
     if (host == Host::Memoria) {
         std::printf("N=%-6d generar=%.2fs\n", n, segundos(t0));
+        (void)salida;
         return compilar("memoria", n, g, std::make_shared<bench::RepositorioMem>(g.t));
     }
-    auto dir = std::filesystem::temp_directory_path() / ("orvex-compile-bench-" + std::to_string(::getpid()));
+    const auto dir = carpeta(::getppid(), n);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto archivo = dir / "modelo.qeax";
@@ -355,37 +417,12 @@ int medir(int n, Host host, bool indices) {
     const double cpuCompilar = bench::cpuSegundos() - cpu0;
     std::printf("N=%-6d piso=%.3fs (%ld filas)  abrir+compilar cpu=%.3fs = %.1f x piso", n, piso.cpu,
                 piso.filas, cpuCompilar, cpuCompilar / piso.cpu);
-    // The whole `orvex compile` process on the same file, when the program is built beside this one.
-    const auto orvex = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "apps" /
-                       "orvex" / "orvex";
-    std::fflush(stdout); // the child must not write this line again
-    if (std::filesystem::exists(orvex)) {
-        rusage antes{};
-        getrusage(RUSAGE_CHILDREN, &antes);
-        const std::string registro = (dir / "registry").string();
-        const std::string paquete = "#" + std::to_string(g.raiz);
-        pid_t hijo = fork();
-        if (hijo == 0) {
-            std::freopen("/dev/null", "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
-            ::setenv("ORVEX_REGISTRY", registro.c_str(), 1);
-            ::execl(orvex.c_str(), "orvex", "compile", archivo.c_str(), paquete.c_str(),
-                    static_cast<char*>(nullptr));
-            std::_Exit(127);
-        }
-        int estado = 0;
-        waitpid(hijo, &estado, 0);
-        rusage despues{};
-        getrusage(RUSAGE_CHILDREN, &despues);
-        auto segs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-        const double cpuOrvex =
-            segs(despues.ru_utime) - segs(antes.ru_utime) + segs(despues.ru_stime) - segs(antes.ru_stime);
-        std::printf("  orvex compile cpu=%.3fs = %.1f x piso (salida %d)", cpuOrvex, cpuOrvex / piso.cpu,
-                    WIFEXITED(estado) ? WEXITSTATUS(estado) : -1);
-    }
     std::printf("\n");
     std::fflush(stdout);
-    std::filesystem::remove_all(dir);
+    // The whole `orvex compile` process runs from the parent (see main), whose memory is small: a child
+    // forked from here would count this process's pages in its peak.
+    const Medida m{piso.cpu, g.raiz};
+    (void)!write(salida, &m, sizeof m);
     return r;
 }
 
@@ -402,24 +439,38 @@ int main(int argc, char** argv) {
             sqlite = false;
         else if (a == "--solo-sqlite")
             memoria = false;
+        else if (a == "--conservar")
+            conservar = true;
         else
             tamanos.push_back(std::atoi(a.c_str()));
     }
     if (tamanos.empty()) tamanos = {1000, 10000, 50000};
     int fallos = 0;
     auto enHijo = [&](int n, Host host) {
+        int tubo[2];
+        if (pipe(tubo) != 0) {
+            ++fallos;
+            return;
+        }
+        std::fflush(stdout);
         pid_t hijo = fork();
         if (hijo == 0) {
+            close(tubo[0]);
             try {
-                std::_Exit(medir(n, host, indices));
+                std::_Exit(medir(n, host, indices, tubo[1]));
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "N=%d: %s\n", n, e.what());
                 std::_Exit(2);
             }
         }
+        close(tubo[1]);
+        Medida m;
+        const bool leida = read(tubo[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m);
+        close(tubo[0]);
         int estado = 0;
         waitpid(hijo, &estado, 0);
         if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) ++fallos;
+        if (host == Host::Sqlite && leida) medirOrvex(n, m);
     };
     for (int n : tamanos) {
         if (n <= 0) continue;

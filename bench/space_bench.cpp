@@ -19,6 +19,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <time.h>
+#include <unordered_map>
 #include <vector>
 
 #include "model/modelo.hpp"
@@ -46,15 +48,92 @@ long peakKiB() {
     return uso.ru_maxrss;
 }
 
-void paso(const char* nombre, std::size_t n, const std::function<std::size_t()>& cuerpo) {
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Returns the CPU milliseconds of the step.
+double paso(const char* nombre, std::size_t n, const std::function<std::size_t()>& cuerpo) {
     const auto inicio = std::chrono::steady_clock::now();
+    const double cpu0 = cpuMs();
     const std::size_t trabajo = cuerpo();
+    const double cpu = cpuMs() - cpu0;
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
-    std::printf("%8zu  %-22s %10.1f ms  %9zu items  %8.3f us/item  rss %7.1f MiB  peak %7.1f MiB\n", n, nombre, ms,
-                trabajo, trabajo ? ms * 1000.0 / static_cast<double>(trabajo) : 0.0, rssKiB() / 1024.0,
-                peakKiB() / 1024.0);
+    std::printf("%8zu  %-22s %10.1f ms  cpu %10.1f ms  %9zu items  %8.3f us/item  rss %7.1f MiB  peak %7.1f MiB\n",
+                n, nombre, ms, cpu, trabajo, trabajo ? ms * 1000.0 / static_cast<double>(trabajo) : 0.0,
+                rssKiB() / 1024.0, peakKiB() / 1024.0);
     std::fflush(stdout);
+    return cpu;
+}
+
+// The floor the engine is measured against: the same population (N objects with their attribute values as
+// texts, 2N links between them, each kept in a hash map by id and listed at both of its objects), built
+// with plain allocations and hash maps and nothing else. Prints its CPU and the memory it holds.
+struct Piso {
+    double cpuMs = 0;
+    double kib = 0;
+};
+
+Piso medirPiso(std::size_t n) {
+    struct Enlace;
+    struct Objeto {
+        std::int32_t id;
+        int clase;
+        std::vector<std::string> valores;
+        std::vector<Enlace*> enlaces;
+    };
+    struct Enlace {
+        std::int32_t id;
+        Objeto* origen;
+        Objeto* destino;
+        int asociacion;
+    };
+    const long rss0 = rssKiB();
+    const double cpu0 = cpuMs();
+    std::unordered_map<std::int32_t, std::unique_ptr<Objeto>> objetos;
+    std::unordered_map<std::int32_t, std::unique_ptr<Enlace>> enlaces;
+    const std::size_t nClientes = n / 4, nPedidos = n / 4;
+    std::vector<Objeto*> porOrden;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto o = std::make_unique<Objeto>();
+        o->id = static_cast<std::int32_t>(i + 1);
+        o->clase = i < nClientes ? 0 : (i < nClientes + nPedidos ? 1 : 2);
+        // Cliente: nombre, edad, alta, activo; Pedido: total, fecha; Linea: cantidad, precio.
+        if (o->clase == 0)
+            o->valores = {"", "0", "05/03/2024", "true"};
+        else if (o->clase == 1)
+            o->valores = {"0,0", "05/03/2024"};
+        else
+            o->valores = {"0", "0,0"};
+        porOrden.push_back(o.get());
+        objetos.emplace(o->id, std::move(o));
+    }
+    std::mt19937 azar(12345);
+    std::int32_t siguiente = 0;
+    auto enlazar = [&](Objeto* a, Objeto* b, int asociacion) {
+        auto e = std::make_unique<Enlace>(Enlace{++siguiente, a, b, asociacion});
+        a->enlaces.push_back(e.get());
+        b->enlaces.push_back(e.get());
+        enlaces.emplace(e->id, std::move(e));
+    };
+    std::uniform_int_distribution<std::size_t> unCliente(0, nClientes - 1);
+    for (std::size_t i = 0; i < nPedidos; ++i)
+        enlazar(porOrden[unCliente(azar)], porOrden[nClientes + i], 0);
+    for (std::size_t i = 0; i < n - nClientes - nPedidos; ++i)
+        enlazar(porOrden[nClientes + i % nPedidos], porOrden[nClientes + nPedidos + i], 1);
+    for (std::size_t i = 0; i < nClientes; ++i)
+        for (std::size_t k = 1; k <= 5; ++k)
+            enlazar(porOrden[i], porOrden[(i + k) % nClientes], 2);
+    Piso p;
+    p.cpuMs = cpuMs() - cpu0;
+    p.kib = static_cast<double>(rssKiB() - rss0);
+    std::printf("%8zu  %-22s cpu %10.1f ms  holds %7.1f MiB (%zu objects, %zu links)\n", n, "floor", p.cpuMs,
+                p.kib / 1024.0, objetos.size(), enlaces.size());
+    std::fflush(stdout);
+    return p;
 }
 
 model::Asociacion* asociacion(model::ModeloDeClases& m, std::int32_t id, const std::string& nombre,
@@ -104,17 +183,19 @@ void ejecutar(std::size_t n) {
     e->sesionactiva = std::make_unique<space::Tsesion>();
 
     std::mt19937 azar(12345);
+    const long rssAntes = rssKiB();
+    double cpuMotor = 0;
     const std::size_t nClientes = n / 4, nPedidos = n / 4, nLineas = n - nClientes - nPedidos;
     std::vector<TObjeto*> clientes, pedidos, lineas;
     auto act = e->AgregarActividad();
 
-    paso("instantiate", n, [&] {
+    cpuMotor += paso("instantiate", n, [&] {
         for (std::size_t i = 0; i < nClientes; ++i) clientes.push_back(act->AgregarCreacionObjeto(cliente)->ObjetoCreado);
         for (std::size_t i = 0; i < nPedidos; ++i) pedidos.push_back(act->AgregarCreacionObjeto(pedido)->ObjetoCreado);
         for (std::size_t i = 0; i < nLineas; ++i) lineas.push_back(act->AgregarCreacionObjeto(linea)->ObjetoCreado);
         return n;
     });
-    paso("link", n, [&] {
+    cpuMotor += paso("link", n, [&] {
         std::size_t enlaces = 0;
         std::uniform_int_distribution<std::size_t> unCliente(0, nClientes - 1);
         for (TObjeto* p : pedidos) {
@@ -129,15 +210,45 @@ void ejecutar(std::size_t n) {
                                            recomienda);
         return enlaces;
     });
-    paso("verify", n, [&] {
+    cpuMotor += paso("verify", n, [&] {
         if (!act->Verificar()) std::printf("  (unexpected: the population does not verify)\n");
         return act->acciones.size();
     });
-    paso("commit", n, [&] {
+    std::size_t confirmadas = 0;
+    cpuMotor += paso("commit", n, [&] {
         const std::size_t acciones = act->acciones.size();
+        confirmadas = acciones;
         act->Actualizar();
         return acciones;
     });
+    {
+        // The engine's objects (instantiate, link, verify, commit) beside the floor, measured in a child
+        // process of its own so that the engine's memory does not hide the floor's.
+        const double kibMotor = static_cast<double>(rssKiB() - rssAntes);
+        const std::size_t acciones = confirmadas;
+        std::fflush(stdout);
+        int tubo[2];
+        Piso piso;
+        if (pipe(tubo) == 0) {
+            const pid_t hijo = fork();
+            if (hijo == 0) {
+                close(tubo[0]);
+                Piso p = medirPiso(n);
+                (void)!write(tubo[1], &p, sizeof p);
+                _exit(0);
+            }
+            close(tubo[1]);
+            (void)!read(tubo[0], &piso, sizeof piso);
+            close(tubo[0]);
+            waitpid(hijo, nullptr, 0);
+        }
+        std::printf("%8zu  engine objects: cpu %.1f ms = %.2f x floor; holds %.1f MiB = %.2f x floor "
+                    "(%.0f bytes per committed action)\n",
+                    n, cpuMotor, piso.cpuMs > 0 ? cpuMotor / piso.cpuMs : 0.0, kibMotor / 1024.0,
+                    piso.kib > 0 ? kibMotor / piso.kib : 0.0,
+                    acciones ? kibMotor * 1024.0 / static_cast<double>(acciones) : 0.0);
+        std::fflush(stdout);
+    }
     paso("lookups", n, [&] {
         std::size_t hallados = 0;
         for (std::int32_t id = 1; id <= e->contadorobjetos; ++id) hallados += e->BuscarObjeto(id) != nullptr;

@@ -7,6 +7,7 @@
 
 #include "model/diagnostic_catalogue.hpp"
 #include "model/modelo.hpp"
+#include "base/walk.hpp"
 #include "model/unit.hpp"
 #include "platform/toolkit/application.hpp"
 
@@ -59,8 +60,11 @@ std::string Nodo::ArmarRuta(bool soloModelo, ea::IDualRepository* Repositorio) c
 
     std::string construido;
     if (soloModelo) {
-        std::unordered_set<const Paquete*> vistos; // a record chain that loops must not hang the path
-        for (auto q = inicio; q && vistos.insert(q).second; q = q->PaquetePadre) construido = q->Nombre + "\\" + construido;
+        // A record chain that loops must not hang the path.
+        for (const Paquete* q :
+             base::chainUp(inicio, static_cast<const Paquete*>(nullptr),
+                           [](const Paquete* p) -> const Paquete* { return p->PaquetePadre; }))
+            construido = q->Nombre + "\\" + construido;
     } else if (Repositorio) {
         std::unordered_set<std::int32_t> vistos;
         std::int32_t id = IdNodo;
@@ -192,10 +196,12 @@ Enumerador* Paquete::AgregarEnumerador(const std::string& Nombre, std::int32_t I
 }
 
 std::int32_t Paquete::BuscarRaiz() const {
-    const Paquete* p = this;
-    std::unordered_set<const Paquete*> vistos;
-    while (p->PaquetePadre && vistos.insert(p).second) p = p->PaquetePadre;
-    return p->IdNodo;
+    // The last package of the chain of parents; in a chain that loops, the package met a second time.
+    bool vuelve = false;
+    const auto cadena = base::chainUp(
+        static_cast<const Paquete*>(this), static_cast<const Paquete*>(nullptr),
+        [](const Paquete* p) -> const Paquete* { return p->PaquetePadre; }, &vuelve);
+    return vuelve ? cadena.back()->PaquetePadre->IdNodo : cadena.back()->IdNodo;
 }
 
 Clase* Paquete::buscarclase(const std::string& nombre) const {
@@ -264,24 +270,20 @@ void Clase::AgregarEnum(Enumerador* Enum, const std::string& nombre) {
 namespace {
 // Depth-first walk over a class and its ancestors, each class once (generalization cycles are possible
 // until pass 4 reports them); stops when visitar answers true.
-template <class F>
-bool algunAncestro(const Clase* inicio, bool incluirInicio, F visitar) {
-    std::unordered_set<const Clase*> vistos{inicio};
-    std::vector<const Clase*> pendientes;
-    if (incluirInicio && visitar(inicio)) return true;
-    auto apilarPadres = [&](const Clase* c) {
-        for (auto it = c->Ancestros.rbegin(); it != c->Ancestros.rend(); ++it)
-            if ((*it) && (*it)->ClasePadre) pendientes.push_back((*it)->ClasePadre);
-    };
-    apilarPadres(inicio);
-    while (!pendientes.empty()) {
-        const Clase* c = pendientes.back();
-        pendientes.pop_back();
-        if (!vistos.insert(c).second) continue;
-        if (visitar(c)) return true;
-        apilarPadres(c);
-    }
-    return false;
+template <class F> bool algunAncestro(const Clase* inicio, bool incluirInicio, F visitar) {
+    bool hallado = false;
+    base::walkOnce(
+        std::vector<const Clase*>{inicio}, [](const Clase* c) { return c; },
+        [&](const Clase* c, std::vector<const Clase*>& padres) {
+            if (hallado || ((c != inicio || incluirInicio) && visitar(c))) {
+                hallado = true;
+                return;
+            }
+            for (auto h : c->Ancestros)
+                if (h && h->ClasePadre) padres.push_back(h->ClasePadre);
+        },
+        [&](const Clase*) { return !hallado; });
+    return hallado;
 }
 } // namespace
 
@@ -323,23 +325,34 @@ std::vector<std::string> Clase::BuscarHijos(std::int32_t intIdModelo) const {
             if (h && h->ClasePadre && padres.insert(h->ClasePadre->IdNodo).second)
                 hijos[h->ClasePadre->IdNodo].push_back(c.get());
     }
-    // Depth first; a class already on the current path is not entered again (generalization cycle).
-    std::vector<std::int32_t> camino;
-    auto recorrer = [&](auto&& self, std::int32_t id) -> void {
+    // Depth first, without recursion (a deep hierarchy must not exhaust the stack); a class already on the
+    // current path is not entered again (generalization cycle).
+    struct Marco {
+        std::int32_t id;
+        const std::vector<const Clase*>* hijos;
+        std::size_t siguiente;
+    };
+    std::vector<Marco> camino;
+    std::unordered_set<std::int32_t> enCamino;
+    auto entrar = [&](std::int32_t id) {
         auto it = hijos.find(id);
         if (it == hijos.end()) return;
-        camino.push_back(id);
-        for (auto hijo : it->second) {
-            bool enCamino = false;
-            for (auto c : camino)
-                if (c == hijo->IdNodo) enCamino = true;
-            if (enCamino) continue;
-            r.push_back(std::to_string(hijo->IdNodo));
-            self(self, hijo->IdNodo);
-        }
-        camino.pop_back();
+        camino.push_back({id, &it->second, 0});
+        enCamino.insert(id);
     };
-    recorrer(recorrer, IdNodo);
+    entrar(IdNodo);
+    while (!camino.empty()) {
+        Marco& marco = camino.back();
+        if (marco.siguiente >= marco.hijos->size()) {
+            enCamino.erase(marco.id);
+            camino.pop_back();
+            continue;
+        }
+        const Clase* hijo = (*marco.hijos)[marco.siguiente++];
+        if (enCamino.count(hijo->IdNodo)) continue;
+        r.push_back(std::to_string(hijo->IdNodo));
+        entrar(hijo->IdNodo);
+    }
     return r;
 }
 

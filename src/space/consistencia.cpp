@@ -1,6 +1,7 @@
 // Attribute slots of an object, their well-formedness, link counts against multiplicities, the overall
 // consistency verdict, and the self-containment test of compositions.
 #include "base/text.hpp"
+#include "base/walk.hpp"
 #include "space/espacio_objetos.hpp"
 #include "space/locale_settings.hpp"
 
@@ -31,13 +32,18 @@ std::string valorPorDefecto(const model::Propiedad& propiedad) {
     return "";
 }
 
-void agregarPropiedadesDe(TObjeto& objeto, model::Clase* clase,
-                          std::unordered_set<const model::Clase*>& vistas) {
-    if (clase == nullptr || !vistas.insert(clase).second) return;
-    for (const auto& propiedad : clase->Propiedades)
-        objeto.AgregarPropiedad("", propiedad.get());
-    for (const model::Herencia* h : clase->Ancestros)
-        if (h != nullptr) agregarPropiedadesDe(objeto, h->ClasePadre, vistas);
+// The attributes of a class and then of its ancestors, depth first; a cyclic hierarchy is walked once.
+void agregarPropiedadesDe(TObjeto& objeto, model::Clase* clase) {
+    if (clase == nullptr) return;
+    base::walkOnce(
+        std::vector<const model::Clase*>{clase}, [](const model::Clase* c) { return c; },
+        [&objeto](const model::Clase* c, std::vector<const model::Clase*>& padres) {
+            for (const auto& propiedad : c->Propiedades)
+                objeto.AgregarPropiedad("", propiedad.get());
+            for (const model::Herencia* h : c->Ancestros)
+                if (h != nullptr && h->ClasePadre != nullptr) padres.push_back(h->ClasePadre);
+        },
+        [](const model::Clase*) { return true; });
 }
 
 TestadoMultiplicidad aplicar(const model::Multiplicidad* multi, std::int32_t cuenta) {
@@ -158,8 +164,7 @@ bool autocontencion(TObjeto* parte, TObjeto* todo, const model::Asociacion* asoc
 } // namespace
 
 void TObjeto::agregarPropiedades(model::Clase* Laclase) {
-    std::unordered_set<const model::Clase*> vistas;
-    agregarPropiedadesDe(*this, Laclase, vistas);
+    agregarPropiedadesDe(*this, Laclase);
 }
 
 TInstanciaPropiedad* TObjeto::AgregarPropiedad(const std::string& Valor, model::Propiedad* Propiedad) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/walk.hpp"
 #include "platform/toolkit/application.hpp"
 #include "space/espacio_objetos.hpp"
 
@@ -17,13 +18,18 @@ void quitarUna(std::vector<TinstanciaRelacion*>& lista, const TinstanciaRelacion
     if (it != lista.rend()) lista.erase(std::next(it).base());
 }
 
-void recogerRelaciones(const model::Clase* clase, std::vector<model::Asociacion*>& lista,
-                       std::unordered_set<const model::Clase*>& vistas) {
-    if (clase == nullptr || !vistas.insert(clase).second) return; // a cyclic hierarchy is walked once
-    for (model::Asociacion* a : clase->Conexiones)
-        if (std::find(lista.begin(), lista.end(), a) == lista.end()) lista.push_back(a);
-    for (const model::Herencia* h : clase->Ancestros)
-        if (h != nullptr) recogerRelaciones(h->ClasePadre, lista, vistas);
+// The associations of a class and of its ancestors, depth first; a cyclic hierarchy is walked once.
+void recogerRelaciones(const model::Clase* clase, std::vector<model::Asociacion*>& lista) {
+    if (clase == nullptr) return;
+    base::walkOnce(
+        std::vector<const model::Clase*>{clase}, [](const model::Clase* c) { return c; },
+        [&lista](const model::Clase* c, std::vector<const model::Clase*>& padres) {
+            for (model::Asociacion* a : c->Conexiones)
+                if (std::find(lista.begin(), lista.end(), a) == lista.end()) lista.push_back(a);
+            for (const model::Herencia* h : c->Ancestros)
+                if (h != nullptr && h->ClasePadre != nullptr) padres.push_back(h->ClasePadre);
+        },
+        [](const model::Clase*) { return true; });
 }
 
 } // namespace
@@ -83,8 +89,7 @@ void TObjeto::Destruir() {
 
 std::vector<model::Asociacion*> TObjeto::ObtenerRelaciones() const {
     std::vector<model::Asociacion*> lista;
-    std::unordered_set<const model::Clase*> vistas;
-    recogerRelaciones(MiClase, lista, vistas);
+    recogerRelaciones(MiClase, lista);
     return lista;
 }
 

@@ -93,6 +93,23 @@ struct Connector {
 };
 
 struct Document {
+    Document() = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    // Takes the tree apart level by level: destroying a deeply nested tree node by node would recurse once
+    // per level.
+    ~Document() {
+        std::vector<std::unique_ptr<Node>> all;
+        for (auto& c : root.children)
+            all.push_back(std::move(c));
+        root.children.clear();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            auto children = std::move(all[i]->children);
+            for (auto& c : children)
+                all.push_back(std::move(c));
+        }
+    }
+
     Node root;
     std::vector<std::unique_ptr<Connector>> connectors;
     std::map<std::string, Node*> nodeLabels;

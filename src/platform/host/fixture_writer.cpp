@@ -78,7 +78,9 @@ private:
     // The reference to write for an item: a (quoted where needed) name or path, else its label.
     std::string refTo(Node* target, const Node* scope, bool acceptPackages);
     std::string linkRef(Connector* c, const Node* scope);
-    void emitNode(const Node* n, int depth);
+    void emitNode(const Node* top, int depth);
+    // The lines of one item (a package line, or an element line with its attributes).
+    void emitLines(const Node* n, int depth);
     void emitDiagram(const Diagram& d, const Node* owner, int depth);
     void emitConnector(const Connector& c);
     std::string diagramPath(Diagram* d);
@@ -157,6 +159,7 @@ void Writer::readPackageItems(Node* n, const ea::PackagePtr& pkg, std::vector<En
         subPackages.push_back({placeNode(n), com::queryInterface<ea::IDualPackage>(subs->GetAt(i))});
 
     // Elements: those at the top of the package first, nested ones below their owner, each in host order.
+    // Depth first without recursion: elements may nest many thousands of levels deep.
     auto elements = pkg->Elements();
     std::vector<ea::ElementPtr> all;
     std::set<std::int32_t> ids;
@@ -164,41 +167,61 @@ void Writer::readPackageItems(Node* n, const ea::PackagePtr& pkg, std::vector<En
         all.push_back(com::queryInterface<ea::IDualElement>(elements->GetAt(i)));
         ids.insert(all.back()->ElementID());
     }
-    std::function<void(Node*, std::int32_t)> place = [&](Node* owner, std::int32_t ownerId) {
-        for (const auto& e : all) {
-            const std::int32_t parentId = ids.count(e->ParentID()) != 0 ? e->ParentID() : 0;
-            if (parentId != ownerId || e->ElementID() == ownerId) continue;
-            auto child = std::make_unique<Node>();
-            Node* c = child.get();
-            c->kind = Node::Kind::Element;
-            c->type = e->Type();
-            c->name = e->Name();
-            c->notes = e->Notes();
-            c->stereotype = e->Stereotype();
-            c->abstractText = e->Abstract() == "0" ? std::string() : e->Abstract();
-            c->subtype = e->Subtype();
-            for (std::int32_t m = 0; m < 5; ++m)
-                c->misc[static_cast<std::size_t>(m)] = e->MiscData(m);
-            c->classifierRef = std::to_string(e->ClassfierID()); // tied up once every element is known
-            c->parent = owner;
-            c->id = e->ElementID();
-            owner->children.push_back(std::move(child));
-            byObjectId_[c->id] = c;
-            auto attrs = e->Attributes();
-            for (std::int32_t a = 0; a < attrs->Count(); ++a) {
-                auto at = com::queryInterface<ea::IDualAttribute>(attrs->GetAt(a));
-                c->attributes.push_back({at->Name(), at->Type(), at->Notes(), at->Default(), 0});
-            }
-            std::vector<ea::DiagramPtr> owned;
-            for (const auto& r : store_.db().rows("SELECT Diagram_ID FROM t_diagram WHERE ParentID = ? ORDER "
-                                                  "BY IFNULL(TPos, 0), Diagram_ID",
-                                                  {c->id}))
-                owned.push_back(repo_.GetDiagramByID(static_cast<std::int32_t>(sqlInt(r[0]))));
-            readDiagrams(c, owned);
-            place(c, c->id);
-        }
+    // Each owner's elements in host order (an owner outside the package counts as the package).
+    std::map<std::int32_t, std::vector<const ea::ElementPtr*>> ownedBy;
+    for (const auto& e : all) {
+        const std::int32_t parentId = ids.count(e->ParentID()) != 0 ? e->ParentID() : 0;
+        if (parentId != 0 && e->ElementID() == parentId) continue; // nested in itself: never reached
+        ownedBy[parentId].push_back(&e);
+    }
+    struct Level {
+        Node* owner;
+        const std::vector<const ea::ElementPtr*>* elements;
+        std::size_t next;
     };
-    place(n, 0);
+    std::vector<Level> levels;
+    auto enter = [&](Node* owner, std::int32_t ownerId) {
+        auto it = ownedBy.find(ownerId);
+        if (it != ownedBy.end()) levels.push_back({owner, &it->second, 0});
+    };
+    enter(n, 0);
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.elements->size()) {
+            levels.pop_back();
+            continue;
+        }
+        const ea::ElementPtr& e = *(*level.elements)[level.next++];
+        Node* owner = level.owner;
+        auto child = std::make_unique<Node>();
+        Node* c = child.get();
+        c->kind = Node::Kind::Element;
+        c->type = e->Type();
+        c->name = e->Name();
+        c->notes = e->Notes();
+        c->stereotype = e->Stereotype();
+        c->abstractText = e->Abstract() == "0" ? std::string() : e->Abstract();
+        c->subtype = e->Subtype();
+        for (std::int32_t m = 0; m < 5; ++m)
+            c->misc[static_cast<std::size_t>(m)] = e->MiscData(m);
+        c->classifierRef = std::to_string(e->ClassfierID()); // tied up once every element is known
+        c->parent = owner;
+        c->id = e->ElementID();
+        owner->children.push_back(std::move(child));
+        byObjectId_[c->id] = c;
+        auto attrs = e->Attributes();
+        for (std::int32_t a = 0; a < attrs->Count(); ++a) {
+            auto at = com::queryInterface<ea::IDualAttribute>(attrs->GetAt(a));
+            c->attributes.push_back({at->Name(), at->Type(), at->Notes(), at->Default(), 0});
+        }
+        std::vector<ea::DiagramPtr> owned;
+        for (const auto& r : store_.db().rows("SELECT Diagram_ID FROM t_diagram WHERE ParentID = ? ORDER "
+                                              "BY IFNULL(TPos, 0), Diagram_ID",
+                                              {c->id}))
+            owned.push_back(repo_.GetDiagramByID(static_cast<std::int32_t>(sqlInt(r[0]))));
+        readDiagrams(c, owned);
+        enter(c, c->id);
+    }
     std::vector<ea::DiagramPtr> diagrams;
     auto dc = pkg->Diagrams();
     for (std::int32_t i = 0; i < dc->Count(); ++i)
@@ -297,7 +320,7 @@ std::string Writer::linkRef(Connector* c, const Node* scope) {
     return c->label;
 }
 
-void Writer::emitNode(const Node* n, int depth) {
+void Writer::emitLines(const Node* n, int depth) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     if (n->isPackage()) {
         out_ << indent << "package " << quoteName(n->name);
@@ -334,10 +357,30 @@ void Writer::emitNode(const Node* n, int depth) {
             out_ << '\n';
         }
     }
-    for (const auto& c : n->children)
-        emitNode(c.get(), depth + 1);
-    for (const auto& d : n->diagrams)
-        emitDiagram(d, n, depth + 1);
+}
+
+void Writer::emitNode(const Node* top, int depth) {
+    // The item's lines, then its children's, then its diagrams', without recursion (deep nesting).
+    struct Level {
+        const Node* node;
+        int depth;
+        std::size_t next; // the next child to write
+    };
+    emitLines(top, depth);
+    std::vector<Level> levels{{top, depth, 0}};
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next < level.node->children.size()) {
+            const Node* child = level.node->children[level.next++].get();
+            const int childDepth = level.depth + 1;
+            emitLines(child, childDepth);
+            levels.push_back({child, childDepth, 0});
+            continue;
+        }
+        for (const auto& d : level.node->diagrams)
+            emitDiagram(d, level.node, level.depth + 1);
+        levels.pop_back();
+    }
 }
 
 void Writer::emitDiagram(const Diagram& d, const Node* owner, int depth) {
@@ -438,24 +481,22 @@ std::string Writer::write() {
     auto models = repo_.Models();
     for (std::int32_t i = 0; i < models->Count(); ++i)
         readPackage(&doc_.root, com::queryInterface<ea::IDualPackage>(models->GetAt(i)));
-    // Classifiers by id, now that every element is known.
-    std::function<void(Node*)> tie = [&](Node* n) {
+    // Classifiers by id, now that every element is known, and diagrams by id (any order will do: a plain
+    // list of the nodes still to visit, since the tree may be very deep).
+    std::vector<Node*> pending{&doc_.root};
+    while (!pending.empty()) {
+        Node* n = pending.back();
+        pending.pop_back();
         if (n->isElement()) {
             auto it = byObjectId_.find(static_cast<std::int32_t>(sqlInt(SqlValue(n->classifierRef))));
             n->classifier = (it != byObjectId_.end() && it->second->isElement()) ? it->second : nullptr;
             n->classifierRef.clear();
         }
-        for (auto& c : n->children)
-            tie(c.get());
-    };
-    tie(&doc_.root);
-    std::function<void(Node*)> index = [&](Node* n) {
         for (auto& d : n->diagrams)
             diagramsById_[d.id] = {n, &d};
         for (auto& c : n->children)
-            index(c.get());
-    };
-    index(&doc_.root);
+            pending.push_back(c.get());
+    }
     readConnectors();
 
     // A label is needed where no path reads back to an item, which is found only while writing the lines

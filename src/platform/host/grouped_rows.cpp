@@ -42,39 +42,59 @@ bool Store::indexed(const Grouping& g) {
 }
 
 void Store::loadGroups(const Grouping& g, Groups& groups) {
-    groups.byOwner.clear();
+    groups = Groups();
     Statement st = db().prepare(g.allSql);
     const auto& layout = st.layout();
     const int by = layout->find(g.by);
     const int alsoBy = g.alsoBy != nullptr ? layout->find(g.alsoBy) : -1;
     const int key = layout->find(g.table->key);
+    const int sortBy = g.sortBy != nullptr ? layout->find(g.sortBy) : -1;
+    // The rows in key order, then their places owner by owner.
+    struct Place {
+        std::int64_t owner;
+        std::int64_t order; // the sort column's value (0 without one)
+        std::uint32_t row;  // in read (key) order, which keeps the key order among equals
+    };
+    std::vector<Place> places;
+    RowArena arena;
     while (st.step()) {
         const std::int64_t owner = by >= 0 ? st.columnInt(by) : 0;
         const std::int64_t other = alsoBy >= 0 ? st.columnInt(alsoBy) : owner;
-        if (g.notSelf && key >= 0 && st.columnInt(key) == owner) continue;
-        Row row = readRow(st);
-        if (other != owner) groups.byOwner[other].push_back(row);
-        groups.byOwner[owner].push_back(std::move(row));
+        const std::int64_t id = key >= 0 ? st.columnInt(key) : 0;
+        if (g.notSelf && key >= 0 && id == owner) continue;
+        const std::int64_t order = sortBy >= 0 ? st.columnInt(sortBy) : 0;
+        const auto n = static_cast<std::uint32_t>(groups.rows.size());
+        groups.rows.push_back(Row::read(st, &arena));
+        groups.byKey.try_emplace(id, n);
+        places.push_back({owner, order, n});
+        if (other != owner) places.push_back({other, order, n});
     }
-    if (g.sortBy != nullptr) {
-        // Rows came in key order; a stable sort by the order column keeps the key order among equals.
-        for (auto& [owner, rows] : groups.byOwner) {
-            std::stable_sort(rows.begin(), rows.end(), [&g](const Row& a, const Row& b) {
-                const SqlValue* x = a.find(g.sortBy);
-                const SqlValue* y = b.find(g.sortBy);
-                return (x != nullptr ? sqlInt(*x) : 0) < (y != nullptr ? sqlInt(*y) : 0);
-            });
-        }
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        if (a.owner != b.owner) return a.owner < b.owner;
+        if (a.order != b.order) return a.order < b.order;
+        return a.row < b.row;
+    });
+    groups.places.reserve(places.size());
+    for (const Place& p : places) {
+        auto [range, first] =
+            groups.byOwner.try_emplace(p.owner, static_cast<std::uint32_t>(groups.places.size()), 0);
+        ++range->second.second;
+        (void)first;
+        groups.places.push_back(p.row);
     }
     groups.loaded = true;
 }
 
-std::vector<Row> Store::rowsOf(const Grouping& g, std::int64_t owner) {
+void Store::refreshGroups() {
     const std::int64_t changes = db().totalChanges();
     if (changes != groupsChanges_) {
         groups_.clear();
         groupsChanges_ = changes;
     }
+}
+
+std::vector<Row> Store::rowsOf(const Grouping& g, std::int64_t owner) {
+    refreshGroups();
     Groups& groups = groups_[&g];
     if (!groups.loaded) {
         const int direct = indexed(g) ? kLookupsWithIndex : kLookupsWithoutIndex;
@@ -82,7 +102,24 @@ std::vector<Row> Store::rowsOf(const Grouping& g, std::int64_t owner) {
         loadGroups(g, groups);
     }
     auto it = groups.byOwner.find(owner);
-    return it == groups.byOwner.end() ? std::vector<Row>() : it->second;
+    if (it == groups.byOwner.end()) return {};
+    std::vector<Row> out;
+    out.reserve(it->second.second);
+    for (std::uint32_t k = 0; k < it->second.second; ++k)
+        out.push_back(groups.rows[groups.places[it->second.first + k]]);
+    return out;
+}
+
+std::optional<Row> Store::groupedRow(const TableInfo& t, std::int64_t id) {
+    // Only inside a gesture: its transaction keeps other programs from changing the file meanwhile.
+    if (gestureDepth_ == 0 || groups_.empty()) return std::nullopt;
+    refreshGroups();
+    for (const auto& [grouping, groups] : groups_) {
+        if (grouping->table != &t || !groups.loaded) continue;
+        auto it = groups.byKey.find(id);
+        if (it != groups.byKey.end()) return groups.rows[it->second];
+    }
+    return std::nullopt;
 }
 
 } // namespace orvex::host

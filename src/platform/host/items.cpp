@@ -410,7 +410,7 @@ bool ElementItem::Update() {
             } else {
                 auto c = s.rowById(kObjects, cls);
                 if (!c) throw ea::HostError("Element " + std::to_string(cls) + " not found");
-                row_.set("Classifier_guid", (*c)["ea_guid"]);
+                row_.set("Classifier_guid", c->value("ea_guid"));
             }
         }
         const bool stereotypeChanged = row_.dirty.count("Stereotype") != 0;
@@ -596,7 +596,7 @@ bool PackageItem::Update() {
             // A package cannot be moved below itself.
             const auto above = base::chainUp(parent, std::int64_t{0}, [&s](std::int64_t p) -> std::int64_t {
                 auto up = s.rowById(kPackages, p);
-                return up ? sqlInt((*up)["Parent_ID"]) : 0;
+                return up ? up->num("Parent_ID") : 0;
             });
             if (self != 0 && std::find(above.begin(), above.end(), self) != above.end())
                 throw ea::HostError("a package cannot be moved into itself or one of its subpackages");

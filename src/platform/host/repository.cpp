@@ -422,8 +422,8 @@ std::string Repository::pathOfPackage(std::int32_t id) {
                 missing = true;
                 return 0;
             }
-            parts.push_back(sqlText((*row)["Name"]));
-            return sqlInt((*row)["Parent_ID"]);
+            parts.push_back(row->text("Name"));
+            return row->num("Parent_ID");
         },
         &looped);
     // A package whose parents loop has no path from the top.
@@ -447,9 +447,9 @@ std::string Repository::pathOfElement(std::int32_t id) {
                 missing = true;
                 return 0;
             }
-            parts.push_back(sqlText((*row)["Name"]));
-            pkg = sqlInt((*row)["Package_ID"]);
-            return sqlInt((*row)["ParentID"]);
+            parts.push_back(row->text("Name"));
+            pkg = row->num("Package_ID");
+            return row->num("ParentID");
         },
         &looped);
     if (missing || looped) return {};
@@ -463,10 +463,10 @@ std::string Repository::pathOfElement(std::int32_t id) {
 std::string Repository::pathOfDiagram(std::int32_t id) {
     auto row = store_->rowById(kDiagrams, id);
     if (!row) return {};
-    const auto owner = static_cast<std::int32_t>(sqlInt((*row)["ParentID"]));
+    const auto owner = static_cast<std::int32_t>(row->num("ParentID"));
     std::string out = owner != 0 ? pathOfElement(owner)
-                                 : pathOfPackage(static_cast<std::int32_t>(sqlInt((*row)["Package_ID"])));
-    return out.empty() ? std::string() : out + "/" + sqlText((*row)["Name"]);
+                                 : pathOfPackage(static_cast<std::int32_t>(row->num("Package_ID")));
+    return out.empty() ? std::string() : out + "/" + row->text("Name");
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -56,18 +56,20 @@ std::string sqlText(const SqlValue& v) {
 std::int64_t sqlInt(const SqlValue& v) {
     if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
     if (const auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
-    if (const auto* s = std::get_if<std::string>(&v)) {
-        std::int64_t out = 0;
-        const char* b = s->data();
-        const char* e = b + s->size();
-        while (b != e && *b == ' ')
-            ++b;
-        if (b != e && *b == '+') ++b;
-        auto [p, ec] = std::from_chars(b, e, out);
-        (void)p;
-        return ec == std::errc() ? out : 0;
-    }
+    if (const auto* s = std::get_if<std::string>(&v)) return sqlIntOfText(*s);
     return 0;
+}
+
+std::int64_t sqlIntOfText(std::string_view s) {
+    std::int64_t out = 0;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    while (b != e && *b == ' ')
+        ++b;
+    if (b != e && *b == '+') ++b;
+    auto [p, ec] = std::from_chars(b, e, out);
+    (void)p;
+    return ec == std::errc() ? out : 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -32,6 +32,8 @@ using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string>
 std::string sqlText(const SqlValue& v);
 // The number of a value as the host reads it: NULL (and non-numeric text) reads as 0.
 std::int64_t sqlInt(const SqlValue& v);
+// The number of a text as sqlInt reads it.
+std::int64_t sqlIntOfText(std::string_view s);
 
 // A prepared statement kept by its connection for reuse: preparing costs far more than running the
 // statement, and the host reads the same few SQL texts thousands of times.
@@ -83,6 +85,8 @@ public:
     const std::vector<int>& columnOrderByName();
     // The column names as the rows read from this statement share them; read once per statement.
     const std::shared_ptr<const RowLayout>& layout();
+    // The SQLite statement (for reading a row's columns in one pass).
+    sqlite3_stmt* handle() const { return stmt_; }
 
 private:
     void readNames();

@@ -137,6 +137,7 @@ std::vector<Row> Store::select(const std::string& sql, const std::vector<SqlValu
 }
 
 std::optional<Row> Store::rowById(const TableInfo& t, std::int64_t id) {
+    if (auto row = groupedRow(t, id)) return row;
     auto rows = select(std::string("SELECT * FROM ") + t.table + " WHERE " + t.key + " = ?", {id});
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
@@ -236,7 +237,7 @@ void Store::syncPackageObject(std::int64_t packageId) {
     Database& d = db();
     auto pkg = rowById(kPackages, packageId);
     if (!pkg) return;
-    const std::int64_t parent = sqlInt((*pkg)["Parent_ID"]);
+    const std::int64_t parent = pkg->num("Parent_ID");
     auto existing = d.rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?",
                            {std::to_string(packageId)});
     if (parent == 0) {
@@ -244,13 +245,13 @@ void Store::syncPackageObject(std::int64_t packageId) {
             d.run("DELETE FROM t_object WHERE Object_ID = ?", {r[0]});
         return;
     }
-    const SqlValue& name = (*pkg)["Name"];
-    const SqlValue& notes = (*pkg)["Notes"];
-    const SqlValue& guid = (*pkg)["ea_guid"];
+    const SqlValue name = pkg->value("Name");
+    const SqlValue notes = pkg->value("Notes");
+    const SqlValue guid = pkg->value("ea_guid");
     if (existing.empty()) {
         d.run("INSERT INTO t_object (Object_Type, Name, Note, Package_ID, PDATA1, ea_guid, ParentID, TPos) "
               "VALUES ('Package', ?, ?, ?, ?, ?, 0, ?)",
-              {name, notes, parent, std::to_string(packageId), guid, (*pkg)["TPos"]});
+              {name, notes, parent, std::to_string(packageId), guid, pkg->value("TPos")});
     } else {
         d.run("UPDATE t_object SET Name = ?, Note = ?, Package_ID = ?, ea_guid = ? WHERE Object_ID = ?",
               {name, notes, parent, guid, existing.front()[0]});
@@ -279,17 +280,15 @@ std::int64_t RowData::id() const {
 }
 
 std::string RowData::text(std::string_view col) const {
-    const SqlValue* v = values.find(col);
-    return v == nullptr ? std::string() : sqlText(*v);
+    return values.text(col);
 }
 
 std::int64_t RowData::num(std::string_view col) const {
-    const SqlValue* v = values.find(col);
-    return v == nullptr ? 0 : sqlInt(*v);
+    return values.num(col);
 }
 
 void RowData::set(const std::string& col, SqlValue v) {
-    values[col] = std::move(v);
+    values.set(col, std::move(v));
     dirty.insert(col);
 }
 
@@ -309,7 +308,7 @@ void RowData::save(const std::function<bool(const std::string&)>& filter) {
             }
             cols += quoted(col);
             marks += "?";
-            params.push_back(values[col]);
+            params.push_back(values.value(col));
         }
         const std::string sql = cols.empty() ? std::string("INSERT INTO ") + table->table + " DEFAULT VALUES"
                                              : std::string("INSERT INTO ") + table->table + " (" + cols +
@@ -329,7 +328,7 @@ void RowData::save(const std::function<bool(const std::string&)>& filter) {
         if (filter && !filter(col)) continue;
         if (!sets.empty()) sets += ", ";
         sets += quoted(col) + " = ?";
-        params.push_back(values[col]);
+        params.push_back(values.value(col));
         written.push_back(col);
     }
     if (!s.exists(*table, key))

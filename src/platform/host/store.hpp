@@ -75,7 +75,8 @@ public:
     // The rows of one owner. The first lookups run ownerSql; after that (at once when the owner column has
     // no index, as in the host's own files) the whole table is read in one pass and grouped by owner, and
     // later lookups are answered from those groups until the next change to the file. So a walk over every
-    // owner costs one read of the table whatever the file's indexes.
+    // owner costs one read of the table whatever the file's indexes. Inside a gesture, rowById answers from
+    // those rows too.
     std::vector<Row> rowsOf(const Grouping& g, std::int64_t owner);
     std::optional<Row> rowById(const TableInfo& t, std::int64_t id);
     bool exists(const TableInfo& t, std::int64_t id);
@@ -101,11 +102,21 @@ public:
 
 private:
     struct Groups {
-        std::unordered_map<std::int64_t, std::vector<Row>> byOwner;
+        // The rows in key order, and their places owner after owner (a row of two owners is there twice).
+        std::vector<Row> rows;
+        std::vector<std::uint32_t> places;
+        // An owner's places: the first, and how many.
+        std::unordered_map<std::int64_t, std::pair<std::uint32_t, std::uint32_t>> byOwner;
+        // A row by its key.
+        std::unordered_map<std::int64_t, std::uint32_t> byKey;
         int lookups = 0;
         bool loaded = false;
     };
+    // The row of that key from the rows read whole during this gesture, when they hold it.
+    std::optional<Row> groupedRow(const TableInfo& t, std::int64_t id);
     void loadGroups(const Grouping& g, Groups& groups);
+    // Drops the groups when the file changed since they were read.
+    void refreshGroups();
     bool indexed(const Grouping& g);
     std::unordered_map<const Grouping*, Groups> groups_;
     std::unordered_map<const Grouping*, bool> indexed_;

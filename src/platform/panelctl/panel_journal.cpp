@@ -15,7 +15,7 @@ std::string PanelCall::text() const {
 
 int PanelJournal::addListener(PanelListener listener) {
     const int id = nextId_++;
-    listeners_.emplace_back(id, std::move(listener));
+    listeners_.emplace_back(id, std::make_shared<const PanelListener>(std::move(listener)));
     return id;
 }
 
@@ -31,20 +31,29 @@ bool PanelJournal::removeListener(int id) {
 
 void PanelJournal::record(PanelCall call) {
     calls_.push_back(std::move(call));
+    if (listeners_.empty()) return;
     // Listeners may change the list while they are told; tell the ones present now, skipping any removed.
-    const auto listeners = listeners_;
+    // They are told of a copy, since they may record more calls (which moves the list's entries).
     const PanelCall current = calls_.back();
+    if (listeners_.size() == 1) {
+        const auto listener = listeners_.front().second;
+        if (*listener) (*listener)(current);
+        return;
+    }
+    const auto listeners = listeners_;
     for (const auto& [id, listener] : listeners) {
         bool stillThere = false;
-        for (const auto& l : listeners_) stillThere = stillThere || l.first == id;
-        if (stillThere && listener) listener(current);
+        for (const auto& l : listeners_)
+            stillThere = stillThere || l.first == id;
+        if (stillThere && *listener) (*listener)(current);
     }
 }
 
 std::vector<std::string> PanelJournal::callTexts() const {
     std::vector<std::string> out;
     out.reserve(calls_.size());
-    for (const auto& c : calls_) out.push_back(c.text());
+    for (const auto& c : calls_)
+        out.push_back(c.text());
     return out;
 }
 

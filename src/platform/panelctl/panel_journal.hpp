@@ -1,16 +1,17 @@
 #pragma once
 // What the panel was told: every call on the communicator, a model or a space, in order, and the listeners
 // that want to hear of each one as it happens (a front end prints messages as they arrive).
+#include "platform/panelctl/panel_tree.hpp"
+#include "platform/com/hresult.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/panelctl/panel_tree.hpp"
-#include "platform/com/hresult.hpp"
 
 namespace orvex::panelctl {
 
@@ -53,7 +54,8 @@ public:
 
 private:
     std::vector<PanelCall> calls_;
-    std::vector<std::pair<int, PanelListener>> listeners_;
+    // Shared, so that telling them needs no copy of the functions.
+    std::vector<std::pair<int, std::shared_ptr<const PanelListener>>> listeners_;
     int nextId_ = 1;
     std::map<std::string, std::pair<com::HRESULT, std::string>> failures_;
 };
