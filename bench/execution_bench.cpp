@@ -10,6 +10,7 @@
 //
 //   execution_bench [--repeticiones R] N...      (default: 100 10000, R = 15)
 #include "cli.hpp"
+#include "medida.hpp"
 #include "platform/host/fixture.hpp"
 #include "platform/host/repository.hpp"
 #include "platform/host/sqlite_db.hpp"
@@ -34,19 +35,11 @@
 #include <vector>
 
 using namespace orvex;
-using Reloj = std::chrono::steady_clock;
+using bench::picoKiB;
+using bench::Reloj;
+using bench::segundos;
 
 namespace {
-
-double segundos(Reloj::time_point desde) {
-    return std::chrono::duration<double>(Reloj::now() - desde).count();
-}
-
-long picoKiB() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss;
-}
 
 // The gestures of one step, handed to the session as a script would.
 class Cola : public app::GestureSource {

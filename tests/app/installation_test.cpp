@@ -5,12 +5,8 @@
 #include "platform/com/registry.hpp"
 #include "platform/help/language_module.hpp"
 
-#include <nlohmann/json.hpp>
-
 namespace orvex::app::testing {
 namespace {
-
-using nlohmann::ordered_json;
 
 class Installation : public AppTest {
 protected:
@@ -29,14 +25,6 @@ protected:
         com::setRegistry(nullptr);
         return where.ruta;
     }
-    std::vector<ordered_json> events(const std::string& out, const std::string& kind) {
-        std::vector<ordered_json> found;
-        for (const auto& l : lines(out)) {
-            auto ev = ordered_json::parse(l);
-            if (ev["event"] == kind) found.push_back(ev);
-        }
-        return found;
-    }
     std::filesystem::path before;
 };
 
@@ -49,12 +37,12 @@ TEST_F(Installation, AServerFolderGivesTheHelpPagesAndTheLanguageModuleBesideIt)
     auto r = run(std::string(kCompileTienda) + "panel help\n", {"--json", "--server", server.string()});
     ASSERT_EQ(r.code, 0) << r.out << r.err;
 
-    const auto helps = events(r.out, "help");
+    const auto helps = jsonEvents(r.out, "help");
     ASSERT_EQ(helps.size(), 1u);
     EXPECT_EQ(helps[0]["file"], "Orvex.chm");
     EXPECT_EQ(helps[0]["page"], "Orvex.chm/mensajesdecompilación.htm");
     bool translated = false;
-    for (const auto& m : events(r.out, "message"))
+    for (const auto& m : jsonEvents(r.out, "message"))
         translated =
             translated || m["text"].get<std::string>().rfind("End of the compile of <Tienda>", 0) == 0;
     EXPECT_TRUE(translated) << r.out;

@@ -2,46 +2,22 @@
 // in place with `cell`.
 #include "app_test_support.hpp"
 
-#include <nlohmann/json.hpp>
-
 namespace orvex::app::testing {
 namespace {
 
-using nlohmann::ordered_json;
-
-// A running space with a category; a product, which needs one, leaves the activity log open.
-const std::string kProductoSinCategoria = std::string(kCompileTienda) +
-                                          "menu TreeView Orvexia Ejecución Iniciar...\n"
-                                          "click Nuevo...\n"
-                                          "type NombreEspacio Espacio1\n"
-                                          "click ...\n"
-                                          "node tvPackages Ejecucion\n"
-                                          "click OK\n"
-                                          "choose diagramas Objetos\n"
-                                          "click Aceptar\n"
-                                          "click Ejecutar\n"
-                                          "panel instantiate Categoria in Tienda\n"
-                                          "panel instantiate Producto in Tienda\n";
+// A running space where a product without its category left the activity log open.
+const std::string kProductoSinCategoriaAbierto =
+    std::string(kCompileTienda) + kIniciarEspacio1 + kProductoSinCategoria;
 // From the activity log to the missing-link dialog of the product.
 const std::string kCrearEnlace = "row ObjetosAfectados 1\n"
                                  "click Diagnosticar...\n"
                                  "choose Seleccionar: \"Crear Enlace(s) Faltante(s)\"\n"
                                  "click Solucionar...\n";
 
-class ListGestures : public AppTest {
-protected:
-    std::vector<ordered_json> expects(const std::string& out) {
-        std::vector<ordered_json> found;
-        for (const auto& l : lines(out)) {
-            auto ev = ordered_json::parse(l);
-            if (ev["event"] == "expect") found.push_back(ev);
-        }
-        return found;
-    }
-};
+using ListGestures = AppTest;
 
 TEST_F(ListGestures, ExpectReadsTheCheckMarkOfARowByNumberOrText) {
-    auto r = run(kProductoSinCategoria + kCrearEnlace +
+    auto r = run(kProductoSinCategoriaAbierto + kCrearEnlace +
                      "expect Enlaces 1 unchecked\n"
                      "expect \"Seleccionar Enlaces a Crear:\" \"Categoria1: Categoria\" checked\n"
                      "checkrow Enlaces 1\n"
@@ -52,7 +28,7 @@ TEST_F(ListGestures, ExpectReadsTheCheckMarkOfARowByNumberOrText) {
                      "click Actualizar\n",
                  {"--json"});
     EXPECT_EQ(r.code, kExitExpectFailed) << r.out << r.err;
-    const auto found = expects(r.out);
+    const auto found = jsonEvents(r.out, "expect");
     ASSERT_EQ(found.size(), 4u);
     const std::vector<std::pair<bool, std::string>> outcomes = {
         {true, "unchecked"}, {false, "unchecked"}, {true, "checked"}, {false, "checked"}};
@@ -73,23 +49,19 @@ TEST_F(ListGestures, ExpectOnARowIsRefusedWhereThereIsNoSuchMark) {
         {"expect Asociacion 1 checked", "\"Asociacion\" is a edit, not a list"},
     };
     for (const auto& c : cases) {
-        auto r = run(kProductoSinCategoria + kCrearEnlace + c.gesture + "\n");
+        auto r = run(kProductoSinCategoriaAbierto + kCrearEnlace + c.gesture + "\n");
         EXPECT_EQ(r.code, kExitRefused) << c.gesture;
         EXPECT_NE(r.out.find("  refused: " + c.refusal + "\n"), std::string::npos) << r.out;
     }
     // A list without check boxes: the problem list of the problem dialog.
-    auto r = run(kProductoSinCategoria + "row ObjetosAfectados 1\nclick Diagnosticar...\n"
-                                         "expect Problemas 1 checked\n");
+    auto r = run(kProductoSinCategoriaAbierto + "row ObjetosAfectados 1\nclick Diagnosticar...\n"
+                                                "expect Problemas 1 checked\n");
     EXPECT_EQ(r.code, kExitRefused);
     EXPECT_NE(r.out.find("  refused: \"Problemas\" has no check boxes\n"), std::string::npos) << r.out;
 }
 
 TEST_F(ListGestures, CellEditsTheValueColumnOfAListInPlace) {
-    auto r = run(kProductoSinCategoria + kCrearEnlace +
-                 "checkrow Enlaces 1\n"
-                 "click Resolver\n"
-                 "click Cerrar\n"
-                 "click Actualizar\n"
+    auto r = run(kProductoSinCategoriaAbierto + kProductoEnlazado +
                  "panel rightclick object Producto2 in Espacio1 of Tienda\n"
                  "popup Atributos\n"
                  "cell Propiedades \"codigo (int )\" doce\n"

@@ -5,26 +5,8 @@
 namespace orvex::app::testing {
 namespace {
 
-const std::string kEspacioConProducto = std::string(kCompileTienda) +
-                                        "menu TreeView Orvexia Ejecución Iniciar...\n"
-                                        "click Nuevo...\n"
-                                        "type NombreEspacio Espacio1\n"
-                                        "click ...\n"
-                                        "node tvPackages Ejecucion\n"
-                                        "click OK\n"
-                                        "choose diagramas Objetos\n"
-                                        "click Aceptar\n"
-                                        "click Ejecutar\n"
-                                        "panel instantiate Categoria in Tienda\n"
-                                        "panel instantiate Producto in Tienda\n"
-                                        "row ObjetosAfectados 1\n"
-                                        "click Diagnosticar...\n"
-                                        "choose Seleccionar: \"Crear Enlace(s) Faltante(s)\"\n"
-                                        "click Solucionar...\n"
-                                        "checkrow Enlaces 1\n"
-                                        "click Resolver\n"
-                                        "click Cerrar\n"
-                                        "click Actualizar\n";
+const std::string kEspacioConProducto =
+    std::string(kCompileTienda) + kIniciarEspacio1 + kProductoSinCategoria + kProductoEnlazado;
 
 TEST_F(AppTest, ShellShowsGridEditorsAndTheCellBeingEdited) {
     auto r = cli({"shell", repo.string()}, kEspacioConProducto +
