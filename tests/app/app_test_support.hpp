@@ -114,5 +114,15 @@ inline const char* kProductoEnlazado = "row ObjetosAfectados 1\n"
                                        "click Resolver\n"
                                        "click Cerrar\n"
                                        "click Actualizar\n";
+// After kProductoEnlazado: the product's code edited to a text that is no number, which leaves the activity
+// log open; its diagnosis opens the dialog that modifies inconsistent attributes.
+inline const char* kCodigoMalFormado = "panel rightclick object Producto2 in Espacio1 of Tienda\n"
+                                       "popup Atributos\n"
+                                       "cell Propiedades \"codigo (int )\" doce\n"
+                                       "click Guardar\n"
+                                       "row ObjetosAfectados 1\n"
+                                       "click Diagnosticar...\n"
+                                       "choose Seleccionar: \"Modificar Atributo(s)\"\n"
+                                       "click Solucionar...\n";
 
 } // namespace orvex::app::testing

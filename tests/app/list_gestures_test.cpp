@@ -61,15 +61,7 @@ TEST_F(ListGestures, ExpectOnARowIsRefusedWhereThereIsNoSuchMark) {
 }
 
 TEST_F(ListGestures, CellEditsTheValueColumnOfAListInPlace) {
-    auto r = run(kProductoSinCategoriaAbierto + kProductoEnlazado +
-                 "panel rightclick object Producto2 in Espacio1 of Tienda\n"
-                 "popup Atributos\n"
-                 "cell Propiedades \"codigo (int )\" doce\n"
-                 "click Guardar\n"
-                 "row ObjetosAfectados 1\n"
-                 "click Diagnosticar...\n"
-                 "choose Seleccionar: \"Modificar Atributo(s)\"\n"
-                 "click Solucionar...\n"
+    auto r = run(kProductoSinCategoriaAbierto + kProductoEnlazado + kCodigoMalFormado +
                  "expect Resolver disabled\n"
                  "cell Atributos 1 trece\n" // still not a number: refused by the dialog, the value stays
                  "expect Atributos value doce\n"

@@ -9,15 +9,7 @@ const std::string kEspacioConProducto =
     std::string(kCompileTienda) + kIniciarEspacio1 + kProductoSinCategoria + kProductoEnlazado;
 
 TEST_F(AppTest, ShellShowsGridEditorsAndTheCellBeingEdited) {
-    auto r = cli({"shell", repo.string()}, kEspacioConProducto +
-                                               "panel rightclick object Producto2 in Espacio1 of Tienda\n"
-                                               "popup Atributos\n"
-                                               "cell Propiedades \"codigo (int )\" doce\n"
-                                               "click Guardar\n"
-                                               "row ObjetosAfectados 1\n"
-                                               "click Diagnosticar...\n"
-                                               "choose Seleccionar: \"Modificar Atributo(s)\"\n"
-                                               "click Solucionar...\n"
+    auto r = cli({"shell", repo.string()}, kEspacioConProducto + kCodigoMalFormado +
                                                "edit 1\n"
                                                "key Escape\n"
                                                "click Cancelar\n"
