@@ -17,6 +17,7 @@
 // those indexes are dropped, leaving only the primary keys, as in the host tool's own sample file. With
 // --conservar the generated files are kept and their paths printed.
 #include "host_en_memoria.hpp"
+#include "medida.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
 #include "platform/host/repository.hpp"
@@ -36,19 +37,11 @@
 #include <vector>
 
 using namespace orvex;
-using Reloj = std::chrono::steady_clock;
+using bench::picoKiB;
+using bench::Reloj;
+using bench::segundos;
 
 namespace {
-
-double segundos(Reloj::time_point desde) {
-    return std::chrono::duration<double>(Reloj::now() - desde).count();
-}
-
-long picoKiB() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss;
-}
 
 class Sql {
 public:

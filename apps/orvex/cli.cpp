@@ -1,6 +1,7 @@
 #include "cli.hpp"
 
 #include "diagram_command.hpp"
+#include "installation.hpp"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -9,12 +10,22 @@ namespace orvex::app {
 
 namespace {
 
-void addSessionOptions(CLI::App& cmd, SessionOptions& o, bool withJson = true) {
+// --server and --registry as written, checked and turned into paths once the command line is parsed.
+struct InstallationOptions {
+    std::optional<std::string> server;
+    std::optional<std::string> registry;
+};
+
+void addSessionOptions(CLI::App& cmd, SessionOptions& o, InstallationOptions& install, bool withJson = true) {
     if (withJson) cmd.add_flag("--json", o.json, "print the transcript as JSON Lines");
     cmd.add_option("--locale", o.locale, "decimal separator and short date format: es (default) or en")
         ->check(CLI::IsMember({"es", "en"}));
     cmd.add_option("--today", o.today, "the date used for new date values (YYYY-MM-DD)");
     cmd.add_option("--library-version", o.libraryVersion, "the host's LibraryVersion");
+    cmd.add_option("--server", install.server,
+                   "register the add-in's server under PATH (a folder stands for Orvex_Addin.dll in it); "
+                   "help pages and language modules are looked for beside it");
+    cmd.add_option("--registry", install.registry, "the registry file to use instead of the per-user one");
 }
 
 } // namespace
@@ -26,21 +37,22 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     app.set_help_all_flag("--help-all", "show the help of every command");
 
     SessionOptions sessionOptions;
+    InstallationOptions installation;
     std::string repo, script;
 
     auto* run =
         app.add_subcommand("run", "perform a gesture script on a repository and print the transcript");
-    addSessionOptions(*run, sessionOptions);
+    addSessionOptions(*run, sessionOptions, installation);
     run->add_option("REPO", repo, "the repository file")->required();
     run->add_option("SCRIPT", script, "the gesture script")->required();
 
     auto* shell = app.add_subcommand("shell", "type gestures at a prompt; dialogs are drawn in the terminal");
-    addSessionOptions(*shell, sessionOptions);
+    addSessionOptions(*shell, sessionOptions, installation);
     shell->add_option("REPO", repo, "the repository file")->required();
 
     CompileRequest compile;
     auto* comp = app.add_subcommand("compile", "compile a package as a model and print its diagnostics");
-    addSessionOptions(*comp, sessionOptions);
+    addSessionOptions(*comp, sessionOptions, installation);
     comp->add_option("REPO", compile.repo, "the repository file")->required();
     comp->add_option("PACKAGE", compile.package, "the package to compile (path or #id)")->required();
     comp->add_option("--name", compile.name, "the model's name (default: the package's name)");
@@ -87,6 +99,11 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             const auto& t = sessionOptions.today;
             if (t.size() != 10 || t[4] != '-' || t[7] != '-')
                 throw UserError("--today takes a date written YYYY-MM-DD, not \"" + t + "\"");
+        }
+        if (installation.server) sessionOptions.server = serverPathFor(*installation.server);
+        if (installation.registry) {
+            checkRegistryFile(*installation.registry);
+            sessionOptions.registry = *installation.registry;
         }
         if (*run) return runScript(repo, script, sessionOptions, out, err);
         if (*shell) return runShell(repo, sessionOptions, out, err, in);

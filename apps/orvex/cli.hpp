@@ -34,6 +34,11 @@ struct SessionOptions {
     std::string locale = "es";
     std::string today;                 // YYYY-MM-DD, empty for the real date
     std::optional<int> libraryVersion; // the host's LibraryVersion; the host's default when unset
+    // The add-in's server path to register (its help pages and language modules are beside it); the
+    // program's folder when unset.
+    std::optional<std::filesystem::path> server;
+    // The registry file to use instead of the per-user one.
+    std::optional<std::filesystem::path> registry;
 };
 
 // Runs the command line; out and err receive what the command prints. in is read by `shell`.

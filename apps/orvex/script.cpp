@@ -203,6 +203,7 @@ const std::vector<Form>& forms() {
         {{"key", "$"}, K::Key, F::Dialog, "", "key Enter|Tab|Escape"},
         {{"expect", "$", "value", "$"}, K::Expect, F::Dialog, "value", "expect CONTROL value TEXT"},
         {{"expect", "$", "$"}, K::Expect, F::Dialog, "", "expect CONTROL enabled|disabled|checked|unchecked"},
+        {{"expect", "$", "$", "$"}, K::Expect, F::Dialog, "row", "expect CONTROL ROW checked|unchecked"},
 
         {{"popup", "none"}, K::Popup, F::Reply, "none", "popup none"},
         {{"popup", "$"}, K::Popup, F::Reply, "", "popup CAPTION"},
@@ -348,6 +349,10 @@ void validate(Gesture& g, int lineNo) {
                                               "\" (use enabled, disabled, checked, unchecked or value TEXT)");
             g.sub = st;
             g.args.pop_back();
+        } else if (g.sub == "row") {
+            const auto& st = g.args[2];
+            if (st != "checked" && st != "unchecked")
+                throw ScriptError(lineNo, "a list row is expected checked or unchecked, not \"" + st + "\"");
         } else {
             // args: CONTROL TEXT
         }

@@ -67,7 +67,7 @@ enum class GestureKind {
     Cell,
     Ellipsis,
     Key,
-    Expect, // sub: enabled|disabled|checked|unchecked|value
+    Expect, // sub: enabled|disabled|checked|unchecked|value|row (args CONTROL ROW STATE)
     Popup,  // args: CAPTION, or none (sub "none")
     Answer,
     PickDate,

@@ -93,34 +93,9 @@ addin::TOrvex& Session::addin() {
     return *impl_->addin;
 }
 
-// The add-in is installed the way its setup would: the registry (one file per user, ORVEX_REGISTRY to choose
-// another) says where its server lives, and its help file and language modules sit beside the program.
+// The add-in is installed the way its setup would (installation.hpp).
 void Session::installAddin() {
-    std::filesystem::path file;
-    if (const char* env = std::getenv("ORVEX_REGISTRY"); env != nullptr && *env != '\0')
-        file = env;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        file = std::filesystem::path(home) / ".config" / "orvex" / "registry";
-    if (!file.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-        try {
-            com::setRegistry(std::make_shared<com::FileRegistry>(file));
-        } catch (const std::exception&) {
-            com::setRegistry(std::make_shared<com::MemoryRegistry>());
-        }
-    }
-    try {
-        addin::registrarServidor(help::modulePath().string());
-    } catch (const std::exception&) {
-        // The registry file could not be saved (a full disk, a read-only folder, ...): this run goes on with
-        // the registry in memory, and the file stays as it was.
-        auto& current = com::registry();
-        auto* guardado = dynamic_cast<com::MemoryRegistry*>(&current);
-        com::setRegistry(guardado != nullptr ? std::make_shared<com::MemoryRegistry>(*guardado)
-                                             : std::make_shared<com::MemoryRegistry>());
-        addin::registrarServidor(help::modulePath().string());
-    }
+    impl_->installation.emplace(options_);
 }
 
 void Session::reportWindowCall(const host::WindowCall& c) {
@@ -225,6 +200,7 @@ void Session::close() {
     addin::desregistrarFabrica(com::classFactory());
     help::setHelpViewer(nullptr);
     if (impl_->repo) impl_->repo->close();
+    impl_->installation.reset();
 }
 
 int Session::exitCode() const {
@@ -701,6 +677,7 @@ void Session::performDialog(const Gesture& g, toolkit::Form* modal) {
         break;
     case GestureKind::Expect: {
         const auto outcome = g.sub == "value" ? toolkit::expectValue(form, g.args[0], g.args[1])
+                             : g.sub == "row" ? toolkit::expectRowState(form, g.args[0], g.args[1], g.args[2])
                                               : toolkit::expectState(form, g.args[0], g.sub);
         transcript_.expect(g.args[0], outcome.ok, outcome.actual);
         if (!outcome.ok) noteProblem("expect " + g.args[0] + " failed: actual \"" + outcome.actual + "\"");

@@ -2,6 +2,7 @@
 // The parts of a session that its source files share: the host, the add-in and the panel component.
 #include "addin/controller/orvex.hpp"
 #include "help_event.hpp"
+#include "installation.hpp"
 #include "platform/help/help_viewer.hpp"
 #include "platform/host/repository.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
@@ -25,6 +26,7 @@ struct Session::Impl {
     std::optional<toolkit::ScopedDriver> driverScope;
     std::optional<toolkit::ScopedObserver> observerScope;
     std::shared_ptr<help::RecordingHelpViewer> help;
+    std::optional<AddinInstallation> installation;
     std::optional<HelpShown> lastHelp; // the last help the add-in opened, for `show help`
     bool connected = false;
     bool fileOpen = false;

@@ -35,6 +35,7 @@ Json controlJson(const toolkit::ControlDescription& c) {
         if (!r.pickList.empty()) jr["pickList"] = r.pickList;
         if (r.readOnly) jr["readOnly"] = true;
         if (r.ellipsis) jr["ellipsis"] = true;
+        if (r.editing) jr["editing"] = *r.editing;
         rows.push_back(jr);
     }
     j["rows"] = rows;

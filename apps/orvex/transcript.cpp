@@ -89,6 +89,18 @@ void renderControls(std::ostringstream& os, const Json& controls) {
                         os << " " << quote(cell.is_string() ? cell.get<std::string>() : cell.dump());
                 else if (r.contains("text"))
                     os << " " << quote(str(r, "text"));
+                // What a person sees of a grid row's editor, and of a cell being edited in place.
+                // A row with choices is not typed into: its choices say how it is edited.
+                if (r.contains("pickList") && r["pickList"].is_array()) {
+                    os << " choices:";
+                    for (const auto& item : r["pickList"])
+                        os << " " << quote(item.is_string() ? item.get<std::string>() : item.dump());
+                } else if (r.value("readOnly", false)) {
+                    os << " (read-only)";
+                }
+                if (r.value("ellipsis", false)) os << " [...]";
+                if (r.contains("editing") && r["editing"].is_string())
+                    os << " editing: " << quote(r["editing"].get<std::string>());
                 if (r.contains("children")) renderTree(os, r["children"], 2);
             }
         }

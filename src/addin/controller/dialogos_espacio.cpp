@@ -14,24 +14,6 @@ namespace orvex::addin {
 
 using messages::TMensaje;
 
-namespace {
-
-// Makes an object diagram named nombre in the host package idPaquete and answers it (name and host id).
-// The space creation road makes its diagrams the same way; the two are to share one helper once both exist.
-std::unique_ptr<model::Nodo> crearDiagramaObjetos(ea::IDualRepository& repositorio, std::int32_t idPaquete,
-                                                  const std::string& nombre) {
-    ea::PackagePtr paquete = repositorio.GetPackageByID(idPaquete);
-    auto diagrama = com::queryInterface<ea::IDualDiagram>(paquete->Diagrams()->AddNew(nombre, "Object"));
-    if (!diagrama) return nullptr;
-    diagrama->Update();
-    auto nodo = std::make_unique<model::Nodo>();
-    nodo->Nombre = diagrama->Name();
-    nodo->IdNodo = diagrama->DiagramID();
-    return nodo;
-}
-
-} // namespace
-
 void TOrvex::opcionesEjecucion() {
     EstadoGlobal& g = global_;
     g.frmOpcionesEjecucion = std::make_unique<dialogs::TopcionesEjecucion>(*this);
@@ -62,9 +44,13 @@ void TOrvex::mostrardetallesEspacio() {
                 if (diagrama && diagrama->DiagramID() != idActivo)
                     dialogo.AgregarDiagrama(diagrama->Name(), diagrama->DiagramID());
             }
-            const std::int32_t idPaquete = paquete->IdNodo;
-            dialogo.CrearDiagrama = [repositorio, idPaquete](const std::string& nombre) {
-                return crearDiagramaObjetos(*repositorio, idPaquete, nombre);
+            // A new object diagram in the space's package, made as the space creation road makes its own.
+            dialogo.CrearDiagrama = [this, repositorio, paquete](const std::string& nombre) {
+                const std::int32_t id = AgregarPAqueteyDiagramaEA(nombre, paquete->Nombre, *paquete, nullptr);
+                auto nodo = std::make_unique<model::Nodo>();
+                nodo->Nombre = repositorio->GetDiagramByID(id)->Name();
+                nodo->IdNodo = id;
+                return nodo;
             };
         }
         if (dialogo.DiagramaBox.Count() > 0) dialogo.DiagramaBox.SetItemIndex(0);

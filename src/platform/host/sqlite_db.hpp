@@ -133,6 +133,8 @@ public:
     bool inTransaction() const;
     // True once a call on this connection met a damaged page or index (DamagedFileError).
     bool damaged() const;
+    // The connection itself, for instruments that watch it (the benchmarks' statement timing).
+    sqlite3* handle() const { return db_; }
 
 private:
     sqlite3* db_ = nullptr;

@@ -21,15 +21,17 @@ std::string labelCaptionFor(const Form& form, const Control& control) {
     return {};
 }
 
-void describeTree(const std::vector<TreeNode*>& nodes, std::vector<RowDescription>& rows) {
+void describeTree(const TreeView& tree, const std::vector<TreeNode*>& nodes,
+                  std::vector<RowDescription>& rows) {
     for (TreeNode* node : nodes) {
         RowDescription row;
         row.texts = {node->Text()};
         row.image = node->ImageIndex();
         row.selected = node->Selected();
         row.level = node->Level();
+        if (tree.EditingNode() == node) row.editing = tree.EditText();
         rows.push_back(std::move(row));
-        describeTree(node->Children(), rows);
+        describeTree(tree, node->Children(), rows);
     }
 }
 
@@ -76,6 +78,7 @@ ControlDescription describeControl(const Form& form, const Control& c) {
             if (list.CheckBoxes()) row.checked = item->Checked();
             row.image = item->ImageIndex();
             row.selected = item->Selected();
+            if (list.EditingItem() == item) row.editing = list.EditText();
             d.rows.push_back(std::move(row));
         }
         break;
@@ -83,7 +86,7 @@ ControlDescription describeControl(const Form& form, const Control& c) {
     case ControlKind::TreeView: {
         const auto& tree = static_cast<const TreeView&>(c);
         d.readOnly = tree.ReadOnly();
-        describeTree(tree.TopNodes(), d.rows);
+        describeTree(tree, tree.TopNodes(), d.rows);
         break;
     }
     case ControlKind::ValueGrid: {

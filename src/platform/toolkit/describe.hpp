@@ -19,6 +19,8 @@ struct RowDescription {
     std::vector<std::string> pickList; // grid rows
     bool readOnly = false;             // grid rows
     bool ellipsis = false;             // grid rows
+    // The text typed so far when the row (a list row, a tree node) is being edited in place.
+    std::optional<std::string> editing;
 };
 
 struct ControlDescription {

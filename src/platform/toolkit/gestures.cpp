@@ -162,7 +162,20 @@ void editInPlace(Form& form, const std::string& text) {
 
 void setCell(Form& form, const std::string& control, const std::string& row, const std::string& text) {
     requireUsableForm(form);
-    ValueGrid& grid = requireControlAs<ValueGrid>(form, control, "a grid");
+    if (auto* list = dynamic_cast<ListView*>(&requireControl(form, control))) {
+        // A list edited in place: its rows' first column is the one a person edits.
+        requireUsable(*list);
+        if (list->ReadOnly()) throw GestureRefused(quoted(control) + " cannot be edited in place");
+        ListItem& item = requireRow(*list, control, row);
+        const bool editingIt = list->EditingItem() == &item;
+        if (!editingIt && (!list->Select(item) || !list->BeginEdit(item)))
+            throw GestureRefused("row " + quoted(row) + " of " + quoted(control) +
+                                 " cannot be edited in place");
+        list->SetEditText(text);
+        list->EndEdit(true);
+        return;
+    }
+    ValueGrid& grid = requireControlAs<ValueGrid>(form, control, "a grid or a list edited in place");
     requireUsable(grid);
     std::string why;
     if (!grid.SetCell(requireGridRow(grid, control, row), text, &why)) throw GestureRefused(why);
@@ -203,6 +216,17 @@ ExpectOutcome expectValue(const Form& form, const std::string& control, const st
     ExpectOutcome out;
     out.actual = c.ValueText();
     out.ok = out.actual == text;
+    return out;
+}
+
+ExpectOutcome expectRowState(const Form& form, const std::string& control, const std::string& row,
+                             const std::string& state) {
+    if (state != "checked" && state != "unchecked") throw GestureRefused("unknown state " + quoted(state));
+    const ListView& list = requireControlAs<ListView>(form, control, "a list");
+    if (!list.CheckBoxes()) throw GestureRefused(quoted(control) + " has no check boxes");
+    ExpectOutcome out;
+    out.actual = requireRow(list, control, row).Checked() ? "checked" : "unchecked";
+    out.ok = out.actual == state;
     return out;
 }
 

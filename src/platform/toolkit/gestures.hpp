@@ -33,7 +33,8 @@ void selectNode(Form& form, const std::string& control, const std::vector<std::s
 // `edit TEXT`: types into the tree node or list cell being edited in place (the focused one first); Enter or
 // Escape (pressKey) ends the edit.
 void editInPlace(Form& form, const std::string& text);
-// `cell CONTROL ROW TEXT`: sets the value of a grid row (typed, or chosen from its pick list).
+// `cell CONTROL ROW TEXT`: sets the value of a grid row (typed, or chosen from its pick list), or, in a list
+// edited in place, selects the row, edits its first column, types TEXT and ends the edit as Enter would.
 void setCell(Form& form, const std::string& control, const std::string& row, const std::string& text);
 // `ellipsis CONTROL ROW`: presses a grid row's ellipsis button.
 void pressEllipsis(Form& form, const std::string& control, const std::string& row);
@@ -50,6 +51,9 @@ struct ExpectOutcome {
 };
 ExpectOutcome expectState(const Form& form, const std::string& control, const std::string& state);
 ExpectOutcome expectValue(const Form& form, const std::string& control, const std::string& text);
+// `expect CONTROL ROW checked|unchecked`: the check mark of a row of a list with check boxes.
+ExpectOutcome expectRowState(const Form& form, const std::string& control, const std::string& row,
+                             const std::string& state);
 
 // Refuses (GestureRefused) unless a person could act on the form now.
 void requireUsableForm(const Form& form);
