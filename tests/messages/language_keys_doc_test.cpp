@@ -1,6 +1,6 @@
 // The list of language-module keys the README points to names every key of the string table, in table order,
 // and nothing else, so that a key added to the table cannot be missing from it.
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 #include "support/paths.hpp"
 
 #include <fstream>
@@ -11,7 +11,7 @@
 namespace {
 
 TEST(LanguageKeysDocument, ListsEveryKeyOfTheTableInOrder) {
-    std::ifstream doc(orvex::testing::sourceDir() / "docs" / "language-keys.md");
+    std::ifstream doc(orvex::test::sourceDir() / "docs" / "language-keys.md");
     ASSERT_TRUE(doc) << "docs/language-keys.md is missing";
     std::vector<std::string> listed;
     for (std::string line; std::getline(doc, line);) {
