@@ -1,5 +1,7 @@
 #include "script.hpp"
 
+#include "base/nearest.hpp"
+
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -409,7 +411,13 @@ std::optional<Gesture> parseGesture(std::string_view line, int lineNo) {
         validate(g, lineNo);
         return g;
     }
-    if (!known) throw ScriptError(lineNo, "unknown gesture \"" + head.text + "\" (type help for the list)");
+    if (!known) {
+        std::vector<std::string> names;
+        for (const auto& form : forms())
+            names.emplace_back(form.pattern.front());
+        throw ScriptError(lineNo, "unknown gesture \"" + head.text + "\"" +
+                                      base::didYouMean(head.text, names) + " (type help for the list)");
+    }
     std::string msg = "malformed \"" + head.text + "\" gesture; expected ";
     for (std::size_t i = 0; i < usages.size(); ++i)
         msg += (i ? " | " : "") + usages[i];

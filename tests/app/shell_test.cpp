@@ -17,7 +17,7 @@ TEST_F(AppTest, ShellDrawsDialogsAndForgivesMistakes) {
                               "quit\n";
     auto r = cli({"shell", repo.string()}, input);
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, "error: unknown gesture \"tipe\" (type help for the list)\n");
+    EXPECT_EQ(r.err, "error: unknown gesture \"tipe\" (did you mean \"type\"?) (type help for the list)\n");
     const std::string& o = r.out;
     // The dialog is drawn when it opens and again when typing changed it; gestures are not echoed.
     const auto first = o.find("[ Compilar Paquete ]  (TCompilar)\n");
