@@ -1,5 +1,7 @@
 // `orvex run` and the `orvex repo` commands.
 #include "cli.hpp"
+#include "outcome.hpp"
+#include "package_lookup.hpp"
 #include "platform/host/fixture.hpp"
 #include "platform/host/repository.hpp"
 #include "session.hpp"
@@ -49,11 +51,20 @@ int runScript(const std::filesystem::path& repo, const std::filesystem::path& sc
     Session session(options, transcript, source);
     session.open(repo);
     session.run();
+    const std::vector<std::string> inError =
+        options.failOnError ? modelsInError(session) : std::vector<std::string>{};
     session.close();
-    const int code = session.exitCode();
+    transcript.expectationSummary();
+    int code = session.exitCode();
     if (code != kExitOk && code != kExitExpectFailed && !session.firstProblem().empty()) {
         out.flush();
         err << "orvex: " << script.string() << ": " << session.firstProblem() << "\n";
+    }
+    if (code == kExitOk && !inError.empty()) {
+        out.flush();
+        for (const auto& name : inError)
+            err << "orvex: " << script.string() << ": the model " << name << " is in error\n";
+        code = kExitInError;
     }
     return code;
 }
@@ -70,6 +81,8 @@ void requireNewFile(const std::filesystem::path& file) {
                         "\" in");
 }
 
+} // namespace
+
 std::shared_ptr<host::Repository> openRepository(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) throw UserError("no repository file \"" + file.string() + "\"");
@@ -80,8 +93,6 @@ std::shared_ptr<host::Repository> openRepository(const std::filesystem::path& fi
     }
 }
 
-} // namespace
-
 void repoNew(const std::filesystem::path& file) {
     requireNewFile(file);
     try {
@@ -91,16 +102,32 @@ void repoNew(const std::filesystem::path& file) {
     }
 }
 
-void repoImport(const std::filesystem::path& fixture, const std::filesystem::path& file) {
+void repoImport(const std::filesystem::path& fixture, const std::filesystem::path& file, bool force) {
     const std::string text = readFile(fixture, "fixture");
-    requireNewFile(file);
+    std::error_code ec;
+    const bool replace = force && std::filesystem::exists(file, ec);
+    if (replace && !std::filesystem::is_regular_file(file, ec))
+        throw UserError("\"" + file.string() + "\" is not a regular file; --force only replaces a file");
+    // A replaced file is made beside it and renamed over it only once it is complete.
+    const std::filesystem::path target =
+        replace ? std::filesystem::path(file.string() + ".orvex-import") : file;
+    if (replace) std::filesystem::remove(target, ec);
+    requireNewFile(target);
     try {
-        host::importFixture(text, file, fixture.string())->close();
+        host::importFixture(text, target, fixture.string())->close();
     } catch (const host::FixtureError& e) {
         throw UserError(e.what());
     } catch (const std::exception& e) {
+        std::filesystem::remove(target, ec);
         throw UserError("cannot make \"" + file.string() + "\" from \"" + fixture.string() +
                         "\": " + e.what());
+    }
+    if (!replace) return;
+    std::filesystem::rename(target, file, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+        throw UserError("cannot replace \"" + file.string() + "\": " + ec.message(), kExitToolFailed);
     }
 }
 
@@ -118,9 +145,9 @@ void repoExport(const std::filesystem::path& file, const std::filesystem::path& 
         return;
     }
     std::ofstream f(fixture, std::ios::binary | std::ios::trunc);
-    if (!f) throw UserError("cannot write \"" + fixture.string() + "\"");
+    if (!f) throw UserError("cannot write \"" + fixture.string() + "\"", kExitToolFailed);
     f << text;
-    if (!f.flush()) throw UserError("cannot write \"" + fixture.string() + "\"");
+    if (!f.flush()) throw UserError("cannot write \"" + fixture.string() + "\"", kExitToolFailed);
 }
 
 } // namespace orvex::app
