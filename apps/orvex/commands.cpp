@@ -6,6 +6,7 @@
 #include "platform/host/repository.hpp"
 #include "session.hpp"
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -37,17 +38,53 @@ std::string readFile(const std::filesystem::path& file, const char* what) {
 
 } // namespace
 
+// "FILE:LINE:COLUMN: error: TEXT" for a problem the session met at "line N: TEXT" (or "FILE: error: TEXT"
+// when it names no line), as compilers write them.
+std::string scriptProblemLine(const std::filesystem::path& script, const std::string& scriptText,
+                              const std::string& problem) {
+    std::string where = script.string();
+    std::string text = problem;
+    if (problem.rfind("line ", 0) == 0) {
+        const auto colon = problem.find(": ");
+        int line = 0;
+        const auto number = problem.substr(5, colon == std::string::npos ? 0 : colon - 5);
+        auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), line);
+        if (ec == std::errc() && p == number.data() + number.size() && line > 0) {
+            std::size_t start = 0;
+            for (int l = 1; l < line && start != std::string::npos; ++l) {
+                start = scriptText.find('\n', start);
+                if (start != std::string::npos) ++start;
+            }
+            std::string_view lineText;
+            if (start != std::string::npos) {
+                const auto end = scriptText.find('\n', start);
+                lineText =
+                    std::string_view(scriptText).substr(start, end == std::string::npos ? end : end - start);
+            }
+            where += ":" + std::to_string(line) + ":" + std::to_string(firstColumn(lineText));
+            text = problem.substr(colon + 2);
+        }
+    }
+    return where + ": error: " + text;
+}
+
 int runScript(const std::filesystem::path& repo, const std::filesystem::path& script,
               const SessionOptions& options, std::ostream& out, std::ostream& err) {
-    // The whole script is read first: a malformed line stops the run before the repository is touched.
-    std::vector<Gesture> gestures;
-    try {
-        gestures = parseScript(readFile(script, "script"));
-    } catch (const ScriptError& e) {
-        throw UserError(script.string() + ":" + std::to_string(e.line()) + ": " + e.what());
+    // The whole script is read first, and every malformed line reported: a script with one stops before
+    // the repository is touched.
+    const std::string text = readFile(script, "script");
+    constexpr std::size_t kMostProblems = 20;
+    ParsedScript parsed = parseScriptCollecting(text, kMostProblems);
+    if (!parsed.problems.empty()) {
+        for (const auto& p : parsed.problems)
+            err << script.string() << ":" << p.line << ":" << p.column << ": error: " << p.reason << "\n";
+        if (parsed.moreProblems)
+            err << script.string() << ": error: more than " << kMostProblems
+                << " malformed lines; stopped there\n";
+        return kExitRefused;
     }
     Transcript transcript(out, options.json ? TranscriptFormat::Json : TranscriptFormat::Text);
-    ScriptSource source(std::move(gestures));
+    ScriptSource source(std::move(parsed.gestures));
     Session session(options, transcript, source);
     session.open(repo);
     session.run();
@@ -58,7 +95,7 @@ int runScript(const std::filesystem::path& repo, const std::filesystem::path& sc
     int code = session.exitCode();
     if (code != kExitOk && code != kExitExpectFailed && !session.firstProblem().empty()) {
         out.flush();
-        err << "orvex: " << script.string() << ": " << session.firstProblem() << "\n";
+        err << scriptProblemLine(script, text, session.firstProblem()) << "\n";
     }
     if (code == kExitOk && !inError.empty()) {
         out.flush();

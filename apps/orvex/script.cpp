@@ -439,6 +439,36 @@ std::vector<Gesture> parseScript(std::string_view text) {
     return out;
 }
 
+int firstColumn(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && isBlank(line[i]))
+        ++i;
+    return i < line.size() ? static_cast<int>(i) + 1 : 1;
+}
+
+ParsedScript parseScriptCollecting(std::string_view text, std::size_t limit) {
+    ParsedScript out;
+    int lineNo = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        const auto nl = text.find('\n', pos);
+        const auto line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        ++lineNo;
+        try {
+            if (auto g = parseGesture(line, lineNo)) out.gestures.push_back(std::move(*g));
+        } catch (const ScriptError& e) {
+            if (out.problems.size() == limit) {
+                out.moreProblems = true;
+                break;
+            }
+            out.problems.push_back({lineNo, firstColumn(line), e.what()});
+        }
+        if (nl == std::string_view::npos) break;
+        pos = nl + 1;
+    }
+    return out;
+}
+
 const std::vector<std::string>& gestureSummary() {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> v;
