@@ -36,7 +36,28 @@ std::string readFile(const std::filesystem::path& file, const char* what) {
     return ss.str();
 }
 
-} // namespace
+// Line n (1-based) of a text, empty when the text is shorter.
+std::string_view nthLine(std::string_view text, int n) {
+    std::size_t start = 0;
+    for (int l = 1; l < n && start != std::string_view::npos; ++l) {
+        start = text.find('\n', start);
+        if (start != std::string_view::npos) ++start;
+    }
+    if (start == std::string_view::npos) return {};
+    const auto end = text.find('\n', start);
+    return text.substr(start, end == std::string_view::npos ? end : end - start);
+}
+
+// A fixture's problem as a compiler writes it: "FILE:LINE:COLUMN: error: TEXT", the column where the line's
+// item starts.
+std::string fixtureProblemLine(const std::string& source, const std::string& text,
+                               const host::FixtureError& e) {
+    const std::string prefix = source + ":" + std::to_string(e.line()) + ": ";
+    const std::string what = e.what();
+    if (what.rfind(prefix, 0) != 0 || e.line() <= 0) return what;
+    return source + ":" + std::to_string(e.line()) + ":" +
+           std::to_string(firstColumn(nthLine(text, e.line()))) + ": error: " + what.substr(prefix.size());
+}
 
 // "FILE:LINE:COLUMN: error: TEXT" for a problem the session met at "line N: TEXT" (or "FILE: error: TEXT"
 // when it names no line), as compilers write them.
@@ -50,23 +71,15 @@ std::string scriptProblemLine(const std::filesystem::path& script, const std::st
         const auto number = problem.substr(5, colon == std::string::npos ? 0 : colon - 5);
         auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), line);
         if (ec == std::errc() && p == number.data() + number.size() && line > 0) {
-            std::size_t start = 0;
-            for (int l = 1; l < line && start != std::string::npos; ++l) {
-                start = scriptText.find('\n', start);
-                if (start != std::string::npos) ++start;
-            }
-            std::string_view lineText;
-            if (start != std::string::npos) {
-                const auto end = scriptText.find('\n', start);
-                lineText =
-                    std::string_view(scriptText).substr(start, end == std::string::npos ? end : end - start);
-            }
-            where += ":" + std::to_string(line) + ":" + std::to_string(firstColumn(lineText));
+            where +=
+                ":" + std::to_string(line) + ":" + std::to_string(firstColumn(nthLine(scriptText, line)));
             text = problem.substr(colon + 2);
         }
     }
     return where + ": error: " + text;
 }
+
+} // namespace
 
 int runScript(const std::filesystem::path& repo, const std::filesystem::path& script,
               const SessionOptions& options, std::ostream& out, std::ostream& err) {
@@ -153,7 +166,7 @@ void repoImport(const std::filesystem::path& fixture, const std::filesystem::pat
     try {
         host::importFixture(text, target, fixture.string())->close();
     } catch (const host::FixtureError& e) {
-        throw UserError(e.what());
+        throw UserError(fixtureProblemLine(fixture.string(), text, e));
     } catch (const std::exception& e) {
         std::filesystem::remove(target, ec);
         throw UserError("cannot make \"" + file.string() + "\" from \"" + fixture.string() +

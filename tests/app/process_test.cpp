@@ -232,7 +232,8 @@ TEST_F(ProcessTest, ImportForceReplacesOnlyWithACompleteRepository) {
     const auto bad = writeFile(dir / "bad.orvex", "package Solo\n  clas A\n");
     const auto refused = runProcess({"repo", "import", "--force", bad.string(), repo.string()});
     EXPECT_EQ(refused.code, 2);
-    EXPECT_NE(refused.err.find("(did you mean \"class\"?)"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err,
+              "orvex: " + bad.string() + ":2:3: error: unknown keyword 'clas' (did you mean \"class\"?)\n");
     EXPECT_EQ(readAll(repo), before);
     const auto replaced = runProcess({"repo", "import", "--force", fixture.string(), repo.string()});
     EXPECT_EQ(replaced.code, 0) << replaced.err;
@@ -303,8 +304,10 @@ TEST_F(ProcessTest, TheReadmeWalkthroughWorksAsWritten) {
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("    model Tienda [COMPILADO]\n"), std::string::npos) << r.out;
     // Each prompt shown is the caption of the dialog on top at that point.
-    for (const auto& p : prompts)
-        if (p != "orvex") EXPECT_NE(r.out.find("[ " + p + " ]"), std::string::npos) << p;
+    for (const auto& p : prompts) {
+        if (p == "orvex") continue;
+        EXPECT_NE(r.out.find("[ " + p + " ]"), std::string::npos) << p;
+    }
 }
 
 } // namespace

@@ -145,6 +145,10 @@ TEST_F(AppTest, ExitCodes) {
          ":2:1: error: \"Compilar\" is not offered in the menu TreeView / -&Orvexia (offered: "
          "\"-&Compilación\", "
          "\"-&Ejecución\", \"-&Documentación\")"},
+        {"caption near one offered", "select package Tienda\nmenu TreeView Orvexia Compilacion\n", 2,
+         ":2:1: error: \"Compilacion\" is not offered in the menu TreeView / -&Orvexia (offered: "
+         "\"-&Compilación\", "
+         "\"-&Ejecución\", \"-&Documentación\") (did you mean \"Compilación\"?)"},
         {"disabled item", "select package Tienda\nmenu TreeView Orvexia Compilación Recompilar...\n", 2,
          ":2:1: error: the menu item \"Recompilar...\" is disabled"},
         {"dialog left open",
