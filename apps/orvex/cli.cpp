@@ -1,9 +1,14 @@
 #include "cli.hpp"
 
+#include "base/nearest.hpp"
 #include "diagram_command.hpp"
 #include "installation.hpp"
+#include "gesture_help.hpp"
+#include "outcome.hpp"
+#include "version.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 
 namespace orvex::app {
@@ -28,6 +33,45 @@ void addSessionOptions(CLI::App& cmd, SessionOptions& o, InstallationOptions& in
     cmd.add_option("--registry", install.registry, "the registry file to use instead of the per-user one");
 }
 
+// "orvex repo ls": the subcommands the parser had entered when it stopped.
+std::string commandChain(CLI::App& app) {
+    std::string chain = "orvex";
+    CLI::App* at = &app;
+    while (at != nullptr) {
+        CLI::App* next = nullptr;
+        for (auto* sub : at->get_subcommands()) {
+            chain += " " + sub->get_name();
+            next = sub;
+            break;
+        }
+        at = next;
+    }
+    return chain;
+}
+
+// An unknown command word, with the nearest command names; "" when the words name commands.
+std::string unknownCommand(CLI::App& app, const std::vector<std::string>& args) {
+    CLI::App* at = &app;
+    std::string chain = "orvex";
+    for (const auto& word : args) {
+        if (word.empty() || word[0] == '-') return {};
+        const auto subs = at->get_subcommands([](CLI::App*) { return true; });
+        if (subs.empty()) return {};
+        std::vector<std::string> names;
+        CLI::App* found = nullptr;
+        for (auto* sub : subs) {
+            names.push_back(sub->get_name());
+            if (sub->get_name() == word) found = sub;
+        }
+        if (found == nullptr)
+            return "unknown command \"" + word + "\" for " + chain + base::didYouMean(word, names) +
+                   " (see " + chain + " --help)";
+        chain += " " + word;
+        at = found;
+    }
+    return {};
+}
+
 } // namespace
 
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -35,6 +79,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     CLI::App app{"orvex: plays the modelling host on a repository file and drives the Orvex add-in", "orvex"};
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "show the help of every command");
+    app.footer(exitCodeHelp());
+    app.set_version_flag("--version", versionText(), "print the version and build, and exit");
 
     SessionOptions sessionOptions;
     InstallationOptions installation;
@@ -43,26 +89,48 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     auto* run =
         app.add_subcommand("run", "perform a gesture script on a repository and print the transcript");
     addSessionOptions(*run, sessionOptions, installation);
-    run->add_option("REPO", repo, "the repository file")->required();
+    run->add_option("FILE", repo, "the repository file")->required();
     run->add_option("SCRIPT", script, "the gesture script")->required();
+    bool helpGestures = false; // answered before parsing; declared so that --help lists it
+    run->add_flag("--help-gestures", helpGestures, "describe every gesture with an example, and exit");
+    run->add_flag("--fail-on-error", sessionOptions.failOnError,
+                  "exit 4 when a model is in error at the end of the script");
 
     auto* shell = app.add_subcommand("shell", "type gestures at a prompt; dialogs are drawn in the terminal");
     addSessionOptions(*shell, sessionOptions, installation);
-    shell->add_option("REPO", repo, "the repository file")->required();
+    shell->add_option("FILE", repo, "the repository file")->required();
 
     CompileRequest compile;
     auto* comp = app.add_subcommand("compile", "compile a package as a model and print its diagnostics");
     addSessionOptions(*comp, sessionOptions, installation);
-    comp->add_option("REPO", compile.repo, "the repository file")->required();
+    comp->add_option("FILE", compile.repo, "the repository file")->required();
     comp->add_option("PACKAGE", compile.package, "the package to compile (path or #id)")->required();
     comp->add_option("--name", compile.name, "the model's name (default: the package's name)");
     comp->add_option("--option", compile.options, "a compiler option KEY=VALUE (repeatable)");
+    comp->add_option(
+            "--format", compile.format,
+            "text (default): compiler-style lines; json: the transcript of run --json and a summary; "
+            "diagnostics: one JSON object per diagnostic and a summary")
+        ->check(CLI::IsMember({"text", "json", "diagnostics"}));
+    comp->add_option("--color", compile.colour,
+                     "colour error and warning: auto (default: on a terminal, unless NO_COLOR is set), "
+                     "always or never")
+        ->check(CLI::IsMember({"auto", "always", "never"}));
+    comp->add_flag("--dry-run", compile.dryRun,
+                   "compile and stamp on a copy: say what would be written, leave the file as it is");
+    comp->footer(
+        "compile writes the model's version stamp into the diagrams of the package and says how many "
+        "it stamped;\n--dry-run leaves the file byte for byte as it was.");
 
     DiagramRequest diagram;
     auto* diag = app.add_subcommand("diagram", "draw a diagram of a repository as SVG");
     diag->add_option("FILE", diagram.repo, "the repository file (only read)")->required();
     diag->add_option("DIAGRAMPATH", diagram.diagram, "the diagram: Package/.../Name or #ID")->required();
     diag->add_option("-o,--output", diagram.output, "the SVG file to write (standard output when absent)");
+
+    bool markdown = false;
+    auto* codes = app.add_subcommand("codes", "list every diagnostic and execution code with its text");
+    codes->add_flag("--markdown", markdown, "as a Markdown table (the README's reference)");
 
     auto* repoCmd = app.add_subcommand("repo", "create, import, export and check repository files");
     repoCmd->require_subcommand(1);
@@ -72,25 +140,46 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     auto* rimport = repoCmd->add_subcommand("import", "make a repository file from a fixture");
     rimport->add_option("FIXTURE", fixture, "the fixture file")->required();
     rimport->add_option("FILE", file, "the repository file to create")->required();
+    bool force = false;
+    rimport->add_flag("--force", force, "replace FILE when it exists (only once the fixture was read whole)");
     auto* rexport = repoCmd->add_subcommand("export", "write a repository as a fixture");
     rexport->add_option("FILE", file, "the repository file")->required();
     rexport->add_option("FIXTURE", fixture, "the fixture file to write (standard output when absent)");
     auto* rcheck =
         repoCmd->add_subcommand("check", "check a repository file for damage (exit 1 when damaged)");
     rcheck->add_option("FILE", file, "the repository file")->required();
+    auto* rtree =
+        repoCmd->add_subcommand("tree", "list the packages with their ids, element counts and diagrams");
+    rtree->add_option("FILE", file, "the repository file (only read)")->required();
+    std::string packagePath;
+    auto* rls = repoCmd->add_subcommand("ls", "list what one package holds, with the ids");
+    rls->add_option("FILE", file, "the repository file (only read)")->required();
+    rls->add_option("PACKAGE", packagePath, "the package: Package/.../Name (or \\), or #ID")->required();
 
+    if (!args.empty() && args[0] == "run" &&
+        std::find(args.begin(), args.end(), "--help-gestures") != args.end()) {
+        out << allGesturesHelp();
+        return kExitOk;
+    }
+    if (const std::string unknown = unknownCommand(app, args); !unknown.empty()) {
+        err << "orvex: " << unknown << "\n";
+        return kExitRefused;
+    }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
         return kExitOk;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << "\n";
+        return kExitOk;
     } catch (const CLI::CallForAllHelp&) {
         out << app.help("", CLI::AppFormatMode::All);
         return kExitOk;
     } catch (const CLI::ParseError& e) {
         // Help of a subcommand arrives as CallForHelp too; everything else is a usage mistake.
-        err << "orvex: " << e.what() << " (see orvex --help)\n";
+        err << "orvex: " << e.what() << " (see " << commandChain(app) << " --help)\n";
         return kExitRefused;
     }
 
@@ -109,12 +198,13 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (*shell) return runShell(repo, sessionOptions, out, err, in);
         if (*comp) return runCompile(compile, sessionOptions, out, err);
         if (*diag) return runDiagram(diagram, out);
+        if (*codes) return printCodes(markdown, out);
         if (*rnew) {
             repoNew(file);
             return kExitOk;
         }
         if (*rimport) {
-            repoImport(fixture, file);
+            repoImport(fixture, file, force);
             return kExitOk;
         }
         if (*rexport) {
@@ -122,6 +212,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return kExitOk;
         }
         if (*rcheck) return repoCheck(file, out);
+        if (*rtree) return repoTree(file, out);
+        if (*rls) return repoList(file, packagePath, out);
     } catch (const UserError& e) {
         out.flush();
         err << "orvex: " << e.what() << "\n";

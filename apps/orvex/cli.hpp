@@ -9,13 +9,24 @@
 
 namespace orvex::app {
 
-// Exit codes of `orvex run` (the other commands use the same meaning where it applies).
+// The exit codes of every command, so that a script can tell a broken tool from a broken model. The table
+// printed by `orvex --help` and kept in the README is exitCodeTable().
 enum ExitCode : int {
     kExitOk = 0,
-    kExitAddinFailed = 1, // an add-in method failed, or (compile) the model ended in error
-    kExitRefused = 2,     // a gesture refused or malformed, a bad argument, a file that cannot be used
-    kExitExpectFailed = 3,
+    kExitToolFailed =
+        1, // an add-in method or the host failed, a file could not be written, an internal error
+    kExitAddinFailed = kExitToolFailed,
+    kExitRefused = 2,      // a bad argument, a file that cannot be used, a gesture refused or malformed
+    kExitExpectFailed = 3, // the script ran to the end but an `expect` failed
+    kExitInError = 4,      // what was checked is in error: the model (compile, run --fail-on-error), the file
+                           // (repo check)
 };
+
+struct ExitCodeRow {
+    int code;
+    const char* meaning;
+};
+const std::vector<ExitCodeRow>& exitCodeTable();
 
 // A mistake a person made (missing file, bad option, unknown path, ...): one clear message, then exit.
 class UserError : public std::runtime_error {
@@ -39,6 +50,7 @@ struct SessionOptions {
     std::optional<std::filesystem::path> server;
     // The registry file to use instead of the per-user one.
     std::optional<std::filesystem::path> registry;
+    bool failOnError = false;          // run: exit kExitInError when a model ends in error
 };
 
 // Runs the command line; out and err receive what the command prints. in is read by `shell`.
@@ -55,14 +67,32 @@ struct CompileRequest {
     std::string package;
     std::optional<std::string> name;
     std::vector<std::string> options; // KEY=VALUE
+    bool dryRun = false;              // everything happens on a copy; the file is left as it was
+    std::string format = "text";      // text, json (the transcript, as --json) or diagnostics
+    std::string colour = "auto";      // auto, always or never
 };
 int runCompile(const CompileRequest& request, const SessionOptions& options, std::ostream& out,
                std::ostream& err);
 void repoNew(const std::filesystem::path& file);
-void repoImport(const std::filesystem::path& fixture, const std::filesystem::path& file);
+// With force an existing file is replaced, but only by a complete new repository: the fixture is imported
+// beside it first, and a malformed fixture leaves the file as it was.
+void repoImport(const std::filesystem::path& fixture, const std::filesystem::path& file, bool force = false);
 // Writes the fixture to the given file, or to out when fixture is empty.
 void repoExport(const std::filesystem::path& file, const std::filesystem::path& fixture, std::ostream& out);
-// Prints what a full check finds in the file; kExitOk when sound, kExitAddinFailed when damaged.
+// Lists the packages of the file with their ids, element counts and diagrams.
+int repoTree(const std::filesystem::path& file, std::ostream& out);
+// Lists what the package at PATH (or #ID) holds: packages, elements and diagrams with their ids.
+int repoList(const std::filesystem::path& file, const std::string& path, std::ostream& out);
+// Prints what a full check finds in the file; kExitOk when sound, kExitInError when damaged.
 int repoCheck(const std::filesystem::path& file, std::ostream& out);
+
+// The diagnostic and execution codes, from the catalogue tables: code, severity ("step" for an execution
+// step), the compiler option that turns it off (empty when none), and its text with placeholders.
+struct CodeRow {
+    std::string code, severity, option, text;
+};
+std::vector<CodeRow> codeTable();
+// Prints them as a list, or with markdown as the README's table.
+int printCodes(bool markdown, std::ostream& out);
 
 } // namespace orvex::app

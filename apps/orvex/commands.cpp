@@ -1,9 +1,12 @@
 // `orvex run` and the `orvex repo` commands.
 #include "cli.hpp"
+#include "outcome.hpp"
+#include "package_lookup.hpp"
 #include "platform/host/fixture.hpp"
 #include "platform/host/repository.hpp"
 #include "session.hpp"
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -33,27 +36,85 @@ std::string readFile(const std::filesystem::path& file, const char* what) {
     return ss.str();
 }
 
+// Line n (1-based) of a text, empty when the text is shorter.
+std::string_view nthLine(std::string_view text, int n) {
+    std::size_t start = 0;
+    for (int l = 1; l < n && start != std::string_view::npos; ++l) {
+        start = text.find('\n', start);
+        if (start != std::string_view::npos) ++start;
+    }
+    if (start == std::string_view::npos) return {};
+    const auto end = text.find('\n', start);
+    return text.substr(start, end == std::string_view::npos ? end : end - start);
+}
+
+// A fixture's problem as a compiler writes it: "FILE:LINE:COLUMN: error: TEXT", the column where the line's
+// item starts.
+std::string fixtureProblemLine(const std::string& source, const std::string& text,
+                               const host::FixtureError& e) {
+    const std::string prefix = source + ":" + std::to_string(e.line()) + ": ";
+    const std::string what = e.what();
+    if (what.rfind(prefix, 0) != 0 || e.line() <= 0) return what;
+    return source + ":" + std::to_string(e.line()) + ":" +
+           std::to_string(firstColumn(nthLine(text, e.line()))) + ": error: " + what.substr(prefix.size());
+}
+
+// "FILE:LINE:COLUMN: error: TEXT" for a problem the session met at "line N: TEXT" (or "FILE: error: TEXT"
+// when it names no line), as compilers write them.
+std::string scriptProblemLine(const std::filesystem::path& script, const std::string& scriptText,
+                              const std::string& problem) {
+    std::string where = script.string();
+    std::string text = problem;
+    if (problem.rfind("line ", 0) == 0) {
+        const auto colon = problem.find(": ");
+        int line = 0;
+        const auto number = problem.substr(5, colon == std::string::npos ? 0 : colon - 5);
+        auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), line);
+        if (ec == std::errc() && p == number.data() + number.size() && line > 0) {
+            where +=
+                ":" + std::to_string(line) + ":" + std::to_string(firstColumn(nthLine(scriptText, line)));
+            text = problem.substr(colon + 2);
+        }
+    }
+    return where + ": error: " + text;
+}
+
 } // namespace
 
 int runScript(const std::filesystem::path& repo, const std::filesystem::path& script,
               const SessionOptions& options, std::ostream& out, std::ostream& err) {
-    // The whole script is read first: a malformed line stops the run before the repository is touched.
-    std::vector<Gesture> gestures;
-    try {
-        gestures = parseScript(readFile(script, "script"));
-    } catch (const ScriptError& e) {
-        throw UserError(script.string() + ":" + std::to_string(e.line()) + ": " + e.what());
+    // The whole script is read first, and every malformed line reported: a script with one stops before
+    // the repository is touched.
+    const std::string text = readFile(script, "script");
+    constexpr std::size_t kMostProblems = 20;
+    ParsedScript parsed = parseScriptCollecting(text, kMostProblems);
+    if (!parsed.problems.empty()) {
+        for (const auto& p : parsed.problems)
+            err << script.string() << ":" << p.line << ":" << p.column << ": error: " << p.reason << "\n";
+        if (parsed.moreProblems)
+            err << script.string() << ": error: more than " << kMostProblems
+                << " malformed lines; stopped there\n";
+        return kExitRefused;
     }
     Transcript transcript(out, options.json ? TranscriptFormat::Json : TranscriptFormat::Text);
-    ScriptSource source(std::move(gestures));
+    ScriptSource source(std::move(parsed.gestures));
     Session session(options, transcript, source);
     session.open(repo);
     session.run();
+    const std::vector<std::string> inError =
+        options.failOnError ? modelsInError(session) : std::vector<std::string>{};
     session.close();
-    const int code = session.exitCode();
+    transcript.expectationSummary();
+    int code = session.exitCode();
     if (code != kExitOk && code != kExitExpectFailed && !session.firstProblem().empty()) {
         out.flush();
-        err << "orvex: " << script.string() << ": " << session.firstProblem() << "\n";
+        err << scriptProblemLine(script, text, session.firstProblem()) << "\n";
+    }
+    if (code == kExitOk && !inError.empty()) {
+        out.flush();
+        for (const auto& name : inError)
+            err << "orvex: " << script.string() << ": the model " << name << " is in error\n";
+        code = kExitInError;
     }
     return code;
 }
@@ -70,6 +131,8 @@ void requireNewFile(const std::filesystem::path& file) {
                         "\" in");
 }
 
+} // namespace
+
 std::shared_ptr<host::Repository> openRepository(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) throw UserError("no repository file \"" + file.string() + "\"");
@@ -80,8 +143,6 @@ std::shared_ptr<host::Repository> openRepository(const std::filesystem::path& fi
     }
 }
 
-} // namespace
-
 void repoNew(const std::filesystem::path& file) {
     requireNewFile(file);
     try {
@@ -91,16 +152,32 @@ void repoNew(const std::filesystem::path& file) {
     }
 }
 
-void repoImport(const std::filesystem::path& fixture, const std::filesystem::path& file) {
+void repoImport(const std::filesystem::path& fixture, const std::filesystem::path& file, bool force) {
     const std::string text = readFile(fixture, "fixture");
-    requireNewFile(file);
+    std::error_code ec;
+    const bool replace = force && std::filesystem::exists(file, ec);
+    if (replace && !std::filesystem::is_regular_file(file, ec))
+        throw UserError("\"" + file.string() + "\" is not a regular file; --force only replaces a file");
+    // A replaced file is made beside it and renamed over it only once it is complete.
+    const std::filesystem::path target =
+        replace ? std::filesystem::path(file.string() + ".orvex-import") : file;
+    if (replace) std::filesystem::remove(target, ec);
+    requireNewFile(target);
     try {
-        host::importFixture(text, file, fixture.string())->close();
+        host::importFixture(text, target, fixture.string())->close();
     } catch (const host::FixtureError& e) {
-        throw UserError(e.what());
+        throw UserError(fixtureProblemLine(fixture.string(), text, e));
     } catch (const std::exception& e) {
+        std::filesystem::remove(target, ec);
         throw UserError("cannot make \"" + file.string() + "\" from \"" + fixture.string() +
                         "\": " + e.what());
+    }
+    if (!replace) return;
+    std::filesystem::rename(target, file, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+        throw UserError("cannot replace \"" + file.string() + "\": " + ec.message(), kExitToolFailed);
     }
 }
 
@@ -118,9 +195,9 @@ void repoExport(const std::filesystem::path& file, const std::filesystem::path& 
         return;
     }
     std::ofstream f(fixture, std::ios::binary | std::ios::trunc);
-    if (!f) throw UserError("cannot write \"" + fixture.string() + "\"");
+    if (!f) throw UserError("cannot write \"" + fixture.string() + "\"", kExitToolFailed);
     f << text;
-    if (!f.flush()) throw UserError("cannot write \"" + fixture.string() + "\"");
+    if (!f.flush()) throw UserError("cannot write \"" + fixture.string() + "\"", kExitToolFailed);
 }
 
 } // namespace orvex::app

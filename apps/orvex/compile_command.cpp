@@ -1,12 +1,21 @@
 // `orvex compile`: the short form of a script that selects a package, sets the compiler options in their
 // dialog, opens the compile dialog from the menu and confirms it with the model's name.
+#include "addin/controller/estado_global.hpp"
+#include "addin/controller/orvex.hpp"
+#include "base/shorten.hpp"
 #include "cli.hpp"
+#include "compile_output.hpp"
+#include "diagnostic_place.hpp"
+#include "outcome.hpp"
+#include "package_lookup.hpp"
 #include "platform/host/repository.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
 #include "session.hpp"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace orvex::app {
 
@@ -65,9 +74,9 @@ std::string optionGesture(const std::string& assignment) {
         }
         return "choose " + key + " " + quoted(value);
     }
-    if (value == "true" || value == "1" || value == "yes") return "tick " + key;
-    if (value == "false" || value == "0" || value == "no") return "untick " + key;
-    throw UserError("the option " + key + " takes true or false, not \"" + value + "\"");
+    if (value == "true" || value == "1") return "tick " + key;
+    if (value == "false" || value == "0") return "untick " + key;
+    throw UserError("the option " + key + " takes true, false, 1 or 0, not \"" + value + "\"");
 }
 
 std::vector<Gesture> parseLines(const std::vector<std::string>& lines) {
@@ -80,29 +89,110 @@ std::vector<Gesture> parseLines(const std::vector<std::string>& lines) {
 
 } // namespace
 
+namespace {
+
+// The working copy of a dry run: the repository copied into a private folder, removed again at the end.
+class DryRunCopy {
+public:
+    explicit DryRunCopy(const std::filesystem::path& original) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(original, ec))
+            throw UserError("no repository file \"" + original.string() + "\"");
+        const auto base = std::filesystem::temp_directory_path(ec);
+        if (ec) throw UserError("no folder for temporary files: " + ec.message(), kExitToolFailed);
+        for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+            auto candidate =
+                base / ("orvex-dry-run-" + std::to_string(::getpid()) + "-" + std::to_string(attempt));
+            if (std::filesystem::create_directory(candidate, ec)) dir_ = candidate;
+        }
+        if (dir_.empty()) throw UserError("cannot make a folder for the dry run's copy", kExitToolFailed);
+        file_ = dir_ / original.filename();
+        std::filesystem::copy_file(original, file_, ec);
+        if (ec) {
+            std::filesystem::remove_all(dir_, ec);
+            throw UserError("cannot copy \"" + original.string() + "\" for the dry run: " + ec.message(),
+                            kExitToolFailed);
+        }
+    }
+    ~DryRunCopy() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    DryRunCopy(const DryRunCopy&) = delete;
+    DryRunCopy& operator=(const DryRunCopy&) = delete;
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    std::filesystem::path dir_;
+    std::filesystem::path file_;
+};
+
+struct CollectedDiagnostic {
+    int kind = 0;
+    std::string text, location, code;
+    std::int32_t number = 0, model = 0;
+    DiagnosticPlace place;
+};
+
+std::string severityWord(int kind) {
+    return kind == 0 ? "error" : kind == 2 ? "warning" : "info";
+}
+
+std::string paint(const std::string& word, bool colour) {
+    if (!colour) return word;
+    if (word == "error") return "\x1b[1;31m" + word + "\x1b[0m";
+    if (word == "warning") return "\x1b[1;35m" + word + "\x1b[0m";
+    return word;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
+
 int runCompile(const CompileRequest& request, const SessionOptions& options, std::ostream& out,
                std::ostream& err) {
     std::vector<std::string> optionLines;
     for (const auto& o : request.options)
         optionLines.push_back(optionGesture(o));
+    if (options.json && request.format != "text" && request.format != "json")
+        throw UserError("--json is --format json: it cannot go with --format " + request.format);
+    const std::string format = options.json ? "json" : request.format;
+    if (format != "text" && format != "json" && format != "diagnostics")
+        throw UserError("--format takes text, json or diagnostics, not \"" + format + "\"");
+    const bool json = format == "json";
+
+    std::optional<DryRunCopy> copy;
+    if (request.dryRun) copy.emplace(request.repo);
+    const std::filesystem::path file = copy ? copy->file() : request.repo;
+    // Messages name the file the user gave, never the dry run's copy.
+    auto userText = [&](const std::string& text) {
+        return copy ? replaceAll(text, copy->file().string(), request.repo.string()) : text;
+    };
 
     std::ostringstream discarded;
-    const bool json = options.json;
     Transcript transcript(json ? out : discarded, json ? TranscriptFormat::Json : TranscriptFormat::Text);
-    std::string modelName; // known once the repository is open
+    std::vector<CollectedDiagnostic> diagnostics;
+    std::set<std::int64_t> stamped; // the diagrams the compilation stamped (each reloaded once stamped)
     transcript.observer = [&](const Json& ev) {
-        if (json || ev["event"] != "message") return;
-        const std::string text = ev["text"];
-        const int kind = ev["kind"];
-        if (text.empty() && ev["code"].get<std::string>().empty())
-            return; // the blank separator after the summary
-        const std::string severity = kind == 0 ? "error" : kind == 2 ? "warning" : "info";
-        const std::string location = ev["location"];
-        // A diagnostic about the model as a whole is placed at the model.
-        std::string line = (location.empty() ? modelName : location) + ": " + severity;
-        if (!ev["code"].get<std::string>().empty()) line += " " + ev["code"].get<std::string>();
-        line += ": " + text;
-        out << line << "\n";
+        if (ev["event"] == "host" && ev.value("call", std::string()) == "ReloadDiagram") {
+            stamped.insert(ev.value("id", std::int64_t{0}));
+            return;
+        }
+        if (ev["event"] != "message") return;
+        CollectedDiagnostic d;
+        d.kind = ev["kind"];
+        d.text = ev["text"];
+        d.code = ev["code"];
+        if (d.text.empty() && d.code.empty()) return; // the blank separator after the summary
+        d.location = ev["location"];
+        d.number = ev["id"];
+        d.model = ev["model"];
+        diagnostics.push_back(std::move(d));
     };
 
     // The package and the name are known once the repository is open; the gestures are made then.
@@ -114,28 +204,20 @@ int runCompile(const CompileRequest& request, const SessionOptions& options, std
         Gesture take() override { return gestures.at(next++); }
     } source;
     Session session(options, transcript, source);
-    session.open(request.repo);
+    try {
+        session.open(file);
+    } catch (const UserError& e) {
+        throw UserError(userText(e.what()), e.exitCode());
+    }
     auto& repo = session.repository();
-    ea::PackagePtr package;
-    if (request.package.size() > 1 && request.package[0] == '#') {
-        try {
-            package = repo.findPackageById(std::stoi(request.package.substr(1)));
-        } catch (const std::exception&) {
-        }
-    } else {
-        package = repo.findPackage(request.package);
-    }
-    if (!package) {
-        session.close();
-        throw UserError("no package \"" + request.package + "\" in \"" + request.repo.string() + "\"");
-    }
+    ea::PackagePtr package = findPackageOrSuggest(
+        repo, request.package, [&] { session.close(); }, request.repo.string());
     const std::string name = request.name.value_or(package->Name());
     if (name.empty()) {
         session.close();
         throw UserError("the model needs a name: give one with --name");
     }
     std::vector<std::string> lines;
-    modelName = name;
     lines.push_back("select package #" + std::to_string(package->PackageID()));
     if (!optionLines.empty()) {
         lines.push_back("menu TreeView Orvexia Compilación Opciones...");
@@ -148,32 +230,63 @@ int runCompile(const CompileRequest& request, const SessionOptions& options, std
     source.gestures = parseLines(lines);
     session.run();
 
+    // Each diagnostic placed at the element, connector or package it is about, while the model is loaded.
+    std::int32_t errors = 0, warnings = 0;
+    // The add-in's models are looked up in its own state.
+    std::optional<addin::ScopedEstado> addinState(std::in_place, session.addin().global());
+    for (auto& d : diagnostics) {
+        d.place = placeOfDiagnostic(repo, d.model, d.number);
+        if (d.kind == 0)
+            ++errors;
+        else if (d.kind == 2 && !d.code.empty())
+            ++warnings;
+    }
+    addinState.reset();
     // The model's state as the panel shows it.
     std::string state;
-    std::int32_t errors = 0, warnings = 0;
-    if (!json) {
-        const Json messageState = session.describeMessages();
-        for (const auto& m : messageState["messages"]) {
-            if (m["kind"] == 0)
-                ++errors;
-            else if (m["kind"] == 2 && !m["code"].get<std::string>().empty())
-                ++warnings;
-        }
-    }
     const Json panelState = session.describePanel();
     for (const auto& m : panelState["models"])
         if (m["id"] == package->PackageID()) state = m["state"];
     session.close();
     int code = session.exitCode();
-    if (!json) {
+    const std::size_t stampedCount = stamped.size();
+    const Json summary{{"event", "summary"}, {"model", name},        {"state", state},
+                       {"errors", errors},   {"warnings", warnings}, {"stamped", copy ? 0 : stampedCount}};
+
+    if (format == "json") {
+        transcript.emit(summary);
+    } else if (format == "diagnostics") {
+        for (const auto& d : diagnostics)
+            out << diagnosticJson(d.kind, d.code, d.text, d.location, d.place)
+                       .dump(-1, ' ', false, Json::error_handler_t::replace)
+                << "\n";
+        out << summary.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+    } else {
+        const bool colour = useColour(request.colour, out);
+        for (const auto& d : diagnostics) {
+            // A diagnostic about the model as a whole is placed at the model.
+            std::string line =
+                base::shownText(describePlace(d.place, d.location.empty() ? name : d.location)) + ": " +
+                paint(severityWord(d.kind), colour);
+            if (!d.code.empty()) line += " " + d.code;
+            out << line << ": " << d.text << "\n";
+        }
         if (!state.empty())
             out << "model " << name << ": " << state << " (" << errors
                 << (errors == 1 ? " error, " : " errors, ") << warnings
                 << (warnings == 1 ? " warning)" : " warnings)") << "\n";
-        if (code != kExitOk && !session.firstProblem().empty())
-            err << "orvex: " << session.firstProblem() << "\n";
+        const std::string diagrams =
+            std::to_string(stampedCount) + (stampedCount == 1 ? " diagram" : " diagrams");
+        if (copy)
+            out << "dry run: would have stamped " << diagrams << " in " << request.repo.string()
+                << "; the file is unchanged\n";
+        else
+            out << "stamped " << diagrams << " in " << request.repo.string() << "\n";
     }
-    if (code == kExitOk && state != "COMPILADO") code = kExitAddinFailed;
+    if (format != "json" && code != kExitOk && !session.firstProblem().empty())
+        err << "orvex: " << userText(session.firstProblem()) << "\n";
+    if (code == kExitOk && state.empty()) code = kExitToolFailed;
+    if (code == kExitOk && state != stateCompiled()) code = kExitInError;
     return code;
 }
 

@@ -19,7 +19,7 @@ int repoCheck(const std::filesystem::path& file, std::ostream& out) {
         out << "  " << p << "\n";
     out << "Orvex does not write to a damaged file; repair it with the host's own tools, or restore a "
            "copy.\n";
-    return kExitAddinFailed;
+    return kExitInError;
 }
 
 } // namespace orvex::app

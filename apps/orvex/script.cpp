@@ -1,5 +1,7 @@
 #include "script.hpp"
 
+#include "base/nearest.hpp"
+
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -414,7 +416,13 @@ std::optional<Gesture> parseGesture(std::string_view line, int lineNo) {
         validate(g, lineNo);
         return g;
     }
-    if (!known) throw ScriptError(lineNo, "unknown gesture \"" + head.text + "\" (type help for the list)");
+    if (!known) {
+        std::vector<std::string> names;
+        for (const auto& form : forms())
+            names.emplace_back(form.pattern.front());
+        throw ScriptError(lineNo, "unknown gesture \"" + head.text + "\"" +
+                                      base::didYouMean(head.text, names) + " (type help for the list)");
+    }
     std::string msg = "malformed \"" + head.text + "\" gesture; expected ";
     for (std::size_t i = 0; i < usages.size(); ++i)
         msg += (i ? " | " : "") + usages[i];
@@ -430,6 +438,36 @@ std::vector<Gesture> parseScript(std::string_view text) {
         const auto line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         ++lineNo;
         if (auto g = parseGesture(line, lineNo)) out.push_back(std::move(*g));
+        if (nl == std::string_view::npos) break;
+        pos = nl + 1;
+    }
+    return out;
+}
+
+int firstColumn(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && isBlank(line[i]))
+        ++i;
+    return i < line.size() ? static_cast<int>(i) + 1 : 1;
+}
+
+ParsedScript parseScriptCollecting(std::string_view text, std::size_t limit) {
+    ParsedScript out;
+    int lineNo = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        const auto nl = text.find('\n', pos);
+        const auto line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        ++lineNo;
+        try {
+            if (auto g = parseGesture(line, lineNo)) out.gestures.push_back(std::move(*g));
+        } catch (const ScriptError& e) {
+            if (out.problems.size() == limit) {
+                out.moreProblems = true;
+                break;
+            }
+            out.problems.push_back({lineNo, firstColumn(line), e.what()});
+        }
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
     }

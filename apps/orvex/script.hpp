@@ -104,6 +104,23 @@ std::optional<Gesture> parseGesture(std::string_view line, int lineNo);
 // Parses a whole script; the first malformed line throws.
 std::vector<Gesture> parseScript(std::string_view text);
 
+// A whole script read as a compiler reads a file: every malformed line is reported (up to a limit), each at
+// its line and column (1-based; the column of the gesture's first word).
+struct ScriptProblem {
+    int line = 0;
+    int column = 0;
+    std::string reason;
+};
+struct ParsedScript {
+    std::vector<Gesture> gestures;
+    std::vector<ScriptProblem> problems;
+    bool moreProblems = false; // the limit was reached and reading stopped
+};
+ParsedScript parseScriptCollecting(std::string_view text, std::size_t limit);
+
+// The 1-based column of the first non-blank character of a line (1 for a blank line).
+int firstColumn(std::string_view line);
+
 // The gestures understood, one line each, for `help` in the shell.
 const std::vector<std::string>& gestureSummary();
 

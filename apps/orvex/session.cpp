@@ -2,6 +2,7 @@
 
 #include "addin/controller/orvex.hpp"
 #include "addin/controller/registro.hpp"
+#include "base/nearest.hpp"
 #include "platform/com/error_info.hpp"
 #include "platform/com/registry.hpp"
 #include "platform/help/language_module.hpp"
@@ -51,6 +52,14 @@ std::string joinQuoted(const std::vector<std::string>& items) {
     for (std::size_t i = 0; i < items.size(); ++i)
         s += (i ? ", \"" : "\"") + items[i] + "\"";
     return s;
+}
+
+// " (did you mean ...?)" among the offered captions, written as a script writes them.
+std::string nearestCaption(const std::string& written, const std::vector<std::string>& offered) {
+    std::vector<std::string> plain;
+    for (const auto& o : offered)
+        plain.push_back(plainCaption(o));
+    return base::didYouMean(written, plain);
 }
 
 // Unwinds the add-in's code after a refusal inside a dialog or a message box; never reported as an error.
@@ -472,7 +481,8 @@ void Session::menuGesture(const Gesture& g, bool click) {
                                [&](const std::string& o) { return captionMatches(o, want); });
         if (it == offered->end()) {
             refuse("\"" + want + "\" is not offered in the menu " + shown +
-                   (offered->empty() ? " (the menu is empty)" : " (offered: " + joinQuoted(*offered) + ")"));
+                   (offered->empty() ? " (the menu is empty)" : " (offered: " + joinQuoted(*offered) + ")") +
+                   nearestCaption(want, *offered));
             return;
         }
         if (click && level == written.size() - 1) {
@@ -752,8 +762,14 @@ void Session::runModal(toolkit::Form& form) {
         const std::string name = "\"" + form.Caption() + "\" (" + form.ClassName() + ")";
         if (next == nullptr) {
             currentLine_ = 0;
-            refuse(std::string(source_.interactive() ? "the shell ended" : "the script ended") +
-                   " while the dialog " + name + " is still open");
+            // A person who leaves the shell with a dialog open has cancelled it; a script that ends there
+            // is wrong.
+            if (source_.interactive())
+                transcript_.emit(Json{{"event", "ended"},
+                                      {"text", "the shell ended while the dialog " + name +
+                                                   " was open: it is closed as Cancel would close it"}});
+            else
+                refuse("the script ended while the dialog " + name + " is still open");
             stopped_ = true;
             unwind(form);
         }

@@ -1,8 +1,10 @@
 // `orvex shell`: the gestures of a script typed at a prompt (with line editing and history on a terminal),
 // each dialog drawn whenever it opens or changes.
 #include "cli.hpp"
+#include "gesture_help.hpp"
 #include "platform/toolkit/form.hpp"
 #include "session.hpp"
+#include "shell_terminal.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@ public:
 
     void attach(Session* session) { session_ = session; }
     bool quitRequested() const { return quit_; }
+    int typingMistakes() const { return typingMistakes_; }
 
     const Gesture* peek() override {
         while (!pending_ && !quit_) {
@@ -37,6 +40,16 @@ public:
                 quit_ = true;
                 break;
             }
+            if (text.rfind("help ", 0) == 0) {
+                std::string about;
+                if (gestureHelp(gestureText(text.substr(5)), about))
+                    out_ << about;
+                else {
+                    ++typingMistakes_;
+                    err_ << about << "\n";
+                }
+                continue;
+            }
             if (text == "help") {
                 out_ << "Gestures:\n";
                 for (const auto& g : gestureSummary())
@@ -47,6 +60,7 @@ public:
             try {
                 pending_ = parseGesture(line, lineNo_);
             } catch (const ScriptError& e) {
+                ++typingMistakes_;
                 err_ << "error: " << e.what() << "\n";
                 err_.flush();
             }
@@ -87,18 +101,25 @@ public:
 private:
     bool readLine(std::string& line) {
         const std::string prompt = (caption_.empty() ? std::string("orvex") : caption_) + "> ";
-        if (terminal_) {
-            char* raw = ::readline(prompt.c_str());
-            if (raw == nullptr) {
+        if (!terminal_) return static_cast<bool>(std::getline(in_, line));
+        while (true) {
+            const TerminalLine got = readTerminalLine(prompt);
+            if (got.kind == TerminalLine::Kind::End) {
                 out_ << "\n";
                 return false;
             }
-            line = raw;
-            if (!gestureText(line).empty()) ::add_history(raw);
-            std::free(raw);
-            return true;
+            if (got.kind == TerminalLine::Kind::Line) {
+                line = got.text;
+                if (!gestureText(line).empty()) ::add_history(line.c_str());
+                return true;
+            }
+            // Ctrl-C: the line typed so far is dropped. On an empty line with a dialog open, the dialog is
+            // closed as Escape closes it, which ends the gesture in progress.
+            if (got.text.empty() && !caption_.empty()) {
+                line = "key Escape";
+                return true;
+            }
         }
-        return static_cast<bool>(std::getline(in_, line));
     }
 
     std::ostream& out_;
@@ -108,6 +129,7 @@ private:
     Session* session_ = nullptr;
     std::optional<Gesture> pending_;
     int lineNo_ = 0;
+    int typingMistakes_ = 0;
     bool quit_ = false;
     std::string lastDrawing_;
     std::string caption_;
@@ -125,12 +147,22 @@ int runShell(const std::filesystem::path& repo, const SessionOptions& options, s
     source.attach(&session);
     session.open(repo);
     if (terminal)
-        out << "orvex shell on " << repo.string() << ": type help for the gestures, quit to leave.\n";
+        out << "orvex shell on " << repo.string()
+            << ": type help for the gestures, help GESTURE for one, quit to leave.\n";
+    std::optional<InterruptGuard> interrupts;
+    if (terminal) interrupts.emplace();
     while (!source.quitRequested()) {
         if (source.peek() == nullptr) break;
         session.perform(source.take());
     }
     session.close();
+    transcript.expectationSummary();
+    // At a terminal the person saw every refusal; piped gestures end with the code a script would.
+    // Leaving with a dialog open cancels it and is no failure.
+    if (terminal) return kExitOk;
+    if (transcript.refusedCount > 0 || source.typingMistakes() > 0) return kExitRefused;
+    if (transcript.errorCount > 0) return kExitToolFailed;
+    if (transcript.failedExpectCount > 0) return kExitExpectFailed;
     return kExitOk;
 }
 

@@ -231,6 +231,17 @@ std::string renderText(const Json& ev) {
         if (ev.contains("path")) os << " " << quote(str(ev, "path"));
     } else if (e == "error") {
         os << "  error: " << str(ev, "text");
+    } else if (e == "ended") {
+        os << "  ended: " << str(ev, "text");
+    } else if (e == "expectations") {
+        os << "expectations: " << str(ev, "failed") << " of " << str(ev, "checked") << " failed (line";
+        if (ev["lines"].size() != 1) os << "s";
+        const char* sep = " ";
+        for (const auto& l : ev["lines"]) {
+            os << sep << l.get<int>();
+            sep = ", ";
+        }
+        os << ")";
     } else if (e == "show") {
         const std::string what = str(ev, "what");
         os << "  show " << what;
@@ -286,6 +297,7 @@ void Transcript::emit(const Json& event) {
 }
 
 void Transcript::gesture(int line, const std::string& text) {
+    lastLine_ = line;
     if (!echoGestures) return;
     emit(Json{{"event", "gesture"}, {"line", line}, {"text", text}});
 }
@@ -325,7 +337,11 @@ void Transcript::drop(bool allowed) {
 }
 
 void Transcript::expect(const std::string& control, bool ok, const std::string& actual) {
-    if (!ok) ++failedExpectCount;
+    ++expectCount;
+    if (!ok) {
+        ++failedExpectCount;
+        failedExpectLines.push_back(lastLine_);
+    }
     emit(Json{{"event", "expect"}, {"control", control}, {"ok", ok}, {"actual", actual}});
 }
 
@@ -366,6 +382,14 @@ void Transcript::host(const std::string& call, Json arguments) {
     Json ev{{"event", "host"}, {"call", call}};
     ev.update(arguments);
     emit(ev);
+}
+
+void Transcript::expectationSummary() {
+    if (failedExpectCount == 0) return;
+    emit(Json{{"event", "expectations"},
+              {"checked", expectCount},
+              {"failed", failedExpectCount},
+              {"lines", failedExpectLines}});
 }
 
 void Transcript::error(const std::string& text) {

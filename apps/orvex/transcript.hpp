@@ -66,9 +66,16 @@ public:
     int refusedCount = 0;
     int errorCount = 0;
     int failedExpectCount = 0;
+    int expectCount = 0;
+    std::vector<int> failedExpectLines; // the script lines of the failed checks
+
+    // Ends a transcript whose checks failed with one `expectations` event: how many checks ran, how many
+    // failed, and on which lines. Nothing when every check passed.
+    void expectationSummary();
 
 private:
     void writeText(const Json& ev);
+    int lastLine_ = 0;
     std::ostream& out_;
     TranscriptFormat format_;
 };

@@ -9,17 +9,71 @@ TEST_F(AppTest, CompileTheExample) {
     auto r = cli({"compile", repo.string(), "Tienda"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
+    // Each diagnostic at the most specific place, from the top with the host id: the connector the two
+    // warnings are about, the model for the rest.
     EXPECT_EQ(
         lines(r.out),
         (std::vector<std::string>{
-            "Tienda: info CM0001: Inicio de compilación de <Tienda>",
-            "Tienda\\Ventas\\: warning CM0012: La navegabilidad de la relación entre las clases <Pedido> y "
-            "<Factura>, no ha sido especificada. Se asume bidireccional.",
-            "Tienda\\Ventas\\: warning CM0015: La relación entre las clases: <Pedido> y <Factura>, no tiene "
-            "nombre.",
-            "Tienda: info CM0002: Fin de compilación de: <Tienda>. Total Errores: 0. Total Avisos: 2",
+            "Tienda [#1]: info CM0001: Inicio de compilación de <Tienda>",
+            "Tienda/Ventas/Pedido -> Tienda/Ventas/Factura [#10]: warning CM0012: La navegabilidad de la "
+            "relación "
+            "entre las clases <Pedido> y <Factura>, no ha sido especificada. Se asume bidireccional.",
+            "Tienda/Ventas/Pedido -> Tienda/Ventas/Factura [#10]: warning CM0015: La relación entre las "
+            "clases: "
+            "<Pedido> y <Factura>, no tiene nombre.",
+            "Tienda [#1]: info CM0002: Fin de compilación de: <Tienda>. Total Errores: 0. Total Avisos: 2",
             "model Tienda: COMPILADO (0 errors, 2 warnings)",
+            "stamped 3 diagrams in " + repo.string(),
         }));
+}
+
+TEST_F(AppTest, CompilerLinesTellIdenticalTextsAndUnnamedElementsApart) {
+    const auto file = dir / "m.qeax";
+    ASSERT_EQ(cli({"repo", "import",
+                   writeFile(dir / "m.orvex", "package M\n"
+                                              "  class \"\" @sin\n"
+                                              "  class B\n    attr b: string\n"
+                                              "  class C\n    attr c: string\n"
+                                              "  association B -> C name=a1 direction=\"Bi-Directional\" "
+                                              "source(role=b card=1) target(role=c card=1)\n"
+                                              "  association B -> C direction=\"Bi-Directional\" "
+                                              "source(role=b2 card=1) target(role=c2 card=1)\n"
+                                              "  association B -> C direction=\"Bi-Directional\" "
+                                              "source(role=b3 card=1) target(role=c3 card=1)\n")
+                       .string(),
+                   file.string()})
+                  .code,
+              0);
+    auto r = cli({"compile", file.string(), "M"});
+    EXPECT_EQ(r.code, kExitInError) << r.out << r.err;
+    // The class without a name is found by its id.
+    EXPECT_NE(r.out.find("M/ [#1]: error CM0024: La clase no tiene nombre especificado.\n"),
+              std::string::npos)
+        << r.out;
+    // The two unnamed associations give the same text, told apart by their ids.
+    const std::string text = ": warning CM0015: La relación entre las clases: <B> y <C>, no tiene nombre.\n";
+    EXPECT_NE(r.out.find("M/B -> M/C [#2]" + text), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("M/B -> M/C [#3]" + text), std::string::npos) << r.out;
+}
+
+TEST_F(AppTest, ColourOnlyWhenAskedOrOnATerminal) {
+    const auto broken = dir / "broken.qeax";
+    ASSERT_EQ(cli({"repo", "import",
+                   writeFile(dir / "b.orvex", "package M\n  class A\n    attr x: entero\n").string(),
+                   broken.string()})
+                  .code,
+              0);
+    const std::string red = "\x1b[1;31merror\x1b[0m CM0004";
+    // The tests' output is no terminal: auto means no colour; always colours even with NO_COLOR set.
+    ::setenv("NO_COLOR", "1", 1);
+    EXPECT_NE(cli({"compile", broken.string(), "M", "--color", "always"}).out.find(red), std::string::npos);
+    ::unsetenv("NO_COLOR");
+    for (const char* mode : {"auto", "never"}) {
+        const auto r = cli({"compile", broken.string(), "M", "--color", mode});
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << mode;
+        EXPECT_NE(r.out.find("error CM0004"), std::string::npos) << mode;
+    }
+    EXPECT_EQ(cli({"compile", broken.string(), "M", "--color", "sometimes"}).code, kExitRefused);
 }
 
 TEST_F(AppTest, CompileOptionsGoThroughTheOptionsDialog) {
@@ -71,8 +125,8 @@ TEST_F(AppTest, CompileErrorsAndBadArguments) {
                   .code,
               0);
     auto r = cli({"compile", broken.string(), "M"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find("M\\A: error CM0004: El atributo: <x>, contiene un tipo desconocido: entero\n"),
+    EXPECT_EQ(r.code, kExitInError);
+    EXPECT_NE(r.out.find("M/A [#1]: error CM0004: El atributo: <x>, contiene un tipo desconocido: entero\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("model M: ERRONEO (1 error, 0 warnings)\n"), std::string::npos) << r.out;
@@ -89,7 +143,9 @@ TEST_F(AppTest, CompileErrorsAndBadArguments) {
         {{"compile", repo.string(), "Tienda", "--option", "asoc_sin_nombre"},
          "orvex: a compiler option is written KEY=VALUE, not \"asoc_sin_nombre\"\n"},
         {{"compile", repo.string(), "Tienda", "--option", "multi_faltante=quizas"},
-         "orvex: the option multi_faltante takes true or false, not \"quizas\"\n"},
+         "orvex: the option multi_faltante takes true, false, 1 or 0, not \"quizas\"\n"},
+        {{"compile", repo.string(), "Tienda", "--option", "multi_faltante=yes"},
+         "orvex: the option multi_faltante takes true, false, 1 or 0, not \"yes\"\n"},
     };
     const std::string before = readAll(repo);
     for (const auto& c : cases) {

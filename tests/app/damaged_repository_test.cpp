@@ -48,7 +48,7 @@ std::vector<DamageCase> damageCases() {
     return {
         {"PackageIdZero",
          {{"UPDATE t_package SET Package_ID = 0 WHERE Name = ?1", {"Catalogo"}}},
-         1,
+         kExitInError,
          "package 0 (\"Catalogo\") has the id 0, which means \"no parent\"",
          2,
          "has the id 0"},
@@ -57,7 +57,7 @@ std::vector<DamageCase> damageCases() {
            {"Ventas", "Catalogo"}},
           {std::string("UPDATE t_package SET Parent_ID = (") + kPackageId + ") WHERE Name = ?2",
            {"Catalogo", "Ventas"}}},
-         1,
+         kExitInError,
          "(\"Catalogo\") and ",
          2,
          "are each other's parents (a loop)"},
@@ -66,7 +66,7 @@ std::vector<DamageCase> damageCases() {
            {"Pedido", "Cliente"}},
           {std::string("UPDATE t_object SET ParentID = (") + kElementId + ") WHERE Name = ?2",
            {"Cliente", "Pedido"}}},
-         1,
+         kExitInError,
          "are each other's owners (a loop)",
          2,
          "are each other's owners (a loop)"},
@@ -79,7 +79,7 @@ std::vector<DamageCase> damageCases() {
            {"Persona", "Cliente"}}},
          0,
          "no damage found",
-         1,
+         kExitInError,
          "CM0019"},
         // The index on the diagrams' Package_ID is declared over Version: SQLite's quick check passes the
         // file, the full check does not, and the compilation's diagram stamp meets the damage.
@@ -90,7 +90,7 @@ std::vector<DamageCase> damageCases() {
            "WHERE name = ?1",
            {"ix_t_diagram_Package_ID"}},
           {"PRAGMA writable_schema = OFF", {}}},
-         1,
+         kExitInError,
          "ix_t_diagram_Package_ID",
          2,
          "the repository file is damaged"},
@@ -126,7 +126,7 @@ TEST_F(AppTest, NamesOfAMillionCharactersAreShortenedInCompilerLinesAndTheFileIs
         repo, {{"UPDATE t_object SET Name = ?1 WHERE Name = ?2 OR Name = ?3", {largo, "Cliente", "Pedido"}}});
     const std::string before = readAll(repo);
     auto r = cli({"compile", repo.string(), "Tienda"});
-    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(r.code, kExitInError) << r.err;
     // Two classes of the same name: the message names it once, shortened.
     EXPECT_NE(r.out.find("error CM0016: Existen 2 clases con el mismo nombre: " + std::string(200, 'C') +
                          "\xE2\x80\xA6(+999800 bytes)"),

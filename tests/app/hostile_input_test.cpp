@@ -51,7 +51,7 @@ TEST_F(AppTest, AFixtureNestedDeeperThanAnyModelIsRefusedAndLeavesNoFile) {
         auto r = cli({"repo", "import", fixture.string(), target.string()});
         EXPECT_EQ(r.code, 2) << levels;
         EXPECT_EQ(r.err,
-                  "orvex: " + fixture.string() + ":201: the items are nested more than 200 levels deep\n");
+                  "orvex: " + fixture.string() + ":201:201: error: the items are nested more than 200 levels deep\n");
         EXPECT_EQ(othersIn(dir, {"t.qeax", "registry", "deep.orvex"}), std::vector<std::string>{});
     }
 }

@@ -53,7 +53,7 @@ TEST_F(AppTest, CompileSessionTranscript) {
         "  refused: no dialog is open\n"
         "  host RemoveTab \"Panel de Control de ORVEX\"\n";
     EXPECT_EQ(r.out, expected);
-    EXPECT_EQ(r.err, "orvex: " + (dir / "s.orvexs").string() + ": line 5: no dialog is open\n");
+    EXPECT_EQ(r.err, (dir / "s.orvexs").string() + ":5:1: error: no dialog is open\n");
 }
 
 TEST_F(AppTest, JsonEventsHaveTheirFixedFields) {
@@ -131,7 +131,7 @@ TEST_F(AppTest, ExitCodes) {
         std::string name;
         std::string script;
         int code;
-        std::string err; // the stderr line after "orvex: <script>: "
+        std::string err; // the stderr line after "<script>", as a compiler writes it
     };
     const std::vector<Case> cases = {
         {"ok", std::string(kCompileTienda) + "show messages\n", 0, ""},
@@ -140,19 +140,24 @@ TEST_F(AppTest, ExitCodes) {
          "expect Compilar enabled\nclick Cancelar\n",
          3, ""},
         {"unknown path", "select package Tienda/Almacen\n", 2,
-         "line 1: no package \"Tienda/Almacen\" in the repository"},
+         ":1:1: error: no package \"Tienda/Almacen\" in the repository"},
         {"caption not offered", "select package Tienda\nmenu TreeView Orvexia Compilar\n", 2,
-         "line 2: \"Compilar\" is not offered in the menu TreeView / -&Orvexia (offered: \"-&Compilación\", "
+         ":2:1: error: \"Compilar\" is not offered in the menu TreeView / -&Orvexia (offered: "
+         "\"-&Compilación\", "
          "\"-&Ejecución\", \"-&Documentación\")"},
+        {"caption near one offered", "select package Tienda\nmenu TreeView Orvexia Compilacion\n", 2,
+         ":2:1: error: \"Compilacion\" is not offered in the menu TreeView / -&Orvexia (offered: "
+         "\"-&Compilación\", "
+         "\"-&Ejecución\", \"-&Documentación\") (did you mean \"Compilación\"?)"},
         {"disabled item", "select package Tienda\nmenu TreeView Orvexia Compilación Recompilar...\n", 2,
-         "line 2: the menu item \"Recompilar...\" is disabled"},
+         ":2:1: error: the menu item \"Recompilar...\" is disabled"},
         {"dialog left open",
          "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n", 2,
-         "the script ended while the dialog \"Compilar Paquete\" (TCompilar) is still open"},
+         ": error: the script ended while the dialog \"Compilar Paquete\" (TCompilar) is still open"},
         {"host gesture over a dialog",
          "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\ncontext none\n",
          2,
-         "line 3: the dialog \"Compilar Paquete\" (TCompilar) is still open: close it before \"context "
+         ":3:1: error: the dialog \"Compilar Paquete\" (TCompilar) is still open: close it before \"context "
          "none\""},
         {"disabled button",
          "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"
@@ -160,7 +165,7 @@ TEST_F(AppTest, ExitCodes) {
          2, ""},
         {"popup item not offered",
          std::string(kCompileTienda) + "panel rightclick model Tienda\npopup \"Validar Documentacion\"\n", 2,
-         "line 6: the popup menu has no item \"Validar Documentacion\" (it has \"Recompilar\", \"Iniciar "
+         ":6:1: error: the popup menu has no item \"Validar Documentacion\" (it has \"Recompilar\", \"Iniciar "
          "Ejecucion\", \"Detener Ejecución\", \"Validar Documentación\", \"Eliminar\", \"Propiedades\")"},
     };
     for (const auto& c : cases) {
@@ -170,7 +175,7 @@ TEST_F(AppTest, ExitCodes) {
         if (c.code == 0 || c.code == 3)
             EXPECT_EQ(r.err, "");
         else if (!c.err.empty())
-            EXPECT_EQ(r.err, "orvex: " + (dir / "s.orvexs").string() + ": " + c.err + "\n");
+            EXPECT_EQ(r.err, (dir / "s.orvexs").string() + c.err + "\n");
         else
             EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
     }
@@ -181,8 +186,32 @@ TEST_F(AppTest, MalformedLineStopsBeforeTheRepositoryIsOpened) {
     auto r = run("select package Tienda\n\n# comment\nselect Tienda\n");
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "orvex: " + (dir / "s.orvexs").string() +
-                         ":4: malformed \"select\" gesture; expected select package PATH\n");
+    EXPECT_EQ(r.err, (dir / "s.orvexs").string() +
+                         ":4:1: error: malformed \"select\" gesture; expected select package PATH\n");
+    EXPECT_EQ(readAll(repo), before);
+}
+
+TEST_F(AppTest, EveryMalformedLineIsReportedAtItsLineAndColumnUpToALimit) {
+    const std::string before = readAll(repo);
+    auto r = run("select package Tienda\n  slect package Tienda\nclick\n\tkey Space\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    const std::string file = (dir / "s.orvexs").string();
+    EXPECT_EQ(
+        r.err,
+        file +
+            ":2:3: error: unknown gesture \"slect\" (did you mean \"select\"?) (type help for the list)\n" +
+            file + ":3:1: error: malformed \"click\" gesture; expected click CONTROL\n" + file +
+            ":4:2: error: unknown key \"Space\" (use Enter, Tab or Escape)\n");
+    std::string many;
+    for (int i = 0; i < 30; ++i)
+        many += "jump\n";
+    r = run(many);
+    EXPECT_EQ(r.code, 2);
+    const auto errs = lines(r.err);
+    ASSERT_EQ(errs.size(), 21u) << r.err;
+    EXPECT_EQ(errs[19], file + ":20:1: error: unknown gesture \"jump\" (type help for the list)");
+    EXPECT_EQ(errs[20], file + ": error: more than 20 malformed lines; stopped there");
     EXPECT_EQ(readAll(repo), before);
 }
 

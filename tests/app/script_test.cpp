@@ -143,6 +143,9 @@ TEST(ParseGesture, ErrorsNameTheProblem) {
     };
     const std::vector<Case> cases = {
         {"jump Tienda", "unknown gesture \"jump\" (type help for the list)"},
+        {"slect package Tienda",
+         "unknown gesture \"slect\" (did you mean \"select\"?) (type help for the list)"},
+        {"Click Compilar", "unknown gesture \"Click\" (did you mean \"click\"?) (type help for the list)"},
         {"type x \"open", "unterminated quote starting at column 8"},
         {"type x \"a\\nb\"", "unknown escape \"\\n\" in a quoted word (only \\\" and \\\\ are escapes)"},
         {"menu Ribbon Orvexia", "unknown menu location \"Ribbon\" (use TreeView, MainMenu or Diagram)"},

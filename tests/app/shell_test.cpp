@@ -16,8 +16,9 @@ TEST_F(AppTest, ShellDrawsDialogsAndForgivesMistakes) {
                               "menu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n"
                               "quit\n";
     auto r = cli({"shell", repo.string()}, input);
-    EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, "error: unknown gesture \"tipe\" (type help for the list)\n");
+    // Piped gestures end with the code a script would have: a gesture was refused.
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "error: unknown gesture \"tipe\" (did you mean \"type\"?) (type help for the list)\n");
     const std::string& o = r.out;
     // The dialog is drawn when it opens and again when typing changed it; gestures are not echoed.
     const auto first = o.find("[ Compilar Paquete ]  (TCompilar)\n");
@@ -41,12 +42,13 @@ TEST_F(AppTest, ShellEndingWithADialogOpenCancelsIt) {
     const std::string before = readAll(repo);
     auto r = cli({"shell", repo.string()},
                  "select package Tienda\nmenu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n");
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(
-        r.out.find("  refused: the shell ended while the dialog \"Compilar Paquete\" (TCompilar) is still "
-                   "open\n"),
+        r.out.find("  ended: the shell ended while the dialog \"Compilar Paquete\" (TCompilar) was open: "
+                   "it is closed as Cancel would close it\n"),
         std::string::npos)
         << r.out;
+    EXPECT_EQ(r.out.find("refused"), std::string::npos) << r.out;
     EXPECT_EQ(readAll(repo), before);
 }
 

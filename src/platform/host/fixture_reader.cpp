@@ -1,6 +1,7 @@
 // Reading fixture text: tokens, lines and indentation, the items of each line, the references between them,
 // and writing the result into a repository.
 #include "base/files.hpp"
+#include "base/nearest.hpp"
 #include "platform/host/fixture.hpp"
 #include "platform/host/fixture_model.hpp"
 #include "platform/host/repository_builder.hpp"
@@ -671,7 +672,11 @@ void Reader::parseLine(const Line& line) {
     } else if (kw == "object" || kw == "link") {
         fail(line.number, "'" + kw + "' must stand inside a diagram");
     } else {
-        fail(line.number, "unknown keyword '" + kw + "'");
+        std::vector<std::string> keywords = {"package", "element", "attr", "diagram", "object", "link"};
+        for (const auto& [k, type] : elementKinds)
+            keywords.push_back(k);
+        keywords.insert(keywords.end(), connectorKinds.begin(), connectorKinds.end());
+        fail(line.number, "unknown keyword '" + kw + "'" + base::didYouMean(kw, keywords));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/toolkit/lookup.hpp"
 
+#include "base/nearest.hpp"
 #include "platform/toolkit/std_controls.hpp"
 
 #include <algorithm>
@@ -78,9 +79,30 @@ Control* findControl(const Form& form, const std::string& ref, std::string* why)
     }
     if (matches.size() == 1) return matches.front();
     if (why != nullptr) {
-        if (matches.empty())
-            *why = "no control \"" + ref + "\" in the dialog \"" + form.Caption() + "\"";
-        else
+        if (matches.empty()) {
+            // The nearest names and captions, then every control a person can name.
+            std::vector<std::string> names;
+            std::vector<std::pair<const Control*, std::string>> labelled; // a control and the label naming it
+            for (Control* c : controls) {
+                if (!c->Name().empty()) names.push_back(c->Name());
+                if (c->Caption().empty()) continue;
+                names.push_back(c->Caption());
+                const Control* named = namedByCaption(c);
+                if (named != nullptr && named != c) labelled.emplace_back(named, c->Caption());
+            }
+            std::string list;
+            for (Control* c : controls) {
+                if (c->Name().empty()) continue;
+                std::string caption = c->Caption();
+                for (const auto& [control, label] : labelled)
+                    if (caption.empty() && control == c) caption = label;
+                list += (list.empty() ? "" : ", ") + c->Name();
+                if (!caption.empty()) list += " \"" + caption + "\"";
+            }
+            *why = "no control \"" + ref + "\" in the dialog \"" + form.Caption() + "\"" +
+                   base::didYouMean(ref, names);
+            if (!list.empty()) *why += "; its controls: " + list;
+        } else
             *why = "\"" + ref + "\" names " + std::to_string(matches.size()) + " controls in the dialog \"" +
                    form.Caption() + "\"; qualify it with its group's caption (\"Group:/Caption\")";
     }

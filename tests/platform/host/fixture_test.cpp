@@ -185,7 +185,10 @@ TEST_P(FixtureErrorTest, ReportsTheLineAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Malformed, FixtureErrorTest,
     ::testing::Values(
-        BadText{"UnknownKeyword", "package P\n  clas A\n", "bad.orvex:2: unknown keyword 'clas'"},
+        BadText{"UnknownKeyword", "package P\n  clas A\n",
+                "bad.orvex:2: unknown keyword 'clas' (did you mean \"class\"?)"},
+        BadText{"UnknownKeywordNearNothing", "package P\n  widget A\n",
+                "bad.orvex:2: unknown keyword 'widget'"},
         BadText{"ElementAtTop", "class A\n", "bad.orvex:1: an element must stand inside a package"},
         BadText{"AttrOutsideElement", "package P\n  attr x\n",
                 "bad.orvex:2: 'attr' must stand inside an element"},

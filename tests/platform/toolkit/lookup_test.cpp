@@ -61,7 +61,23 @@ TEST(Lookup, UnknownAndAmbiguousNamesSayWhy) {
     EXPECT_EQ(why, "\"Tipo:\" names 2 controls in the dialog \"Eliminar Objeto Inconsistente\"; qualify it with "
                    "its group's caption (\"Group:/Caption\")");
     EXPECT_EQ(findControl(form, "Otro/Tipo:", &why), nullptr);
-    EXPECT_EQ(why, "no control \"Otro/Tipo:\" in the dialog \"Eliminar Objeto Inconsistente\"");
+    // A name that answers nothing lists the dialog's controls by name, with the caption that names each.
+    const std::string controls =
+        "; its controls: GroupBox1 \"Inconsistencia\", objeto \"Objeto:\", tipoProblema \"Tipo:\", GroupBox2 "
+        "\"Resolución:\", tipoSolucion \"Tipo:\", memo \"Descripción de la Solución:\", Resolver "
+        "\"Resolver\", cb "
+        "\"Guardar Como Espacio de Objetos Predeterminado\"";
+    EXPECT_EQ(why, "no control \"Otro/Tipo:\" in the dialog \"Eliminar Objeto Inconsistente\"" + controls);
+    // A near miss gets the nearest names and captions too.
+    EXPECT_EQ(findControl(form, "Tipo", &why), nullptr);
+    EXPECT_EQ(
+        why, "no control \"Tipo\" in the dialog \"Eliminar Objeto Inconsistente\" (did you mean \"Tipo:\"?)" +
+                 controls);
+    EXPECT_EQ(findControl(form, "Objecto", &why), nullptr);
+    EXPECT_EQ(
+        why.substr(0, why.find(';')),
+        "no control \"Objecto\" in the dialog \"Eliminar Objeto Inconsistente\" (did you mean \"Objeto:\" or "
+        "\"objeto\"?)");
     try {
         requireControlAs<Edit>(form, "Resolver", "an edit or memo");
         FAIL();
