@@ -1,6 +1,6 @@
 #include "outcome.hpp"
 
-#include "addin/messages/resource_strings.hpp"
+#include "messages/resource_strings.hpp"
 
 namespace orvex::app {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Finding a package the way people write its path: parts separated by '/' or '\', a trailing separator
 // allowed, or #ID; a name that is not found gets the nearest names as suggestions.
-#include "addin/ea_interfaces.hpp"
+#include "interfaces/host.hpp"
 
 #include <filesystem>
 #include <functional>

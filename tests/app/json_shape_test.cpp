@@ -12,7 +12,7 @@ using nlohmann::json;
 // The README's ```json blocks that carry an "$id", by that id.
 std::map<std::string, json> documentedSchemas() {
     std::map<std::string, json> schemas;
-    std::istringstream in(readAll(orvex::testing::sourceDir() / "README.md"));
+    std::istringstream in(readAll(orvex::test::sourceDir() / "README.md"));
     std::string line, block;
     bool inside = false;
     while (std::getline(in, line)) {

@@ -22,7 +22,7 @@ inline std::filesystem::path orvexProgram() {
 inline CliResult runProcess(const std::vector<std::string>& args,
                             const std::map<std::string, std::string>& env = {},
                             const std::string& input = "") {
-    const auto dir = orvex::testing::freshTempDir();
+    const auto dir = orvex::test::freshTempDir();
     const auto outFile = dir / "stdout", errFile = dir / "stderr", inFile = dir / "stdin";
     writeFile(inFile, input);
 

@@ -76,7 +76,7 @@ TEST_F(ProcessTest, HelpListsEveryExitCode) {
         EXPECT_NE(r.out.find("  " + std::to_string(row.code) + "  " + row.meaning), std::string::npos)
             << r.out;
     // The README lists the same codes.
-    const std::string readme = readAll(orvex::testing::sourceDir() / "README.md");
+    const std::string readme = readAll(orvex::test::sourceDir() / "README.md");
     for (const auto& row : exitCodeTable())
         EXPECT_NE(readme.find("| " + std::to_string(row.code) + " | " + row.meaning + " |"),
                   std::string::npos)
@@ -192,7 +192,7 @@ TEST_F(ProcessTest, VersionAndMissingArgumentsPointToTheirHelp) {
 TEST_F(ProcessTest, TheReadmeListsEveryCodeAsOrvexCodesPrintsIt) {
     const auto r = runProcess({"codes", "--markdown"});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(readAll(orvex::testing::sourceDir() / "README.md").find(r.out), std::string::npos)
+    EXPECT_NE(readAll(orvex::test::sourceDir() / "README.md").find(r.out), std::string::npos)
         << "the README's table of codes is not what orvex codes --markdown prints:\n"
         << r.out;
     for (const char* code : {"CM0001", "CM0015", "CM0021", "CM0024", "EM0001", "EM00007", "EM0009"})
@@ -256,7 +256,7 @@ std::string fencedBlock(const std::string& text, const std::string& heading) {
 
 TEST_F(ProcessTest, TheFixtureReadmeExampleCompilesAsItReads) {
     const std::string example =
-        fencedBlock(readAll(orvex::testing::fixturesDir() / "README.md"), "# Repository fixtures");
+        fencedBlock(readAll(orvex::test::fixturesDir() / "README.md"), "# Repository fixtures");
     ASSERT_NE(example.find("class Categoria stereotype=enumeration"), std::string::npos) << example;
     const auto file = dir / "example.qeax";
     ASSERT_EQ(
@@ -280,11 +280,11 @@ TEST_F(ProcessTest, TheFixtureReadmeExampleCompilesAsItReads) {
 TEST_F(ProcessTest, TheReadmeWalkthroughWorksAsWritten) {
     // After the example session, as the README's set-up leaves the repository.
     ASSERT_EQ(runProcess({"run", repo.string(),
-                          (orvex::testing::sourceDir() / "examples/tienda/sesion.orvexs").string()},
+                          (orvex::test::sourceDir() / "examples/tienda/sesion.orvexs").string()},
                          env())
                   .code,
               0);
-    const std::string readme = readAll(orvex::testing::sourceDir() / "README.md");
+    const std::string readme = readAll(orvex::test::sourceDir() / "README.md");
     const auto from = readme.find("## Five minutes in the shell");
     const auto to = readme.find("### How menus and controls are named");
     ASSERT_NE(from, std::string::npos);
