@@ -7,9 +7,11 @@
 // Population for N objects: N/4 Cliente, N/4 Pedido, N/2 Linea. Links: each Pedido to a Cliente
 // (hace), each Linea to its Pedido (contiene, Pedido is the whole), and five recomienda links from each
 // Cliente to other Clientes: N/4 + N/2 + 5N/4 = 2N.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "model/modelo.hpp"
+#include "model/unit.hpp"
+#include "space/actividad.hpp"
+#include "space/espacio_objetos.hpp"
+#include "space/locale_settings.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -19,15 +21,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
-
-#include "model/modelo.hpp"
-#include "model/unit.hpp"
-#include "space/actividad.hpp"
-#include "space/espacio_objetos.hpp"
-#include "space/locale_settings.hpp"
 
 using namespace orvex;
 using space::TObjeto;
@@ -62,9 +61,10 @@ double paso(const char* nombre, std::size_t n, const std::function<std::size_t()
     const double cpu = cpuMs() - cpu0;
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
-    std::printf("%8zu  %-22s %10.1f ms  cpu %10.1f ms  %9zu items  %8.3f us/item  rss %7.1f MiB  peak %7.1f MiB\n",
-                n, nombre, ms, cpu, trabajo, trabajo ? ms * 1000.0 / static_cast<double>(trabajo) : 0.0,
-                rssKiB() / 1024.0, peakKiB() / 1024.0);
+    std::printf(
+        "%8zu  %-22s %10.1f ms  cpu %10.1f ms  %9zu items  %8.3f us/item  rss %7.1f MiB  peak %7.1f MiB\n", n,
+        nombre, ms, cpu, trabajo, trabajo ? ms * 1000.0 / static_cast<double>(trabajo) : 0.0,
+        rssKiB() / 1024.0, peakKiB() / 1024.0);
     std::fflush(stdout);
     return cpu;
 }
@@ -137,8 +137,9 @@ Piso medirPiso(std::size_t n) {
 }
 
 model::Asociacion* asociacion(model::ModeloDeClases& m, std::int32_t id, const std::string& nombre,
-                              model::Clase* co, const std::string& ro, const std::string& mo, bool composicion,
-                              model::Clase* cd, const std::string& rd, const std::string& md) {
+                              model::Clase* co, const std::string& ro, const std::string& mo,
+                              bool composicion, model::Clase* cd, const std::string& rd,
+                              const std::string& md) {
     auto a = std::make_unique<model::Asociacion>();
     a->Nombre = nombre;
     a->Id_Conector = id;
@@ -167,16 +168,22 @@ void ejecutar(std::size_t n) {
     model::Clase* cliente = raiz->AgregarClase(0, 10, "Cliente");
     model::Clase* pedido = raiz->AgregarClase(0, 11, "Pedido");
     model::Clase* linea = raiz->AgregarClase(0, 12, "Linea");
-    for (auto [c, nombre, tipo] : std::vector<std::tuple<model::Clase*, std::string, std::string>>{
-             {cliente, "nombre", "string"}, {cliente, "edad", "int"}, {cliente, "alta", "date"},
-             {cliente, "activo", "boolean"}, {pedido, "total", "float"}, {pedido, "fecha", "date"},
-             {linea, "cantidad", "int"}, {linea, "precio", "float"}})
+    for (auto [c, nombre, tipo] :
+         std::vector<std::tuple<model::Clase*, std::string, std::string>>{{cliente, "nombre", "string"},
+                                                                          {cliente, "edad", "int"},
+                                                                          {cliente, "alta", "date"},
+                                                                          {cliente, "activo", "boolean"},
+                                                                          {pedido, "total", "float"},
+                                                                          {pedido, "fecha", "date"},
+                                                                          {linea, "cantidad", "int"},
+                                                                          {linea, "precio", "float"}})
         c->Propiedades.push_back(model::Propiedad::crear(nombre, tipo));
-    model::Asociacion* hace = asociacion(*m, 20, "hace", cliente, "cliente", "0..1", false, pedido, "pedidos", "0..*");
+    model::Asociacion* hace =
+        asociacion(*m, 20, "hace", cliente, "cliente", "0..1", false, pedido, "pedidos", "0..*");
     model::Asociacion* contiene =
         asociacion(*m, 21, "contiene", pedido, "pedido", "1", true, linea, "lineas", "0..*");
-    model::Asociacion* recomienda =
-        asociacion(*m, 22, "recomienda", cliente, "recomendador", "0..*", false, cliente, "recomendado", "0..*");
+    model::Asociacion* recomienda = asociacion(*m, 22, "recomienda", cliente, "recomendador", "0..*", false,
+                                               cliente, "recomendado", "0..*");
 
     space::EspacioObjetos* e = m->agregarEspacio("Espacio", 500, "Paquete Espacio", 600, "Diagrama");
     e->EstaEjecutandose = true;
@@ -190,9 +197,12 @@ void ejecutar(std::size_t n) {
     auto act = e->AgregarActividad();
 
     cpuMotor += paso("instantiate", n, [&] {
-        for (std::size_t i = 0; i < nClientes; ++i) clientes.push_back(act->AgregarCreacionObjeto(cliente)->ObjetoCreado);
-        for (std::size_t i = 0; i < nPedidos; ++i) pedidos.push_back(act->AgregarCreacionObjeto(pedido)->ObjetoCreado);
-        for (std::size_t i = 0; i < nLineas; ++i) lineas.push_back(act->AgregarCreacionObjeto(linea)->ObjetoCreado);
+        for (std::size_t i = 0; i < nClientes; ++i)
+            clientes.push_back(act->AgregarCreacionObjeto(cliente)->ObjetoCreado);
+        for (std::size_t i = 0; i < nPedidos; ++i)
+            pedidos.push_back(act->AgregarCreacionObjeto(pedido)->ObjetoCreado);
+        for (std::size_t i = 0; i < nLineas; ++i)
+            lineas.push_back(act->AgregarCreacionObjeto(linea)->ObjetoCreado);
         return n;
     });
     cpuMotor += paso("link", n, [&] {
@@ -206,8 +216,8 @@ void ejecutar(std::size_t n) {
             act->AgregarCreacionEnlace(pedidos[i % nPedidos], "pedido", lineas[i], "lineas", contiene);
         for (std::size_t i = 0; i < nClientes; ++i)
             for (std::size_t k = 1; k <= 5; ++k, ++enlaces)
-                act->AgregarCreacionEnlace(clientes[i], "recomendador", clientes[(i + k) % nClientes], "recomendado",
-                                           recomienda);
+                act->AgregarCreacionEnlace(clientes[i], "recomendador", clientes[(i + k) % nClientes],
+                                           "recomendado", recomienda);
         return enlaces;
     });
     cpuMotor += paso("verify", n, [&] {
@@ -251,16 +261,20 @@ void ejecutar(std::size_t n) {
     }
     paso("lookups", n, [&] {
         std::size_t hallados = 0;
-        for (std::int32_t id = 1; id <= e->contadorobjetos; ++id) hallados += e->BuscarObjeto(id) != nullptr;
+        for (std::int32_t id = 1; id <= e->contadorobjetos; ++id)
+            hallados += e->BuscarObjeto(id) != nullptr;
         for (std::size_t i = 0; i < nLineas; ++i)
-            hallados += e->estanrelacionados(lineas[i], pedidos[i % nPedidos], contiene->Id_Conector, "pedido") != nullptr;
-        for (std::int32_t id = 1; id <= e->contadorEnlaces; ++id) hallados += e->BuscarRelacion(id) != nullptr;
+            hallados += e->estanrelacionados(lineas[i], pedidos[i % nPedidos], contiene->Id_Conector,
+                                             "pedido") != nullptr;
+        for (std::int32_t id = 1; id <= e->contadorEnlaces; ++id)
+            hallados += e->BuscarRelacion(id) != nullptr;
         return hallados;
     });
 
     act = e->AgregarActividad();
     paso("delete (cascades)", n, [&] {
-        for (std::size_t i = 0; i < nPedidos; i += 2) act->AgregarEliminacionObjeto(pedidos[i]);
+        for (std::size_t i = 0; i < nPedidos; i += 2)
+            act->AgregarEliminacionObjeto(pedidos[i]);
         return act->acciones.size();
     });
     paso("verify deletions", n, [&] {
@@ -269,7 +283,8 @@ void ejecutar(std::size_t n) {
     });
     paso("undo half the roots", n, [&] {
         std::size_t deshechas = 0;
-        for (std::size_t i = 0; i < nPedidos / 4; ++i, ++deshechas) act->DeshacerUltimaAccion();
+        for (std::size_t i = 0; i < nPedidos / 4; ++i, ++deshechas)
+            act->DeshacerUltimaAccion();
         return deshechas;
     });
     paso("verify + commit", n, [&] {
@@ -305,7 +320,8 @@ void ejecutar(std::size_t n) {
 
 int main(int argc, char** argv) {
     std::vector<std::size_t> tamanos;
-    for (int i = 1; i < argc; ++i) tamanos.push_back(std::strtoul(argv[i], nullptr, 10));
+    for (int i = 1; i < argc; ++i)
+        tamanos.push_back(std::strtoul(argv[i], nullptr, 10));
     if (tamanos.empty()) tamanos = {10000, 50000, 100000};
     for (std::size_t n : tamanos) {
         if (n < 8) {

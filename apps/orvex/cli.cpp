@@ -2,8 +2,8 @@
 
 #include "base/nearest.hpp"
 #include "diagram_command.hpp"
-#include "installation.hpp"
 #include "gesture_help.hpp"
+#include "installation.hpp"
 #include "outcome.hpp"
 #include "version.hpp"
 

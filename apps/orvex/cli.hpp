@@ -50,7 +50,7 @@ struct SessionOptions {
     std::optional<std::filesystem::path> server;
     // The registry file to use instead of the per-user one.
     std::optional<std::filesystem::path> registry;
-    bool failOnError = false;          // run: exit kExitInError when a model ends in error
+    bool failOnError = false; // run: exit kExitInError when a model ends in error
 };
 
 // Runs the command line; out and err receive what the command prints. in is read by `shell`.

@@ -1,8 +1,8 @@
 // `orvex codes`: every diagnostic and execution code, read from the compiler's catalogue table and the
 // table of execution codes, with its severity, the compiler option that can turn it off, and its text with
 // the names it fills in shown as placeholders.
-#include "messages/tmensaje.hpp"
 #include "cli.hpp"
+#include "messages/tmensaje.hpp"
 #include "model/diagnostic_catalogue.hpp"
 #include "space/codigos_ejecucion.hpp"
 

@@ -57,21 +57,21 @@ std::vector<Problema> Diagnosticar(const space::TObjeto& objeto) {
         for (const std::string& rol : {asociacion->Origen->Rol, asociacion->Destino->Rol}) {
             const space::TestadoMultiplicidad veredicto = objeto.ComprobarMultiplicidad(rol, asociacion);
             if (veredicto == space::SOBRECOMPLETO)
-                problemas.push_back(
-                    {TipoProblema::EnlaceSobrante,
-                     1,
-                     conAsociacion(messages::resourceString(messages::Recurso::TresolverProblema_EnlaceSobrante),
-                                   asociacion->Nombre),
-                     {asociacion, rol},
-                     nullptr});
+                problemas.push_back({TipoProblema::EnlaceSobrante,
+                                     1,
+                                     conAsociacion(messages::resourceString(
+                                                       messages::Recurso::TresolverProblema_EnlaceSobrante),
+                                                   asociacion->Nombre),
+                                     {asociacion, rol},
+                                     nullptr});
             if (veredicto == space::INCOMPLETO)
-                problemas.push_back(
-                    {TipoProblema::EnlaceFaltante,
-                     0,
-                     conAsociacion(messages::resourceString(messages::Recurso::TresolverProblema_EnlaceFaltante),
-                                   asociacion->Nombre),
-                     {asociacion, rol},
-                     nullptr});
+                problemas.push_back({TipoProblema::EnlaceFaltante,
+                                     0,
+                                     conAsociacion(messages::resourceString(
+                                                       messages::Recurso::TresolverProblema_EnlaceFaltante),
+                                                   asociacion->Nombre),
+                                     {asociacion, rol},
+                                     nullptr});
         }
     }
     for (const auto& slot : objeto.Propiedades) {

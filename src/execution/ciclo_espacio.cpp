@@ -2,9 +2,9 @@
 // package; starting, stopping, emptying and deleting it; the panel kept in step.
 #include "addin/controller/orvex.hpp"
 #include "addin/menus/operacion.hpp"
+#include "dialogs/execution/ejecutar.hpp"
 #include "messages/resource_strings.hpp"
 #include "messages/tmensaje.hpp"
-#include "dialogs/execution/ejecutar.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/application.hpp"
 #include "space/espacio_objetos.hpp"
@@ -14,8 +14,8 @@
 namespace orvex::addin {
 
 using messages::Recurso;
-using messages::TMensaje;
 using messages::resourceString;
+using messages::TMensaje;
 
 namespace {
 

@@ -2,12 +2,12 @@
 // The control panel component's interfaces (a separate component; our stand-in is platform/panelctl).
 // Calls take UTF-8 strings and plain bools; the panel's own dispatch layer works in wide strings and 16-bit
 // booleans. A call the panel fails throws com::ComError.
+#include "platform/com/connection_point.hpp"
+#include "platform/com/dispatch.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "platform/com/connection_point.hpp"
-#include "platform/com/dispatch.hpp"
 
 namespace orvex::panel {
 

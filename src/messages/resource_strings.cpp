@@ -13,7 +13,9 @@ constexpr std::array<RecursoEntry, kRecursoCount> kEntries{{
 #undef ORVEX_RESOURCE_ENTRY
 }};
 
-constexpr std::size_t indexOf(Recurso key) { return static_cast<std::size_t>(key); }
+constexpr std::size_t indexOf(Recurso key) {
+    return static_cast<std::size_t>(key);
+}
 
 // The installed language module's texts, by key index; empty slots use the default.
 struct Overrides {
@@ -29,7 +31,8 @@ Overrides& overrides() {
 const std::unordered_map<std::string_view, Recurso>& keysByName() {
     static const std::unordered_map<std::string_view, Recurso> byName = [] {
         std::unordered_map<std::string_view, Recurso> m;
-        for (const auto& e : kEntries) m.emplace(e.name, e.key);
+        for (const auto& e : kEntries)
+            m.emplace(e.name, e.key);
         return m;
     }();
     return byName;
@@ -80,8 +83,12 @@ std::vector<std::string> installOverrides(const std::map<std::string, std::strin
     return unknown;
 }
 
-void clearOverrides() { overrides() = Overrides{}; }
+void clearOverrides() {
+    overrides() = Overrides{};
+}
 
-bool hasOverrides() { return overrides().any; }
+bool hasOverrides() {
+    return overrides().any;
+}
 
 } // namespace orvex::messages

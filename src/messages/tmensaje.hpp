@@ -14,7 +14,8 @@ public:
 
     // Compiler diagnostics.
     static std::string Inicio_Compilacion(const std::string& Nombre);
-    static std::string Fin_Compilacion(const std::string& Nombre, std::int32_t NroErrores, std::int32_t NroAvisos);
+    static std::string Fin_Compilacion(const std::string& Nombre, std::int32_t NroErrores,
+                                       std::int32_t NroAvisos);
     static std::string compilacionabortada(const std::string& nombre);
     static std::string ClaseSinNombre();
     static std::string ElementoDesconocido(const std::string& Nombre);
@@ -24,10 +25,12 @@ public:
                                               const std::string& Clase2, const std::string& Rol,
                                               const std::string& ClaseFaltante, const std::string& multipre);
     static std::string multiplicidadIncorrrecta(const std::string& asociacion, const std::string& clase1,
-                                                const std::string& clase2, const std::string& claseincorrecta);
+                                                const std::string& clase2,
+                                                const std::string& claseincorrecta);
     static std::string RelacionDesconocida(const std::string& Nombre, const std::string& NombreClase1,
                                            const std::string& NombreCLase2);
-    static std::string tiporelaciondesconocido(const std::string& NombreClase1, const std::string& NombreClase2);
+    static std::string tiporelaciondesconocido(const std::string& NombreClase1,
+                                               const std::string& NombreClase2);
     static std::string AutoHerencia(const std::string& Nombre);
     // One name gives the AutoHerencia text of that name.
     static std::string HerenciaCiclica(const std::vector<std::string>& Nombres);
@@ -35,9 +38,11 @@ public:
     static std::string TerminoErroneo(const std::string& Nombre);
     static std::string tipoBasicoDesconocido(const std::string& Atributo, const std::string& tipo);
     static std::string SinTipo(const std::string& Atributo);
-    static std::string RolFaltante(const std::string& ClaseRol, const std::string& Clase1, const std::string& clase2);
+    static std::string RolFaltante(const std::string& ClaseRol, const std::string& Clase1,
+                                   const std::string& clase2);
     static std::string RolExistenete(const std::string& Clase, const std::string& Rol);
-    static std::string Roligual(const std::string& asociacion, const std::string& clase, const std::string& rol);
+    static std::string Roligual(const std::string& asociacion, const std::string& clase,
+                                const std::string& rol);
     static std::string relacionSinnombre(const std::string& Clase1, const std::string& clase2);
     static std::string sinnavegabilidad(const std::string& Clase1, const std::string& Clase2);
     static std::string EnumeradorAbstracto(const std::string& nombreEnum);
@@ -61,14 +66,17 @@ public:
     static std::string ejecucioneliminacionenlace(const std::string& ejecutor, const std::string& enlace,
                                                   const std::string& objeto1, const std::string& clase1,
                                                   const std::string& objeto2, const std::string& clase2);
-    static std::string ejecucioncreacionobjetoasocaitivo(const std::string& ejecutor, const std::string& objeto,
-                                                         const std::string& clase, const std::string& objeto1,
-                                                         const std::string& clase1, const std::string& objeto2,
+    static std::string ejecucioncreacionobjetoasocaitivo(const std::string& ejecutor,
+                                                         const std::string& objeto, const std::string& clase,
+                                                         const std::string& objeto1,
+                                                         const std::string& clase1,
+                                                         const std::string& objeto2,
                                                          const std::string& clase2);
-    static std::string ejecucioneliminacionobjetoasociativo(const std::string& ejecutor, const std::string& objeto,
-                                                            const std::string& clase, const std::string& objeto1,
-                                                            const std::string& clase1, const std::string& objeto2,
-                                                            const std::string& clase2);
+    static std::string
+    ejecucioneliminacionobjetoasociativo(const std::string& ejecutor, const std::string& objeto,
+                                         const std::string& clase, const std::string& objeto1,
+                                         const std::string& clase1, const std::string& objeto2,
+                                         const std::string& clase2);
     static std::string ejecucionmodificacionatributo(const std::string& ejecutor, const std::string& atributo,
                                                      const std::string& objeto, const std::string& valor);
     static std::string nombreAnalista();
@@ -77,17 +85,19 @@ public:
 
     // Problems and solutions; a maximum multiplicity of -1 is written "*".
     static std::string ProblemaEnlaceSobrante(const std::string& Objeto, std::int32_t numeroEnlaces,
-                                              const std::string& Asociacion, const std::string& ClaseAsociacionorigen,
-                                              const std::string& ClaseAsociacionDestino, const std::string& RolOrigen,
-                                              const std::string& RolDestino, std::int32_t Multiplicidadmin,
-                                              std::int32_t MultiplicidadMax, std::int32_t EnlacesSobrantes,
-                                              const std::string& rolErroneo);
+                                              const std::string& Asociacion,
+                                              const std::string& ClaseAsociacionorigen,
+                                              const std::string& ClaseAsociacionDestino,
+                                              const std::string& RolOrigen, const std::string& RolDestino,
+                                              std::int32_t Multiplicidadmin, std::int32_t MultiplicidadMax,
+                                              std::int32_t EnlacesSobrantes, const std::string& rolErroneo);
     static std::string ProblemaEnlaceFaltante(const std::string& Objeto, std::int32_t numeroEnlaces,
-                                              const std::string& Asociacion, const std::string& ClaseAsociacionorigen,
-                                              const std::string& ClaseAsociacionDestino, const std::string& RolOrigen,
-                                              const std::string& RolDestino, std::int32_t Multiplicidadmin,
-                                              std::int32_t MultiplicidadMax, std::int32_t Enlacesfaltantes,
-                                              const std::string& rolErroneo);
+                                              const std::string& Asociacion,
+                                              const std::string& ClaseAsociacionorigen,
+                                              const std::string& ClaseAsociacionDestino,
+                                              const std::string& RolOrigen, const std::string& RolDestino,
+                                              std::int32_t Multiplicidadmin, std::int32_t MultiplicidadMax,
+                                              std::int32_t Enlacesfaltantes, const std::string& rolErroneo);
     static std::string ProblemaAtributoInconsistente(const std::string& Objeto);
     static std::string solucionEliminarEnlaceSobrante(std::int32_t numero, const std::string& asociacion,
                                                       const std::string& Nombre, const std::string& Clase);

@@ -1,10 +1,10 @@
 // Associations with their ends and checks, generalizations, and the conversion of a class into an
 // association class.
-#include <algorithm>
-
 #include "model/diagnostic_catalogue.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
+
+#include <algorithm>
 
 namespace orvex::model {
 
@@ -20,12 +20,12 @@ struct Constructor {
     }
 };
 
-std::unique_ptr<Asociacion> crearEn(const ModeloDeClases& m, bool EsComposicionDestino, bool EsAgregacionDestino,
-                                    bool EsComposicionOrigen, bool EsAgregacionOrigen,
-                                    const std::string& MultiplicidadDestino, const std::string& MultiplicidadOrigen,
-                                    bool EsNavegableOrigen, bool EsNavegableDestino, const std::string& RolDestino,
-                                    const std::string& RolOrigen, std::int32_t IdClaseOrigen,
-                                    std::int32_t IdClaseDestino, std::int32_t IdOrigen, const std::string& Nombre) {
+std::unique_ptr<Asociacion>
+crearEn(const ModeloDeClases& m, bool EsComposicionDestino, bool EsAgregacionDestino,
+        bool EsComposicionOrigen, bool EsAgregacionOrigen, const std::string& MultiplicidadDestino,
+        const std::string& MultiplicidadOrigen, bool EsNavegableOrigen, bool EsNavegableDestino,
+        const std::string& RolDestino, const std::string& RolOrigen, std::int32_t IdClaseOrigen,
+        std::int32_t IdClaseDestino, std::int32_t IdOrigen, const std::string& Nombre) {
     auto r = std::make_unique<Asociacion>();
     Constructor k{*r};
     Clase* co = m.buscarClase(IdClaseOrigen);
@@ -68,17 +68,18 @@ std::unique_ptr<Asociacion> crearEn(const ModeloDeClases& m, bool EsComposicionD
     if (cd->estaRolAsociado(RolOrigen) != 0) k.agregar(diag::rolExistente(cd->Nombre, RolOrigen, cd));
 
     // 6-8. Ends and multiplicities.
-    auto termino = [&](Clase* clase, const std::string& rol, bool navegable, bool agregacion, bool composicion,
-                       const std::string& multiplicidad) {
+    auto termino = [&](Clase* clase, const std::string& rol, bool navegable, bool agregacion,
+                       bool composicion, const std::string& multiplicidad) {
         std::string texto = multiplicidad;
         if (texto.empty()) {
-            k.agregar(diag::multiplicidadFaltante(Nombre, co->Nombre, cd->Nombre, rol, clase->Nombre, op.multi_pre,
-                                                  clase));
+            k.agregar(diag::multiplicidadFaltante(Nombre, co->Nombre, cd->Nombre, rol, clase->Nombre,
+                                                  op.multi_pre, clase));
             texto = op.multi_pre;
         }
         auto t = TerminoAsociacion::crear(clase, rol, navegable, agregacion, composicion, texto);
         if (!t->Multi) {
-            k.agregar(diag::multiplicidadIncorrecta(Nombre, co->Nombre, cd->Nombre, clase->Nombre, clase->PaquetePadre));
+            k.agregar(diag::multiplicidadIncorrecta(Nombre, co->Nombre, cd->Nombre, clase->Nombre,
+                                                    clase->PaquetePadre));
             k.adjuntar = false;
         }
         return t;
@@ -93,7 +94,8 @@ std::unique_ptr<Asociacion> crearEn(const ModeloDeClases& m, bool EsComposicionD
 
     // 10. No direction: taken as bidirectional.
     if (!r->Origen->EsNavegable && !r->Destino->EsNavegable) {
-        if (op.Navegabilidad_Faltante) k.agregar(diag::sinNavegabilidad(co->Nombre, cd->Nombre, co->PaquetePadre));
+        if (op.Navegabilidad_Faltante)
+            k.agregar(diag::sinNavegabilidad(co->Nombre, cd->Nombre, co->PaquetePadre));
         r->Origen->EsNavegable = true;
         r->Destino->EsNavegable = true;
     }
@@ -141,21 +143,23 @@ std::unique_ptr<Asociacion> Asociacion::crear(bool EsComposicionDestino, bool Es
         return r;
     }
     return crearEn(*m, EsComposicionDestino, EsAgregacionDestino, EsComposicionOrigen, EsAgregacionOrigen,
-                   MultiplicidadDestino, MultiplicidadOrigen, EsNavegableOrigen, EsNavegableDestino, RolDestino,
-                   RolOrigen, IdClaseOrigen, IdClaseDestino, IdOrigen, Nombre);
+                   MultiplicidadDestino, MultiplicidadOrigen, EsNavegableOrigen, EsNavegableDestino,
+                   RolDestino, RolOrigen, IdClaseOrigen, IdClaseDestino, IdOrigen, Nombre);
 }
 
-Asociacion* Paquete::AgregarAsociacion(bool EsComposicionDestino, bool EsAgregacionDestino, bool EsComposicionOrigen,
-                                       bool EsAgregacionOrigen, const std::string& MultiplicidadDestino,
+Asociacion* Paquete::AgregarAsociacion(bool EsComposicionDestino, bool EsAgregacionDestino,
+                                       bool EsComposicionOrigen, bool EsAgregacionOrigen,
+                                       const std::string& MultiplicidadDestino,
                                        const std::string& MultiplicidadOrigen, bool EsNavegableOrigen,
                                        bool EsNavegableDestino, const std::string& RolDestino,
                                        const std::string& RolOrigen, std::int32_t IdClaseOrigen,
-                                       std::int32_t IdClaseDestino, std::int32_t IdOrigen, const std::string& Nombre) {
+                                       std::int32_t IdClaseDestino, std::int32_t IdOrigen,
+                                       const std::string& Nombre) {
     if (!Modelo) return nullptr;
     auto& m = *Modelo;
     auto r = crearEn(m, EsComposicionDestino, EsAgregacionDestino, EsComposicionOrigen, EsAgregacionOrigen,
-                     MultiplicidadDestino, MultiplicidadOrigen, EsNavegableOrigen, EsNavegableDestino, RolDestino,
-                     RolOrigen, IdClaseOrigen, IdClaseDestino, IdOrigen, Nombre);
+                     MultiplicidadDestino, MultiplicidadOrigen, EsNavegableOrigen, EsNavegableDestino,
+                     RolDestino, RolOrigen, IdClaseOrigen, IdClaseDestino, IdOrigen, Nombre);
     if (r->Id_Conector == -2) {
         m.levantarMensaje(diag::relacionFueraAsociacion(Nombre, this), this, IdClaseOrigen, IdClaseDestino);
         return nullptr;
@@ -171,10 +175,12 @@ Asociacion* Paquete::AgregarAsociacion(bool EsComposicionDestino, bool EsAgregac
     return registro;
 }
 
-// ---- Generalizations ---------------------------------------------------------------------------------------
+// ---- Generalizations
+// ---------------------------------------------------------------------------------------
 
 std::unique_ptr<Herencia> Herencia::Crear(std::int32_t IdConector, Clase* ClaseHijo, Clase* ClasePAdre) {
-    if (!ClaseHijo || !ClasePAdre || !ClaseHijo->PaquetePadre || !ClaseHijo->PaquetePadre->Modelo) return nullptr;
+    if (!ClaseHijo || !ClasePAdre || !ClaseHijo->PaquetePadre || !ClaseHijo->PaquetePadre->Modelo)
+        return nullptr;
     auto& m = *ClaseHijo->PaquetePadre->Modelo;
     if (m.buscarHerencia(IdConector)) return nullptr;
     auto h = std::make_unique<Herencia>();
@@ -200,13 +206,13 @@ std::unique_ptr<Herencia> Herencia::Crear(std::int32_t IdConector, Clase* ClaseH
     return h;
 }
 
-// ---- Conversion ----------------------------------------------------------------------------------------------
+// ---- Conversion
+// ----------------------------------------------------------------------------------------------
 
 namespace {
 // Puts nuevo in viejo's place in a list to which nuevo was appended last; the appended entry goes away.
 // Entries are compared as Clase pointers: viejo need not be of the list's type.
-template <class T>
-void ocuparLugar(std::vector<T*>& lista, const Clase* viejo, T* nuevo) {
+template <class T> void ocuparLugar(std::vector<T*>& lista, const Clase* viejo, T* nuevo) {
     auto esViejo = [viejo](T* p) { return static_cast<const Clase*>(p) == viejo; };
     if (std::find_if(lista.begin(), lista.end(), esViejo) == lista.end()) return;
     if (lista.back() == nuevo) lista.pop_back();
@@ -217,7 +223,8 @@ void ocuparLugar(std::vector<T*>& lista, const Clase* viejo, T* nuevo) {
 
 void ModeloDeClases::ponerAlDiaReferencias() {
     auto& r = referencias_;
-    if (Asociaciones.size() < r.asociaciones || herencias.size() < r.herenciasVistas || errores.size() < r.erroresVistos)
+    if (Asociaciones.size() < r.asociaciones || herencias.size() < r.herenciasVistas ||
+        errores.size() < r.erroresVistos)
         r = ReferenciasAClase{};
     for (; r.asociaciones < Asociaciones.size(); ++r.asociaciones) {
         auto& a = *Asociaciones[r.asociaciones];
@@ -247,7 +254,8 @@ void ModeloDeClases::reemplazarClase(Clase* clase, ClaseAsociativa* claseAsociat
         if (it == mapa.end()) return;
         auto lista = std::move(it->second);
         mapa.erase(it);
-        for (auto* x : lista) cambiar(x);
+        for (auto* x : lista)
+            cambiar(x);
         auto& destino = mapa[claseAsociativa];
         destino.insert(destino.end(), lista.begin(), lista.end());
     };

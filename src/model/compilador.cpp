@@ -1,7 +1,7 @@
 // The compilation driver and its four passes over the host package tree.
-#include "messages/tmensaje.hpp"
 #include "base/shorten.hpp"
 #include "base/walk.hpp"
+#include "messages/tmensaje.hpp"
 #include "model/diagnostic_catalogue.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"

@@ -4,8 +4,9 @@
 
 namespace orvex::model {
 
-std::unique_ptr<TError> TError::crear(Tipomensaje tipo, std::string mensaje, Nodo* ubicacion, std::string strubicacion,
-                                      tipotextomensaje tipomensaje, std::string codigo, std::int32_t origen) {
+std::unique_ptr<TError> TError::crear(Tipomensaje tipo, std::string mensaje, Nodo* ubicacion,
+                                      std::string strubicacion, tipotextomensaje tipomensaje,
+                                      std::string codigo, std::int32_t origen) {
     auto e = std::make_unique<TError>();
     e->Tipo = tipo;
     e->Mensaje = std::move(mensaje);

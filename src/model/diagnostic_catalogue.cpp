@@ -66,7 +66,8 @@ std::unique_ptr<TError> inicioCompilacion(const std::string& modelo, Nodo* ubica
 
 std::unique_ptr<TError> finCompilacion(const std::string& modelo, std::int32_t errores, std::int32_t avisos,
                                        Nodo* ubicacion) {
-    return nuevoDiagnostico(Diagnostico::CM0002, TMensaje::Fin_Compilacion(modelo, errores, avisos), ubicacion);
+    return nuevoDiagnostico(Diagnostico::CM0002, TMensaje::Fin_Compilacion(modelo, errores, avisos),
+                            ubicacion);
 }
 
 std::unique_ptr<TError> sinTipo(const std::string& atributo, Nodo* ubicacion) {
@@ -103,33 +104,36 @@ std::unique_ptr<TError> multiplicidadFaltante(const std::string& asociacion, con
                                               const std::string& clase2, const std::string& rol,
                                               const std::string& claseTermino, const std::string& multiPre,
                                               Nodo* ubicacion) {
-    return nuevoDiagnostico(Diagnostico::CM0010,
-                            TMensaje::Multiplicidad_Faltante(asociacion, clase1, clase2, rol, claseTermino, multiPre),
-                            ubicacion);
+    return nuevoDiagnostico(
+        Diagnostico::CM0010,
+        TMensaje::Multiplicidad_Faltante(asociacion, clase1, clase2, rol, claseTermino, multiPre), ubicacion);
 }
 
 std::unique_ptr<TError> multiplicidadIncorrecta(const std::string& asociacion, const std::string& clase1,
                                                 const std::string& clase2, const std::string& claseTermino,
                                                 Nodo* ubicacion) {
     return nuevoDiagnostico(Diagnostico::CM0011,
-                            TMensaje::multiplicidadIncorrrecta(asociacion, clase1, clase2, claseTermino), ubicacion);
+                            TMensaje::multiplicidadIncorrrecta(asociacion, clase1, clase2, claseTermino),
+                            ubicacion);
 }
 
-std::unique_ptr<TError> sinNavegabilidad(const std::string& clase1, const std::string& clase2, Nodo* ubicacion) {
+std::unique_ptr<TError> sinNavegabilidad(const std::string& clase1, const std::string& clase2,
+                                         Nodo* ubicacion) {
     return nuevoDiagnostico(Diagnostico::CM0012, TMensaje::sinnavegabilidad(clase1, clase2), ubicacion);
 }
 
-std::unique_ptr<TError> rolIgual(const std::string& asociacion, const std::string& clase, const std::string& rol,
-                                 Nodo* ubicacion) {
+std::unique_ptr<TError> rolIgual(const std::string& asociacion, const std::string& clase,
+                                 const std::string& rol, Nodo* ubicacion) {
     return nuevoDiagnostico(Diagnostico::CM0013, TMensaje::Roligual(asociacion, clase, rol), ubicacion);
 }
 
-std::unique_ptr<TError> rolFaltante(const std::string& claseRol, const std::string& clase1, const std::string& clase2,
-                                    Nodo* ubicacion) {
+std::unique_ptr<TError> rolFaltante(const std::string& claseRol, const std::string& clase1,
+                                    const std::string& clase2, Nodo* ubicacion) {
     return nuevoDiagnostico(Diagnostico::CM0014, TMensaje::RolFaltante(claseRol, clase1, clase2), ubicacion);
 }
 
-std::unique_ptr<TError> relacionSinNombre(const std::string& clase1, const std::string& clase2, Nodo* ubicacion) {
+std::unique_ptr<TError> relacionSinNombre(const std::string& clase1, const std::string& clase2,
+                                          Nodo* ubicacion) {
     return nuevoDiagnostico(Diagnostico::CM0015, TMensaje::relacionSinnombre(clase1, clase2), ubicacion);
 }
 
@@ -145,8 +149,8 @@ std::unique_ptr<TError> estereotipoDesconocido(const std::string& estereotipo, c
                             ubicacion);
 }
 
-std::unique_ptr<TError> estereotipoDesconocidoElemento(const std::string& estereotipo, const std::string& elemento,
-                                                       std::int32_t idElemento) {
+std::unique_ptr<TError> estereotipoDesconocidoElemento(const std::string& estereotipo,
+                                                       const std::string& elemento, std::int32_t idElemento) {
     auto e = estereotipoDesconocido(estereotipo, elemento, nullptr);
     e->ubicarPorId(idElemento);
     return e;
@@ -162,7 +166,8 @@ std::unique_ptr<TError> herenciaCiclica(const std::vector<std::string>& nombres,
 
 std::unique_ptr<TError> relacionDesconocida(const std::string& cliente, const std::string& proveedor,
                                             Nodo* ubicacion) {
-    return nuevoDiagnostico(Diagnostico::CM0020, TMensaje::tiporelaciondesconocido(cliente, proveedor), ubicacion);
+    return nuevoDiagnostico(Diagnostico::CM0020, TMensaje::tiporelaciondesconocido(cliente, proveedor),
+                            ubicacion);
 }
 
 std::unique_ptr<TError> relacionFueraAsociacion(const std::string& nombreRelacion, Nodo* ubicacion) {
@@ -185,7 +190,9 @@ std::unique_ptr<TError> claseSinNombre(Nodo* ubicacion) {
     return nuevoDiagnostico(Diagnostico::CM0024, TMensaje::ClaseSinNombre(), ubicacion);
 }
 
-std::unique_ptr<TError> separador() { return nuevoDiagnostico(Diagnostico::Separador, "", nullptr); }
+std::unique_ptr<TError> separador() {
+    return nuevoDiagnostico(Diagnostico::Separador, "", nullptr);
+}
 
 } // namespace diag
 

@@ -2,14 +2,14 @@
 // The compiler's diagnostic catalogue: every compiler code with its severity and kind, declared once here
 // and used by every step that produces a diagnostic, plus one builder per diagnostic that fills the text
 // from the message catalogue.
+#include "model/diagnostic.hpp"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "model/diagnostic.hpp"
 
 namespace orvex::model {
 
@@ -80,16 +80,19 @@ inline constexpr std::array<EntradaDiagnostico, 25> kCatalogoDiagnosticos{{
     {Diagnostico::CM0009, "CM0009", EsError, Rol_existente, OpcionFiltro::Ninguna},
     {Diagnostico::CM0010, "CM0010", EsAviso, Multiplicidad_Faltante, OpcionFiltro::multi_faltante},
     {Diagnostico::CM0011, "CM0011", EsError, Multiplicidad_incorrecta, OpcionFiltro::Ninguna},
-    {Diagnostico::CM0012, "CM0012", EsAviso, navegabilidad_No_especificada, OpcionFiltro::Navegabilidad_Faltante},
+    {Diagnostico::CM0012, "CM0012", EsAviso, navegabilidad_No_especificada,
+     OpcionFiltro::Navegabilidad_Faltante},
     {Diagnostico::CM0013, "CM0013", EsError, rol_igual, OpcionFiltro::Ninguna},
     {Diagnostico::CM0014, "CM0014", EsError, Rol_Faltante, OpcionFiltro::Ninguna},
     {Diagnostico::CM0015, "CM0015", EsAviso, Asociacion_sin_nombre, OpcionFiltro::asoc_sin_nombre},
     {Diagnostico::CM0016, "CM0016", EsError, Nombre_Repetido, OpcionFiltro::Ninguna},
-    {Diagnostico::CM0017, "CM0017", EsAviso, estereotipo_desconocido, OpcionFiltro::estereotipos_Desconocidos},
+    {Diagnostico::CM0017, "CM0017", EsAviso, estereotipo_desconocido,
+     OpcionFiltro::estereotipos_Desconocidos},
     {Diagnostico::CM0018, "CM0018", EsAviso, Elemento_Desconocido, OpcionFiltro::elementos_Desconocidos},
     {Diagnostico::CM0019, "CM0019", EsError, Herencia_Ciclica, OpcionFiltro::Ninguna},
     {Diagnostico::CM0020, "CM0020", EsAviso, Relacion_Desconocida, OpcionFiltro::relaciones_Desconocidas},
-    {Diagnostico::CM0021Asociacion, "CM0020", EsAviso, Relacion_Desconocida, OpcionFiltro::relaciones_Desconocidas},
+    {Diagnostico::CM0021Asociacion, "CM0020", EsAviso, Relacion_Desconocida,
+     OpcionFiltro::relaciones_Desconocidas},
     {Diagnostico::CM0021Herencia, "", EsAviso, informacion, OpcionFiltro::Ninguna},
     {Diagnostico::CM0022, "CM0022", EsError, compilacion_abortada, OpcionFiltro::Ninguna},
     {Diagnostico::CM0024, "CM0024", EsError, clase_sinnombre, OpcionFiltro::Ninguna},
@@ -116,48 +119,51 @@ std::unique_ptr<TError> nuevoDiagnostico(Diagnostico d, std::string texto, Nodo*
 
 // Builders: one per diagnostic, text from the message catalogue.
 namespace diag {
-std::unique_ptr<TError> inicioCompilacion(const std::string& modelo, Nodo* ubicacion);                // CM0001
+std::unique_ptr<TError> inicioCompilacion(const std::string& modelo, Nodo* ubicacion); // CM0001
 std::unique_ptr<TError> finCompilacion(const std::string& modelo, std::int32_t errores, std::int32_t avisos,
-                                       Nodo* ubicacion);                                              // CM0002
-std::unique_ptr<TError> sinTipo(const std::string& atributo, Nodo* ubicacion);                       // CM0003
+                                       Nodo* ubicacion);                       // CM0002
+std::unique_ptr<TError> sinTipo(const std::string& atributo, Nodo* ubicacion); // CM0003
 std::unique_ptr<TError> tipoBasicoDesconocido(const std::string& atributo, const std::string& tipo,
-                                              Nodo* ubicacion);                                       // CM0004
+                                              Nodo* ubicacion); // CM0004
 std::unique_ptr<TError> enumeradorSinNombre(const std::string& clase, const std::string& enumerador,
-                                            Nodo* ubicacion);                                         // CM0005
-std::unique_ptr<TError> terminoErroneo(const std::string& literal, Nodo* ubicacion);                 // CM0006
-std::unique_ptr<TError> enumeradorAsociativo(const std::string& nombre, Nodo* ubicacion);            // CM0007
-std::unique_ptr<TError> enumeradorAbstracto(const std::string& nombre, Nodo* ubicacion);             // CM0008
-std::unique_ptr<TError> rolExistente(const std::string& clase, const std::string& rol, Nodo* ubicacion); // CM0009
+                                            Nodo* ubicacion);                             // CM0005
+std::unique_ptr<TError> terminoErroneo(const std::string& literal, Nodo* ubicacion);      // CM0006
+std::unique_ptr<TError> enumeradorAsociativo(const std::string& nombre, Nodo* ubicacion); // CM0007
+std::unique_ptr<TError> enumeradorAbstracto(const std::string& nombre, Nodo* ubicacion);  // CM0008
+std::unique_ptr<TError> rolExistente(const std::string& clase, const std::string& rol,
+                                     Nodo* ubicacion); // CM0009
 std::unique_ptr<TError> multiplicidadFaltante(const std::string& asociacion, const std::string& clase1,
                                               const std::string& clase2, const std::string& rol,
                                               const std::string& claseTermino, const std::string& multiPre,
-                                              Nodo* ubicacion);                                       // CM0010
+                                              Nodo* ubicacion); // CM0010
 std::unique_ptr<TError> multiplicidadIncorrecta(const std::string& asociacion, const std::string& clase1,
                                                 const std::string& clase2, const std::string& claseTermino,
-                                                Nodo* ubicacion);                                     // CM0011
+                                                Nodo* ubicacion); // CM0011
 std::unique_ptr<TError> sinNavegabilidad(const std::string& clase1, const std::string& clase2,
-                                         Nodo* ubicacion);                                            // CM0012
-std::unique_ptr<TError> rolIgual(const std::string& asociacion, const std::string& clase, const std::string& rol,
-                                 Nodo* ubicacion);                                                    // CM0013
+                                         Nodo* ubicacion); // CM0012
+std::unique_ptr<TError> rolIgual(const std::string& asociacion, const std::string& clase,
+                                 const std::string& rol,
+                                 Nodo* ubicacion); // CM0013
 std::unique_ptr<TError> rolFaltante(const std::string& claseRol, const std::string& clase1,
-                                    const std::string& clase2, Nodo* ubicacion);                      // CM0014
+                                    const std::string& clase2, Nodo* ubicacion); // CM0014
 std::unique_ptr<TError> relacionSinNombre(const std::string& clase1, const std::string& clase2,
-                                          Nodo* ubicacion);                                           // CM0015
+                                          Nodo* ubicacion); // CM0015
 // CM0016 and CM0017 of classes point at the host element by id (a bare location node).
-std::unique_ptr<TError> claseNombreRepetido(const std::string& nombre, std::int32_t idElemento);     // CM0016
+std::unique_ptr<TError> claseNombreRepetido(const std::string& nombre, std::int32_t idElemento); // CM0016
 std::unique_ptr<TError> estereotipoDesconocido(const std::string& estereotipo, const std::string& elemento,
-                                               Nodo* ubicacion);                                      // CM0017
-std::unique_ptr<TError> estereotipoDesconocidoElemento(const std::string& estereotipo, const std::string& elemento,
-                                                       std::int32_t idElemento);                      // CM0017
-std::unique_ptr<TError> elementoDesconocido(const std::string& nombre, Nodo* ubicacion);             // CM0018
-std::unique_ptr<TError> herenciaCiclica(const std::vector<std::string>& nombres, Nodo* ubicacion);   // CM0019
+                                               Nodo* ubicacion); // CM0017
+std::unique_ptr<TError> estereotipoDesconocidoElemento(const std::string& estereotipo,
+                                                       const std::string& elemento,
+                                                       std::int32_t idElemento);                   // CM0017
+std::unique_ptr<TError> elementoDesconocido(const std::string& nombre, Nodo* ubicacion);           // CM0018
+std::unique_ptr<TError> herenciaCiclica(const std::vector<std::string>& nombres, Nodo* ubicacion); // CM0019
 std::unique_ptr<TError> relacionDesconocida(const std::string& cliente, const std::string& proveedor,
-                                            Nodo* ubicacion);                                         // CM0020
+                                            Nodo* ubicacion); // CM0020
 // Relations with an end outside the model: no text yet; the reporting step builds it from the host.
 std::unique_ptr<TError> relacionFueraAsociacion(const std::string& nombreRelacion, Nodo* ubicacion);
 std::unique_ptr<TError> relacionFueraHerencia(const std::string& nombreRelacion, Nodo* ubicacion);
-std::unique_ptr<TError> compilacionAbortada(const std::string& modelo);                              // CM0022
-std::unique_ptr<TError> claseSinNombre(Nodo* ubicacion);                                             // CM0024
+std::unique_ptr<TError> compilacionAbortada(const std::string& modelo); // CM0022
+std::unique_ptr<TError> claseSinNombre(Nodo* ubicacion);                // CM0024
 std::unique_ptr<TError> separador();
 } // namespace diag
 

@@ -10,8 +10,7 @@
 
 namespace orvex::model {
 
-template <class T, class IdDe>
-class IndicePorId {
+template <class T, class IdDe> class IndicePorId {
 public:
     T* buscar(const std::vector<std::unique_ptr<T>>& lista, std::int32_t id) const {
         ponerAlDia(lista);

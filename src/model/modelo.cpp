@@ -1,20 +1,23 @@
 #include "model/modelo.hpp"
 
-#include <algorithm>
-
 #include "messages/tmensaje.hpp"
 #include "model/diagnostic_catalogue.hpp"
 #include "model/unit.hpp"
 #include "platform/com/wide.hpp"
 #include "space/espacio_objetos.hpp"
 
+#include <algorithm>
+
 namespace orvex::model {
 
 ModeloDeClases::ModeloDeClases() = default;
 
-ModeloDeClases::~ModeloDeClases() { destruir(); }
+ModeloDeClases::~ModeloDeClases() {
+    destruir();
+}
 
-// ---- Registry ----------------------------------------------------------------------------------------------
+// ---- Registry
+// ----------------------------------------------------------------------------------------------
 
 void ModeloDeClases::iniciaclase() {
     auto& u = unidad();
@@ -88,20 +91,27 @@ void ModeloDeClases::Eliminar(std::int32_t Id) {
     }
 }
 
-// ---- Lookups -----------------------------------------------------------------------------------------------
+// ---- Lookups
+// -----------------------------------------------------------------------------------------------
 
-Clase* ModeloDeClases::buscarClase(std::int32_t id) const { return indiceClases_.buscar(Clases, id); }
+Clase* ModeloDeClases::buscarClase(std::int32_t id) const {
+    return indiceClases_.buscar(Clases, id);
+}
 Enumerador* ModeloDeClases::buscarEnumerador(std::int32_t id) const {
     return indiceEnumeradores_.buscar(Enumeradores, id);
 }
-Paquete* ModeloDeClases::buscarPaquete(std::int32_t id) const { return indicePaquetes_.buscar(Paquetes, id); }
+Paquete* ModeloDeClases::buscarPaquete(std::int32_t id) const {
+    return indicePaquetes_.buscar(Paquetes, id);
+}
 ObjetoIgnorado* ModeloDeClases::buscarObjetoIgnorado(std::int32_t id) const {
     return indiceIgnorados_.buscar(ObjetosIgnorados, id);
 }
 Asociacion* ModeloDeClases::buscarAsociacion(std::int32_t id) const {
     return indiceAsociaciones_.buscar(Asociaciones, id);
 }
-Herencia* ModeloDeClases::buscarHerencia(std::int32_t id) const { return indiceHerencias_.buscar(herencias, id); }
+Herencia* ModeloDeClases::buscarHerencia(std::int32_t id) const {
+    return indiceHerencias_.buscar(herencias, id);
+}
 
 void ModeloDeClases::reiniciarIndices() {
     indiceClases_.limpiar();
@@ -113,7 +123,8 @@ void ModeloDeClases::reiniciarIndices() {
     referencias_ = ReferenciasAClase{};
 }
 
-// ---- Building ----------------------------------------------------------------------------------------------
+// ---- Building
+// ----------------------------------------------------------------------------------------------
 
 void ModeloDeClases::AgregarPaquete(std::unique_ptr<Paquete> paquete) {
     if (!paquete) return;
@@ -145,7 +156,8 @@ std::vector<Clase*> ModeloDeClases::BuscarClases(const Asociacion* LaAsociacion,
     return r;
 }
 
-// ---- Reporting ---------------------------------------------------------------------------------------------
+// ---- Reporting
+// ---------------------------------------------------------------------------------------------
 
 std::string ModeloDeClases::nombreElementoHost(std::int32_t id) const {
     if (!Repositorio) return "";
@@ -157,8 +169,8 @@ std::string ModeloDeClases::nombreElementoHost(std::int32_t id) const {
     }
 }
 
-TError* ModeloDeClases::levantarMensaje(std::unique_ptr<TError> Mensajeerror, Nodo* ubicacion, std::int32_t idClase1,
-                                        std::int32_t IdCLase2) {
+TError* ModeloDeClases::levantarMensaje(std::unique_ptr<TError> Mensajeerror, Nodo* ubicacion,
+                                        std::int32_t idClase1, std::int32_t IdCLase2) {
     if (!Mensajeerror) return nullptr;
     auto& u = unidad();
     const Opciones_compilador& opciones = u.opcionesCompilador();
@@ -226,7 +238,8 @@ void ModeloDeClases::reportarErrores(std::vector<TError*>& referencias,
     referencias = std::move(conservados);
 }
 
-// ---- Clearing ----------------------------------------------------------------------------------------------
+// ---- Clearing
+// ----------------------------------------------------------------------------------------------
 
 void ModeloDeClases::Borrartodo() {
     for (auto& e : Espacios)
@@ -251,12 +264,14 @@ void ModeloDeClases::destruir() {
     PaqueteRaiz = nullptr;
 }
 
-// ---- Object spaces -----------------------------------------------------------------------------------------
+// ---- Object spaces
+// -----------------------------------------------------------------------------------------
 
 space::EspacioObjetos* ModeloDeClases::agregarEspacio(const std::string& NombreEspacio,
                                                       std::int32_t idPaqueteRaizEspacio,
                                                       const std::string& nombrepaqueteraizespacio,
-                                                      std::int32_t DiagramID, const std::string& DiagramaNombre) {
+                                                      std::int32_t DiagramID,
+                                                      const std::string& DiagramaNombre) {
     auto espacio =
         space::EspacioObjetos::crear(this, NombreEspacio, idPaqueteRaizEspacio, nombrepaqueteraizespacio, "");
     espacio->IniciarEjecucion(DiagramID, DiagramaNombre);

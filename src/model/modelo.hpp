@@ -1,17 +1,17 @@
 #pragma once
 // A compiled class model and the registry of compiled models.
+#include "interfaces/host.hpp"
+#include "interfaces/panel.hpp"
+#include "model/diagnostic.hpp"
+#include "model/indice_por_id.hpp"
+#include "model/records.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "interfaces/host.hpp"
-#include "model/diagnostic.hpp"
-#include "model/indice_por_id.hpp"
-#include "model/records.hpp"
-#include "interfaces/panel.hpp"
 
 namespace orvex::space {
 class EspacioObjetos;
@@ -22,9 +22,9 @@ namespace orvex::model {
 enum TEstadosModelo : std::int32_t { Creado = 0, Compilandose, PendienteEjecucion, Ejecutandose, EnError };
 
 // The message callback: (severity number, text, location text, message number, model id, origin, code).
-using MensajeLevantado = std::function<void(std::int32_t tipo, const std::string& mensaje,
-                                            const std::string& ubicacion, std::int32_t idMensaje,
-                                            std::int32_t idModelo, std::int32_t origen, const std::string& codigo)>;
+using MensajeLevantado = std::function<void(
+    std::int32_t tipo, const std::string& mensaje, const std::string& ubicacion, std::int32_t idMensaje,
+    std::int32_t idModelo, std::int32_t origen, const std::string& codigo)>;
 
 struct IdDeNodo {
     std::int32_t operator()(const Nodo& n) const { return n.IdNodo; }
@@ -63,7 +63,8 @@ public:
     Paquete* agregarPaqueteRaiz(std::int32_t idPAquete, const std::string& Nombre);
     // Puts claseAsociativa in clase's place in every list and reference of the model and frees clase.
     void reemplazarClase(Clase* clase, ClaseAsociativa* claseAsociativa);
-    std::vector<Clase*> BuscarClases(const Asociacion* LaAsociacion, const Clase* LAClase, const std::string& rol) const;
+    std::vector<Clase*> BuscarClases(const Asociacion* LaAsociacion, const Clase* LAClase,
+                                     const std::string& rol) const;
 
     // Compilation.
     void Compilar(const panel::ComunicadorPtr& Fserver);

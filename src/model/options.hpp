@@ -31,8 +31,8 @@ struct Opciones_Ejecucion {
 
     // The preset's diagram id, name and package id are accepted and not kept.
     void guardar(bool generear_Elementos_EA, std::int32_t preDiagId, const std::string& preNombre,
-                 std::int32_t prePaqueteId, bool usarConfPre, bool vaciarEspacio, std::int32_t colorClaseAsociativa,
-                 bool borrarElementosAlVaciar) {
+                 std::int32_t prePaqueteId, bool usarConfPre, bool vaciarEspacio,
+                 std::int32_t colorClaseAsociativa, bool borrarElementosAlVaciar) {
         (void)preDiagId, (void)preNombre, (void)prePaqueteId;
         Generear_Elementos_EA = generear_Elementos_EA;
         usar_conf_pre = usarConfPre;

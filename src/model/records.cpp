@@ -1,15 +1,15 @@
 #include "model/records.hpp"
 
+#include "base/walk.hpp"
+#include "model/diagnostic_catalogue.hpp"
+#include "model/modelo.hpp"
+#include "model/unit.hpp"
+#include "platform/toolkit/application.hpp"
+
 #include <charconv>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
-
-#include "model/diagnostic_catalogue.hpp"
-#include "model/modelo.hpp"
-#include "base/walk.hpp"
-#include "model/unit.hpp"
-#include "platform/toolkit/application.hpp"
 
 namespace orvex::model {
 
@@ -40,11 +40,14 @@ bool enteroCompleto(const std::string& texto, std::int32_t& valor) {
     return ec == std::errc() && p == fin;
 }
 
-ModeloDeClases* modeloDe(const Paquete* p) { return p ? p->Modelo : nullptr; }
+ModeloDeClases* modeloDe(const Paquete* p) {
+    return p ? p->Modelo : nullptr;
+}
 
 } // namespace
 
-// ---- Nodo --------------------------------------------------------------------------------------------------
+// ---- Nodo
+// --------------------------------------------------------------------------------------------------
 
 std::string Nodo::ArmarRuta(bool soloModelo, ea::IDualRepository* Repositorio) const {
     std::string parteFinal = Nombre;
@@ -84,7 +87,8 @@ std::string Nodo::ArmarRuta(bool soloModelo, ea::IDualRepository* Repositorio) c
     return construido + parteFinal;
 }
 
-// ---- Propiedad ---------------------------------------------------------------------------------------------
+// ---- Propiedad
+// ---------------------------------------------------------------------------------------------
 
 std::unique_ptr<Propiedad> Propiedad::crear(const std::string& Nombre, const std::string& Tipo) {
     auto p = std::make_unique<Propiedad>();
@@ -101,7 +105,8 @@ std::unique_ptr<Propiedad> Propiedad::crear(Enumerador* Enum, const std::string&
     return p;
 }
 
-// ---- Paquete -----------------------------------------------------------------------------------------------
+// ---- Paquete
+// -----------------------------------------------------------------------------------------------
 
 Paquete::Paquete() = default;
 Paquete::~Paquete() = default;
@@ -168,7 +173,8 @@ ClaseAsociativa* Paquete::AgregarClaseAsociativa(Clase* clase, Asociacion* LaAso
     c->PaquetePadre = this;
     c->Errores = std::move(clase->Errores);
     clase->Errores.clear();
-    for (auto& e : clase->erroresPendientes) c->erroresPendientes.push_back(std::move(e));
+    for (auto& e : clase->erroresPendientes)
+        c->erroresPendientes.push_back(std::move(e));
     clase->erroresPendientes.clear();
     c->Propiedades = std::move(clase->Propiedades);
     clase->Propiedades.clear();
@@ -225,13 +231,14 @@ Paquete* Paquete::BuscarPorId(std::int32_t id, std::int32_t Modelo) {
     return m ? m->buscarPaquete(id) : nullptr;
 }
 
-// ---- Clase -------------------------------------------------------------------------------------------------
+// ---- Clase
+// -------------------------------------------------------------------------------------------------
 
 Clase::Clase() = default;
 Clase::~Clase() = default;
 
-std::unique_ptr<Clase> Clase::Crear(std::int32_t EsAbstracta, const std::string& Nombre, std::int32_t IdOrigen,
-                                    Paquete* Padre) {
+std::unique_ptr<Clase> Clase::Crear(std::int32_t EsAbstracta, const std::string& Nombre,
+                                    std::int32_t IdOrigen, Paquete* Padre) {
     auto c = std::make_unique<Clase>();
     c->EsAbstracta = EsAbstracta == 1;
     c->Nombre = Nombre;
@@ -416,7 +423,8 @@ Clase* Clase::BuscarPorId(std::int32_t id, std::int32_t Modelo) {
     return m->buscarClase(id);
 }
 
-// ---- Enumerador --------------------------------------------------------------------------------------------
+// ---- Enumerador
+// --------------------------------------------------------------------------------------------
 
 Enumerador::Enumerador() = default;
 Enumerador::~Enumerador() = default;
@@ -435,7 +443,8 @@ Enumerador* Enumerador::BuscarPorId(std::int32_t id, std::int32_t Modelo) {
     return m ? m->buscarEnumerador(id) : nullptr;
 }
 
-// ---- ObjetoIgnorado ----------------------------------------------------------------------------------------
+// ---- ObjetoIgnorado
+// ----------------------------------------------------------------------------------------
 
 std::unique_ptr<ObjetoIgnorado> ObjetoIgnorado::crear(std::int32_t IdOrigen) {
     auto o = std::make_unique<ObjetoIgnorado>();
@@ -448,7 +457,8 @@ ObjetoIgnorado* ObjetoIgnorado::BuscarPorId(std::int32_t id, std::int32_t Modelo
     return m ? m->buscarObjetoIgnorado(id) : nullptr;
 }
 
-// ---- Multiplicidad, TerminoAsociacion ----------------------------------------------------------------------
+// ---- Multiplicidad, TerminoAsociacion
+// ----------------------------------------------------------------------
 
 std::unique_ptr<Multiplicidad> Multiplicidad::crear(std::int32_t Min, bool EsMaxInfinito, std::int32_t Max) {
     auto m = std::make_unique<Multiplicidad>();
@@ -478,9 +488,9 @@ std::unique_ptr<Multiplicidad> TerminoAsociacion::parsearMultiplicidad(const std
     return Multiplicidad::crear(minimo, infinito, maximo);
 }
 
-std::unique_ptr<TerminoAsociacion> TerminoAsociacion::crear(Clase* Clase, const std::string& Rol, bool EsNavegable,
-                                                            bool EsAgregacion, bool EsComposicion,
-                                                            const std::string& Multi) {
+std::unique_ptr<TerminoAsociacion> TerminoAsociacion::crear(Clase* Clase, const std::string& Rol,
+                                                            bool EsNavegable, bool EsAgregacion,
+                                                            bool EsComposicion, const std::string& Multi) {
     auto t = std::make_unique<TerminoAsociacion>();
     t->clase = Clase;
     t->Rol = Rol;
@@ -491,7 +501,8 @@ std::unique_ptr<TerminoAsociacion> TerminoAsociacion::crear(Clase* Clase, const 
     return t;
 }
 
-// ---- Asociacion, Herencia lookups --------------------------------------------------------------------------
+// ---- Asociacion, Herencia lookups
+// --------------------------------------------------------------------------
 
 Asociacion::Asociacion() = default;
 Asociacion::~Asociacion() = default;

@@ -1,12 +1,12 @@
 #pragma once
 // The records of a compiled class model. The model (ModeloDeClases) owns every record through its flat
 // lists; the lists of packages and classes refer to records owned there.
+#include "interfaces/host.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "interfaces/host.hpp"
 
 namespace orvex::model {
 
@@ -64,12 +64,12 @@ public:
     // Converts clase into an association class of LaAsociacion (the model replaces every reference).
     ClaseAsociativa* AgregarClaseAsociativa(Clase* clase, Asociacion* LaAsociacion);
     Enumerador* AgregarEnumerador(const std::string& Nombre, std::int32_t IdOrigen);
-    Asociacion* AgregarAsociacion(bool EsComposicionDestino, bool EsAgregacionDestino, bool EsComposicionOrigen,
-                                  bool EsAgregacionOrigen, const std::string& MultiplicidadDestino,
-                                  const std::string& MultiplicidadOrigen, bool EsNavegableOrigen,
-                                  bool EsNavegableDestino, const std::string& RolDestino,
-                                  const std::string& RolOrigen, std::int32_t IdClaseOrigen,
-                                  std::int32_t IdClaseDestino, std::int32_t IdOrigen, const std::string& Nombre);
+    Asociacion*
+    AgregarAsociacion(bool EsComposicionDestino, bool EsAgregacionDestino, bool EsComposicionOrigen,
+                      bool EsAgregacionOrigen, const std::string& MultiplicidadDestino,
+                      const std::string& MultiplicidadOrigen, bool EsNavegableOrigen, bool EsNavegableDestino,
+                      const std::string& RolDestino, const std::string& RolOrigen, std::int32_t IdClaseOrigen,
+                      std::int32_t IdClaseDestino, std::int32_t IdOrigen, const std::string& Nombre);
     // The model id: the IdNodo of the root package above this package (its own for the root).
     std::int32_t BuscarRaiz() const;
     // Exact, case-sensitive; Clases first, then ClasesAsociativas; the last match wins.
@@ -89,8 +89,8 @@ public:
 class Clase : public Nodo {
 public:
     // EsAbstracta 1 makes the class abstract; an empty name puts CM0024 into Errores.
-    static std::unique_ptr<Clase> Crear(std::int32_t EsAbstracta, const std::string& Nombre, std::int32_t IdOrigen,
-                                        Paquete* Padre);
+    static std::unique_ptr<Clase> Crear(std::int32_t EsAbstracta, const std::string& Nombre,
+                                        std::int32_t IdOrigen, Paquete* Padre);
     Clase();
     ~Clase() override;
 
@@ -104,7 +104,8 @@ public:
     // The ElementIDs (decimal text) of the descendants, depth first in model order; a class reachable along
     // two paths is listed twice. A generalization cycle is not followed round again.
     std::vector<std::string> BuscarHijos(std::int32_t intIdModelo) const;
-    // The Id_Conector of the last attached association in which the other end has role rolAsociado; 0 if none.
+    // The Id_Conector of the last attached association in which the other end has role rolAsociado; 0 if
+    // none.
     std::int32_t estaRolAsociado(const std::string& rolAsociado, std::int32_t Modelo = 0) const;
     // The cycle check of pass 4: false when a chain of generalizations leads back to a class named
     // NombreCLase. Appends every class visited (ids as text, names) in depth-first order; a class already
@@ -121,7 +122,7 @@ public:
     bool creadacomoAsociativa = false;
     bool EsAbstracta = false;
     Paquete* PaquetePadre = nullptr; // the package that holds the class ("Padre")
-    std::vector<TError*> Errores;     // owned by whoever reports them (the model once reported)
+    std::vector<TError*> Errores;    // owned by whoever reports them (the model once reported)
     std::vector<std::unique_ptr<TError>> erroresPendientes; // built here, handed to the model when reported
     std::vector<std::unique_ptr<Propiedad>> Propiedades;
     std::vector<Herencia*> Ancestros;
@@ -135,7 +136,8 @@ public:
 
 class Enumerador : public Nodo {
 public:
-    static std::unique_ptr<Enumerador> crear(const std::string& Nombre, std::int32_t IdOrigen, Paquete* PaquetePadre);
+    static std::unique_ptr<Enumerador> crear(const std::string& Nombre, std::int32_t IdOrigen,
+                                             Paquete* PaquetePadre);
     Enumerador();
     ~Enumerador() override;
     void AgregarValor(const std::string& Valor) { valores.push_back(Valor); }
@@ -166,7 +168,8 @@ class TerminoAsociacion {
 public:
     // Multi is the multiplicity text; a malformed text leaves Multi empty.
     static std::unique_ptr<TerminoAsociacion> crear(Clase* Clase, const std::string& Rol, bool EsNavegable,
-                                                    bool EsAgregacion, bool EsComposicion, const std::string& Multi);
+                                                    bool EsAgregacion, bool EsComposicion,
+                                                    const std::string& Multi);
     // Parses a multiplicity text by the compiler's grammar; null when malformed.
     static std::unique_ptr<Multiplicidad> parsearMultiplicidad(const std::string& texto);
 
@@ -183,14 +186,12 @@ public:
     // Builds an association read from the host (see Paquete::AgregarAsociacion); the result is carried in
     // Id_Conector: the connector id when built, -1 when nothing is to be recorded, -2 when an end is neither
     // a class nor an enumeration of the model. Modelo is the model id.
-    static std::unique_ptr<Asociacion> crear(bool EsComposicionDestino, bool EsAgregacionDestino,
-                                             bool EsComposicionOrigen, bool EsAgregacionOrigen,
-                                             const std::string& MultiplicidadDestino,
-                                             const std::string& MultiplicidadOrigen, bool EsNavegableOrigen,
-                                             bool EsNavegableDestino, const std::string& RolDestino,
-                                             const std::string& RolOrigen, std::int32_t IdClaseOrigen,
-                                             std::int32_t IdClaseDestino, std::int32_t IdOrigen,
-                                             const std::string& Nombre, std::int32_t Modelo);
+    static std::unique_ptr<Asociacion>
+    crear(bool EsComposicionDestino, bool EsAgregacionDestino, bool EsComposicionOrigen,
+          bool EsAgregacionOrigen, const std::string& MultiplicidadDestino,
+          const std::string& MultiplicidadOrigen, bool EsNavegableOrigen, bool EsNavegableDestino,
+          const std::string& RolDestino, const std::string& RolOrigen, std::int32_t IdClaseOrigen,
+          std::int32_t IdClaseDestino, std::int32_t IdOrigen, const std::string& Nombre, std::int32_t Modelo);
     Asociacion();
     ~Asociacion() override;
     static bool Buscaridclaseorigen(const Clase* claseOrigen, const Clase* Claseabuscar);

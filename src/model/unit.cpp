@@ -29,10 +29,16 @@ const Opciones_compilador& UnidadModelo::opcionesCompilador() const {
     return opcionesCompilacion ? *opcionesCompilacion : porDefecto;
 }
 
-UnidadModelo& unidad() { return actual ? *actual : porDefecto(); }
+UnidadModelo& unidad() {
+    return actual ? *actual : porDefecto();
+}
 
-ScopedUnidad::ScopedUnidad(UnidadModelo& u) : previous_(actual) { actual = &u; }
+ScopedUnidad::ScopedUnidad(UnidadModelo& u) : previous_(actual) {
+    actual = &u;
+}
 
-ScopedUnidad::~ScopedUnidad() { actual = previous_; }
+ScopedUnidad::~ScopedUnidad() {
+    actual = previous_;
+}
 
 } // namespace orvex::model

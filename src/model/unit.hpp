@@ -2,12 +2,12 @@
 // The class model's unit-wide state: the registry of compiled models, the three option records and the
 // two fixed lists. One set per loaded add-in: the controller owns one and makes it current while it runs;
 // a test makes a fresh one with ScopedUnidad.
+#include "model/options.hpp"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "model/options.hpp"
 
 namespace orvex::model {
 

@@ -1,8 +1,8 @@
 // The sequence diagram of an execution session: one lifeline for the analyst and one for every object the
 // session touched, one numbered message per committed action, and a note for each snapshot taken.
 #include "addin/controller/orvex.hpp"
-#include "messages/resource_strings.hpp"
 #include "dialogs/outputs/datos_diagrama.hpp"
+#include "messages/resource_strings.hpp"
 #include "model/modelo.hpp"
 #include "space/actividad.hpp"
 #include "space/espacio_objetos.hpp"

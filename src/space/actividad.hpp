@@ -2,13 +2,13 @@
 // Activities of undoable actions on an object space. An action applies its change when it is recorded;
 // the activity is verified, undone from the newest root action, aborted, or committed into the running
 // session, which reports every action on the model's message list.
+#include "model/diagnostic.hpp"
+#include "space/espacio_objetos.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "model/diagnostic.hpp"
-#include "space/espacio_objetos.hpp"
 
 namespace orvex::space {
 
@@ -37,11 +37,12 @@ public:
                                            TAccion* Padre = nullptr);
     TeliminarObjeto* AgregarEliminacionObjeto(TObjeto* Objeto, TAccion* Padre = nullptr);
     TeliminacionEnlace* AgregarEliminacionEnlace(TinstanciaRelacion* Enlace, TAccion* Padre = nullptr);
-    TinstanciacionClaseAsociativa* AgregarCreacionObjetoAsociativo(model::ClaseAsociativa* LaClase, TObjeto* Origen,
-                                                                   const std::string& RolOrigen, TObjeto* Destino,
-                                                                   const std::string& RolDestino,
-                                                                   TAccion* PAdre = nullptr);
-    TeliminacionInstanciaAsociativa* AgregarEliminacionObjetoAsociativo(TObjeto* Objeto, TAccion* PAdre = nullptr);
+    TinstanciacionClaseAsociativa*
+    AgregarCreacionObjetoAsociativo(model::ClaseAsociativa* LaClase, TObjeto* Origen,
+                                    const std::string& RolOrigen, TObjeto* Destino,
+                                    const std::string& RolDestino, TAccion* PAdre = nullptr);
+    TeliminacionInstanciaAsociativa* AgregarEliminacionObjetoAsociativo(TObjeto* Objeto,
+                                                                        TAccion* PAdre = nullptr);
     // A Propiedad of none changes the object's name.
     TModificacionPropiedad* AgregarModificacionPropiedad(TObjeto* Objeto, TInstanciaPropiedad* Propiedad,
                                                          const std::string& Valor, TAccion* PAdre = nullptr);
@@ -66,10 +67,8 @@ private:
     Tactividad() = default;
     void marcarRaiz(TAccion* accion);
     std::size_t reservar();
-    template <class T>
-    T* colocar(std::size_t posicion, std::unique_ptr<T> accion);
-    template <class T>
-    T* anexar(std::unique_ptr<T> accion);
+    template <class T> T* colocar(std::size_t posicion, std::unique_ptr<T> accion);
+    template <class T> T* anexar(std::unique_ptr<T> accion);
     // A deletion in its reserved place, without its consequences yet.
     TAccion* eliminacionSinConsecuencias(TObjeto* objeto, TAccion* causa, bool asociativa);
     // Records the consequences of a deletion and of every deletion they cause, then deletes the objects.
@@ -200,8 +199,8 @@ protected:
 
 class TModificacionPropiedad : public TAccion {
 public:
-    TModificacionPropiedad(Tactividad* actividad, TAccion* causa, TObjeto* objeto, TInstanciaPropiedad* propiedad,
-                           const std::string& valor);
+    TModificacionPropiedad(Tactividad* actividad, TAccion* causa, TObjeto* objeto,
+                           TInstanciaPropiedad* propiedad, const std::string& valor);
     void Actualizar() override;
     void Ejecutar() override {}
 

@@ -2,16 +2,17 @@
 // panel views and the lifecycle of sessions.
 #include "space/espacio_objetos.hpp"
 
-#include <algorithm>
-
 #include "space/actividad.hpp"
+
+#include <algorithm>
 
 namespace orvex::space {
 
 namespace {
 
 template <class T>
-void quitarDeCubo(std::unordered_map<std::int32_t, std::vector<T*>>& indice, std::int32_t clave, const T* elemento) {
+void quitarDeCubo(std::unordered_map<std::int32_t, std::vector<T*>>& indice, std::int32_t clave,
+                  const T* elemento) {
     auto cubo = indice.find(clave);
     if (cubo == indice.end()) return;
     auto& lista = cubo->second;
@@ -29,7 +30,9 @@ bool mismoObjeto(const TObjeto* a, const TObjeto* b) {
     return a != nullptr && b != nullptr && a->IdNodo == b->IdNodo;
 }
 
-std::string nombreClase(const TObjeto& objeto) { return objeto.MiClase != nullptr ? objeto.MiClase->Nombre : ""; }
+std::string nombreClase(const TObjeto& objeto) {
+    return objeto.MiClase != nullptr ? objeto.MiClase->Nombre : "";
+}
 
 } // namespace
 
@@ -37,7 +40,9 @@ std::string nombreClase(const TObjeto& objeto) { return objeto.MiClase != nullpt
 
 Tsesion::Tsesion() = default;
 
-Tsesion::~Tsesion() { vaciarAcciones(); }
+Tsesion::~Tsesion() {
+    vaciarAcciones();
+}
 
 void Tsesion::agregarAccion(std::unique_ptr<TAccion> accion) {
     if (!accion) return;
@@ -52,8 +57,9 @@ void Tsesion::vaciarAcciones() {
 
 // ----- EspacioObjetos: creation --------------------------------------------------------------------------
 
-std::unique_ptr<EspacioObjetos> EspacioObjetos::crear(model::ModeloDeClases* Modelo, const std::string& Nombre,
-                                                      std::int32_t idPAquete, const std::string& NombrePaquete,
+std::unique_ptr<EspacioObjetos> EspacioObjetos::crear(model::ModeloDeClases* Modelo,
+                                                      const std::string& Nombre, std::int32_t idPAquete,
+                                                      const std::string& NombrePaquete,
                                                       const std::string& Descripcion) {
     std::unique_ptr<EspacioObjetos> espacio(new EspacioObjetos());
     espacio->contadorobjetos = 0;
@@ -69,7 +75,9 @@ std::unique_ptr<EspacioObjetos> EspacioObjetos::crear(model::ModeloDeClases* Mod
     return espacio;
 }
 
-EspacioObjetos::~EspacioObjetos() { destruir(); }
+EspacioObjetos::~EspacioObjetos() {
+    destruir();
+}
 
 void EspacioObjetos::IniciarEjecucion(std::int32_t DiagramaID, const std::string& NombreDiagrama) {
     auto diagrama = std::make_unique<model::Nodo>();
@@ -88,11 +96,17 @@ void EspacioObjetos::cambiardiagramaObjetos(std::unique_ptr<model::Nodo> diagram
 
 // ----- Registration --------------------------------------------------------------------------------------
 
-void EspacioObjetos::indexarObjeto(TObjeto* objeto) { objetosPorNumero_[objeto->IdNodo].push_back(objeto); }
+void EspacioObjetos::indexarObjeto(TObjeto* objeto) {
+    objetosPorNumero_[objeto->IdNodo].push_back(objeto);
+}
 
-void EspacioObjetos::desindexarObjeto(TObjeto* objeto) { quitarDeCubo(objetosPorNumero_, objeto->IdNodo, objeto); }
+void EspacioObjetos::desindexarObjeto(TObjeto* objeto) {
+    quitarDeCubo(objetosPorNumero_, objeto->IdNodo, objeto);
+}
 
-void EspacioObjetos::indexarEnlace(TinstanciaRelacion* enlace) { enlacesPorNumero_[enlace->IdOrvex].push_back(enlace); }
+void EspacioObjetos::indexarEnlace(TinstanciaRelacion* enlace) {
+    enlacesPorNumero_[enlace->IdOrvex].push_back(enlace);
+}
 
 void EspacioObjetos::desindexarEnlace(TinstanciaRelacion* enlace) {
     quitarDeCubo(enlacesPorNumero_, enlace->IdOrvex, enlace);
@@ -140,7 +154,9 @@ void EspacioObjetos::AgregarEnlace(std::unique_ptr<TinstanciaRelacion> Enlace) {
     indexarEnlace(enlace);
 }
 
-bool EspacioObjetos::SepuedeAgregarIdEnlace(std::int32_t Id) const { return enlacesPorNumero_.count(Id) == 0; }
+bool EspacioObjetos::SepuedeAgregarIdEnlace(std::int32_t Id) const {
+    return enlacesPorNumero_.count(Id) == 0;
+}
 
 // ----- Lookups -------------------------------------------------------------------------------------------
 
@@ -159,20 +175,22 @@ std::vector<TObjeto*> EspacioObjetos::BuscarObjetosPorClase(const model::Clase* 
     std::vector<TObjeto*> lista;
     if (LaClase == nullptr) return lista;
     for (const auto& objeto : Objetos)
-        if (objeto->Estado == ObjetoCreado && objeto->MiClase != nullptr && objeto->MiClase->IdNodo == LaClase->IdNodo)
+        if (objeto->Estado == ObjetoCreado && objeto->MiClase != nullptr &&
+            objeto->MiClase->IdNodo == LaClase->IdNodo)
             lista.push_back(objeto.get());
     return lista;
 }
 
 TinstanciaRelacion* EspacioObjetos::estanrelacionados(const TObjeto* objeto1, const TObjeto* Objeto2,
-                                                      std::int32_t idconexion, const std::string& rolDestino) const {
+                                                      std::int32_t idconexion,
+                                                      const std::string& rolDestino) const {
     if (objeto1 == nullptr || Objeto2 == nullptr) return nullptr;
     // Every match has objeto1 at one end, and an object's links are in the order of the space's list, so
     // walking its own list backwards finds the same last match without visiting every link.
     for (auto it = objeto1->relaciones.rbegin(); it != objeto1->relaciones.rend(); ++it) {
         const TinstanciaRelacion* enlace = *it;
-        if (enlace == nullptr || enlace->MiRelacion == nullptr || enlace->MiRelacion->Id_Conector != idconexion ||
-            enlace->estado != EnlaceCreado)
+        if (enlace == nullptr || enlace->MiRelacion == nullptr ||
+            enlace->MiRelacion->Id_Conector != idconexion || enlace->estado != EnlaceCreado)
             continue;
         if (mismoObjeto(enlace->Origen, objeto1) && mismoObjeto(enlace->Destino, Objeto2) &&
             enlace->roldestino == rolDestino)
@@ -191,7 +209,8 @@ TinstanciaRelacion* EspacioObjetos::estanrelacionadosporEA(const TObjeto* objeto
         const bool une = (mismoObjeto(enlace->Origen, objeto1) && mismoObjeto(enlace->Destino, Objeto2)) ||
                          (mismoObjeto(enlace->Origen, Objeto2) && mismoObjeto(enlace->Destino, objeto1));
         if (enlace->IdEA == idconexion && enlace->estado == EnlaceCreado && une) return enlace;
-        if (enlace->ParcheAsociativo && (idconexion == enlace->IdEA || idconexion == enlace->ParcheAsociativo->idConector2)) {
+        if (enlace->ParcheAsociativo &&
+            (idconexion == enlace->IdEA || idconexion == enlace->ParcheAsociativo->idConector2)) {
             const TObjeto* asociativo = enlace->ParcheAsociativo->objetoAsociativo;
             if (asociativo != nullptr && ((objeto1 != nullptr && asociativo->IdEA == objeto1->IdEA) ||
                                           (Objeto2 != nullptr && asociativo->IdEA == Objeto2->IdEA)))
@@ -211,7 +230,8 @@ TinstanciaRelacion* EspacioObjetos::BuscarRelacion(std::int32_t id) const {
 void EspacioObjetos::DestruirObjeto(TObjeto* Objeto) {
     if (Objeto == nullptr) return;
     // From the end: the object removed is almost always the newest (an undone creation).
-    auto it = std::find_if(Objetos.rbegin(), Objetos.rend(), [Objeto](const auto& o) { return o.get() == Objeto; });
+    auto it =
+        std::find_if(Objetos.rbegin(), Objetos.rend(), [Objeto](const auto& o) { return o.get() == Objeto; });
     if (it == Objetos.rend()) return;
     desindexarObjeto(Objeto);
     Objeto->Destruir();
@@ -247,13 +267,15 @@ void EspacioObjetos::Mostrarroles(panel::IEspacio& Representacion, const TObjeto
         if (asociacion == nullptr || !asociacion->tieneTerminos()) continue;
         const model::TerminoAsociacion& origen = *asociacion->Origen;
         const model::TerminoAsociacion& destino = *asociacion->Destino;
-        auto clase = [](const model::TerminoAsociacion& t) { return t.clase != nullptr ? t.clase->Nombre : ""; };
+        auto clase = [](const model::TerminoAsociacion& t) {
+            return t.clase != nullptr ? t.clase->Nombre : "";
+        };
         if (esUn(Objeto.MiClase, origen.clase) && !destino.Rol.empty() && destino.EsNavegable)
-            Representacion.AgregarRol(Objeto.IdNodo, asociacion->Id_Conector, destino.Rol + " (" + clase(destino) + ")",
-                                      destino.Rol);
+            Representacion.AgregarRol(Objeto.IdNodo, asociacion->Id_Conector,
+                                      destino.Rol + " (" + clase(destino) + ")", destino.Rol);
         if (esUn(Objeto.MiClase, destino.clase) && !origen.Rol.empty() && origen.EsNavegable)
-            Representacion.AgregarRol(Objeto.IdNodo, asociacion->Id_Conector, origen.Rol + " (" + clase(origen) + ")",
-                                      origen.Rol);
+            Representacion.AgregarRol(Objeto.IdNodo, asociacion->Id_Conector,
+                                      origen.Rol + " (" + clase(origen) + ")", origen.Rol);
     }
 }
 
@@ -299,10 +321,12 @@ void EspacioObjetos::borrarTodo() {
         objeto->relaciones.clear();
         objeto->RelacionAsociativa = nullptr;
     }
-    for (const auto& enlace : asociaciones) enlace->Destruir();
+    for (const auto& enlace : asociaciones)
+        enlace->Destruir();
     asociaciones.clear();
     enlacesPorNumero_.clear();
-    for (const auto& objeto : Objetos) objeto->Destruir();
+    for (const auto& objeto : Objetos)
+        objeto->Destruir();
     Objetos.clear();
     objetosPorNumero_.clear();
     borrarsesion();
@@ -325,6 +349,8 @@ void EspacioObjetos::destruir() {
     Diagramaactivo.reset();
 }
 
-std::unique_ptr<Tactividad> EspacioObjetos::AgregarActividad() { return Tactividad::crear(this); }
+std::unique_ptr<Tactividad> EspacioObjetos::AgregarActividad() {
+    return Tactividad::crear(this);
+}
 
 } // namespace orvex::space

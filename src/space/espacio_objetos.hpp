@@ -2,14 +2,14 @@
 // Object spaces: the objects, links, attribute slots, sessions and snapshot records of one execution of a
 // compiled class model. Pure in-memory bookkeeping; the host mirror and the panel are driven by the
 // execution commands, which call the display operations here with a panel IEspacio.
+#include "interfaces/panel.hpp"
+#include "model/records.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "model/records.hpp"
-#include "interfaces/panel.hpp"
 
 namespace orvex::model {
 class ModeloDeClases;
@@ -62,7 +62,8 @@ public:
     TInstanciaPropiedad* AgregarPropiedad(const std::string& Valor, model::Propiedad* Propiedad);
     TInstanciaPropiedad* buscarPropiedades(const model::Propiedad* Mipropiedad) const;
     bool ComprobarPropiedad(const TInstanciaPropiedad* Propiedad) const;
-    TestadoMultiplicidad ComprobarMultiplicidad(const std::string& Rol, const model::Asociacion* Relacion) const;
+    TestadoMultiplicidad ComprobarMultiplicidad(const std::string& Rol,
+                                                const model::Asociacion* Relacion) const;
     std::int32_t NumeroConexiones(const model::Asociacion* Relacion, const std::string& rol) const;
     bool esConsistente();
     // Whether linking this object as the part and objeto as the whole through asociacion closes a
@@ -81,7 +82,7 @@ public:
     TEstadoAtributos EstADOaTRIBUTOS = Consistente;
     TestadoMultiplicidad EstadoMutiplicidad = COMPLETO;
     TinstanciaRelacion* RelacionAsociativa = nullptr; // owned by the space's asociaciones
-    std::vector<TinstanciaRelacion*> relaciones;       // not owned; a self-link is listed once
+    std::vector<TinstanciaRelacion*> relaciones;      // not owned; a self-link is listed once
 };
 
 class TinstanciaRelacion : public model::Conector {
@@ -161,8 +162,8 @@ public:
     TObjeto* BuscarObjeto(std::int32_t idObjeto) const;
     TObjeto* BuscarObjetoporIdEA(std::int32_t idEA) const;
     std::vector<TObjeto*> BuscarObjetosPorClase(const model::Clase* LaClase) const;
-    TinstanciaRelacion* estanrelacionados(const TObjeto* objeto1, const TObjeto* Objeto2, std::int32_t idconexion,
-                                          const std::string& rolDestino) const;
+    TinstanciaRelacion* estanrelacionados(const TObjeto* objeto1, const TObjeto* Objeto2,
+                                          std::int32_t idconexion, const std::string& rolDestino) const;
     TinstanciaRelacion* estanrelacionadosporEA(const TObjeto* objeto1, const TObjeto* Objeto2,
                                                std::int32_t idconexion) const;
     TinstanciaRelacion* BuscarRelacion(std::int32_t id) const; // the first match

@@ -18,9 +18,13 @@ LocaleSettings& defaultSettings() {
 
 LocaleSettings* current = nullptr;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -31,7 +35,8 @@ int hexValue(char c) {
 
 std::string lowerAscii(const std::string& s) {
     std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -48,7 +53,8 @@ DateLayout layoutOf(const std::string& format) {
         const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (l == 'd' || l == 'm' || l == 'y') {
             bool seen = false;
-            for (char o : layout.order) seen = seen || o == l;
+            for (char o : layout.order)
+                seen = seen || o == l;
             if (!seen) layout.order.push_back(l);
         } else if (!separatorFound && !std::isalpha(static_cast<unsigned char>(c))) {
             layout.separator = c;
@@ -61,11 +67,17 @@ DateLayout layoutOf(const std::string& format) {
 
 } // namespace
 
-LocaleSettings& localeSettings() { return current ? *current : defaultSettings(); }
+LocaleSettings& localeSettings() {
+    return current ? *current : defaultSettings();
+}
 
-ScopedLocaleSettings::ScopedLocaleSettings(LocaleSettings& s) : previous_(current) { current = &s; }
+ScopedLocaleSettings::ScopedLocaleSettings(LocaleSettings& s) : previous_(current) {
+    current = &s;
+}
 
-ScopedLocaleSettings::~ScopedLocaleSettings() { current = previous_; }
+ScopedLocaleSettings::~ScopedLocaleSettings() {
+    current = previous_;
+}
 
 Date today() {
     if (localeSettings().today) return *localeSettings().today;
@@ -87,7 +99,8 @@ bool isValidDate(const Date& d) {
 std::optional<std::int32_t> strToInt(const std::string& text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n && isBlank(text[i])) ++i;
+    while (i < n && isBlank(text[i]))
+        ++i;
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -124,7 +137,8 @@ std::optional<double> strToFloat(const std::string& text) {
     const char separator = localeSettings().decimalSeparator;
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n && isBlank(text[i])) ++i;
+    while (i < n && isBlank(text[i]))
+        ++i;
     std::string normalized; // rebuilt with a point for strtod, which here only ever sees this form
     if (i < n && (text[i] == '+' || text[i] == '-')) normalized += text[i++];
     std::size_t digits = 0;
@@ -152,7 +166,8 @@ std::optional<double> strToFloat(const std::string& text) {
         }
         if (expDigits == 0) return std::nullopt;
     }
-    while (i < n && isBlank(text[i])) ++i;
+    while (i < n && isBlank(text[i]))
+        ++i;
     if (i != n) return std::nullopt;
     // from_chars never looks at the process locale.
     double value = 0.0;
@@ -168,7 +183,8 @@ std::optional<Date> strToDate(const std::string& text) {
     const DateLayout layout = layoutOf(localeSettings().shortDateFormat);
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n && isBlank(text[i])) ++i;
+    while (i < n && isBlank(text[i]))
+        ++i;
     std::vector<std::int32_t> numbers;
     std::vector<std::size_t> lengths;
     while (true) {
@@ -188,7 +204,8 @@ std::optional<Date> strToDate(const std::string& text) {
         }
         break;
     }
-    while (i < n && isBlank(text[i])) ++i;
+    while (i < n && isBlank(text[i]))
+        ++i;
     if (i != n || numbers.size() < 2) return std::nullopt;
 
     Date d;
@@ -236,7 +253,8 @@ std::string formatDate(const Date& d) {
     std::string out;
     auto pad = [](std::int32_t v, std::size_t width) {
         std::string s = std::to_string(v);
-        while (s.size() < width) s.insert(s.begin(), '0');
+        while (s.size() < width)
+            s.insert(s.begin(), '0');
         return s;
     };
     std::size_t i = 0;

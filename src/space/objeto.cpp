@@ -1,11 +1,11 @@
 // Objects and links of an object space: creation, state changes, the associations an object can take
 // part in, and which end of its association each object of a link plays.
-#include <algorithm>
-#include <unordered_set>
-
 #include "base/walk.hpp"
 #include "platform/toolkit/application.hpp"
 #include "space/espacio_objetos.hpp"
+
+#include <algorithm>
+#include <unordered_set>
 
 namespace orvex::space {
 
@@ -47,11 +47,17 @@ std::unique_ptr<TObjeto> TObjeto::Crear(model::Clase* LaClase) {
     return objeto;
 }
 
-TObjeto::~TObjeto() { Destruir(); }
+TObjeto::~TObjeto() {
+    Destruir();
+}
 
-void TObjeto::AgregarRelacion(TinstanciaRelacion* Enlace) { relaciones.push_back(Enlace); }
+void TObjeto::AgregarRelacion(TinstanciaRelacion* Enlace) {
+    relaciones.push_back(Enlace);
+}
 
-void TObjeto::eliminarConexion(TinstanciaRelacion* COnexion) { quitarUna(relaciones, COnexion); }
+void TObjeto::eliminarConexion(TinstanciaRelacion* COnexion) {
+    quitarUna(relaciones, COnexion);
+}
 
 void TObjeto::eliminar() {
     if (Estado != ObjetoCreado) {
@@ -108,7 +114,9 @@ std::unique_ptr<TinstanciaRelacion> TinstanciaRelacion::Crear(TObjeto* Origen, c
     return enlace;
 }
 
-TinstanciaRelacion::~TinstanciaRelacion() { Destruir(); }
+TinstanciaRelacion::~TinstanciaRelacion() {
+    Destruir();
+}
 
 void TinstanciaRelacion::Destruir() {
     MiRelacion = nullptr;

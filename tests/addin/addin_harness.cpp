@@ -49,7 +49,8 @@ bool AddinHarness::habilitado(const std::string& location, const std::string& me
     return enabled != 0;
 }
 
-com::HRESULT AddinHarness::click(const std::string& location, const std::string& menu, const std::string& item) {
+com::HRESULT AddinHarness::click(const std::string& location, const std::string& menu,
+                                 const std::string& item) {
     items(location, menu);
     habilitado(location, menu, item);
     return orvex->EA_MenuClick(repo, location, menu, item);

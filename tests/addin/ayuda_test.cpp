@@ -1,7 +1,7 @@
 // Help through the registry, the about box, the language module, registration, and IOrvex by DISPID.
+#include "addin/addin_harness.hpp"
 #include "addin/controller/registro.hpp"
 #include "messages/resource_strings.hpp"
-#include "addin/addin_harness.hpp"
 #include "platform/com/class_factory.hpp"
 #include "platform/help/help_viewer.hpp"
 #include "platform/help/language_module.hpp"

@@ -1,7 +1,7 @@
 // The add-in's lifecycle as the host drives it: connect, open, close, disconnect, and the guard that keeps
 // every error inside the add-in.
-#include "messages/resource_strings.hpp"
 #include "addin/addin_harness.hpp"
+#include "messages/resource_strings.hpp"
 #include "model/modelo.hpp"
 #include "platform/com/error_info.hpp"
 

@@ -1,7 +1,7 @@
 // The space dialogs through the controller: the execution options from the host's menu, and the space
 // properties from the space's popup on the panel (filling, new diagram, opening, renaming, active diagram).
-#include "dialogs/execution/propiedades_espacio.hpp"
 #include "addin/addin_harness.hpp"
+#include "dialogs/execution/propiedades_espacio.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
 #include "platform/toolkit/lookup.hpp"

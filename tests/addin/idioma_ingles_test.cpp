@@ -1,8 +1,8 @@
 // The English language module shipped with the add-in: it translates every text of the string table, and
 // with it in place the menus and forms speak English.
 #include "addin/controller/acercade.hpp"
-#include "messages/resource_strings.hpp"
 #include "addin_harness.hpp"
+#include "messages/resource_strings.hpp"
 #include "platform/help/language_module.hpp"
 #include "platform/toolkit/describe.hpp"
 #include "support/paths.hpp"

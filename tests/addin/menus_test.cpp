@@ -1,7 +1,7 @@
 // The host menus: the levels offered in each location, and the state of each item in each context.
+#include "addin/addin_harness.hpp"
 #include "addin/controller/orvex.hpp"
 #include "addin/menus/menu_orvex.hpp"
-#include "addin/addin_harness.hpp"
 #include "model/modelo.hpp"
 #include "platform/com/variant.hpp"
 

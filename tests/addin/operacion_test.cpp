@@ -1,7 +1,7 @@
 // The enabling check on a running object space, the menus and popups that ask it, and the model commands
 // that empty or delete spaces.
-#include "addin/menus/operacion.hpp"
 #include "addin/addin_harness.hpp"
+#include "addin/menus/operacion.hpp"
 #include "model/modelo.hpp"
 #include "space/espacio_objetos.hpp"
 

@@ -1,7 +1,7 @@
 // The about box as a person sees it through the front end, and a whole session with the English language
 // module beside the add-in's server.
-#include "messages/resource_strings.hpp"
 #include "app_test_support.hpp"
+#include "messages/resource_strings.hpp"
 #include "platform/help/language_module.hpp"
 #include "platform/toolkit/picture_link.hpp"
 

@@ -68,9 +68,8 @@ protected:
         dir = orvex::test::freshTempDir();
         ::setenv("ORVEX_REGISTRY", (dir / "registry").c_str(), 1);
         repo = dir / "t.qeax";
-        auto r =
-            cli({"repo", "import", (orvex::test::sourceDir() / "examples/tienda/tienda.orvex").string(),
-                 repo.string()});
+        auto r = cli({"repo", "import", (orvex::test::sourceDir() / "examples/tienda/tienda.orvex").string(),
+                      repo.string()});
         ASSERT_EQ(r.code, 0) << r.err;
     }
     CliResult run(const std::string& script, std::vector<std::string> options = {}) {

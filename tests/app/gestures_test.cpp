@@ -31,9 +31,11 @@ TEST_F(AppTest, ExampleSessionRunsToTheEnd) {
              // A product without its category, repaired through the diagnosis and committed.
              "      1. > \"Enlace Faltante (pertenece)\"\n",
              "  dialog opened \"Crear Enlace Faltante\" (TCrearEnlaceDia)\n",
-             "Enlace de asociación <pertenece> entre los objetos <Categoria3:Categoria> y <Producto4:Producto> con "
+             "Enlace de asociación <pertenece> entre los objetos <Categoria3:Categoria> y "
+             "<Producto4:Producto> con "
              "los roles <categoria> y <productos> creado\n",
-             "        object Producto4:Producto\n          role valoradores (Cliente)\n          role categoria "
+             "        object Producto4:Producto\n          role valoradores (Cliente)\n          role "
+             "categoria "
              "(Categoria)\n            link Categoria3 : Categoria\n",
              "info EM0002 at Ejecucion\\: Fin de Ejecución del Espacio de Objetos <Espacio1>\n",
              // The snapshot, the sequence diagram with its note, the validation and its stamp.

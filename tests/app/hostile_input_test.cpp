@@ -50,8 +50,8 @@ TEST_F(AppTest, AFixtureNestedDeeperThanAnyModelIsRefusedAndLeavesNoFile) {
         const auto target = dir / "deep.qeax";
         auto r = cli({"repo", "import", fixture.string(), target.string()});
         EXPECT_EQ(r.code, 2) << levels;
-        EXPECT_EQ(r.err,
-                  "orvex: " + fixture.string() + ":201:201: error: the items are nested more than 200 levels deep\n");
+        EXPECT_EQ(r.err, "orvex: " + fixture.string() +
+                             ":201:201: error: the items are nested more than 200 levels deep\n");
         EXPECT_EQ(othersIn(dir, {"t.qeax", "registry", "deep.orvex"}), std::vector<std::string>{});
     }
 }
@@ -78,9 +78,8 @@ TEST_F(AppTest, AFailedImportLeavesNeitherTheRepositoryNorATemporaryFile) {
     EXPECT_EQ(othersIn(dir, {"t.qeax", "registry", "bad.orvex"}), std::vector<std::string>{});
     // An existing file is never replaced.
     const std::string before = readAll(repo);
-    auto again =
-        cli({"repo", "import", (orvex::test::sourceDir() / "examples/tienda/tienda.orvex").string(),
-             repo.string()});
+    auto again = cli({"repo", "import", (orvex::test::sourceDir() / "examples/tienda/tienda.orvex").string(),
+                      repo.string()});
     EXPECT_EQ(again.code, 2);
     EXPECT_EQ(readAll(repo), before);
 }

@@ -165,7 +165,8 @@ TEST_F(AppTest, ExitCodes) {
          2, ""},
         {"popup item not offered",
          std::string(kCompileTienda) + "panel rightclick model Tienda\npopup \"Validar Documentacion\"\n", 2,
-         ":6:1: error: the popup menu has no item \"Validar Documentacion\" (it has \"Recompilar\", \"Iniciar "
+         ":6:1: error: the popup menu has no item \"Validar Documentacion\" (it has \"Recompilar\", "
+         "\"Iniciar "
          "Ejecucion\", \"Detener Ejecución\", \"Validar Documentación\", \"Eliminar\", \"Propiedades\")"},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,9 @@
 // The string table: stable key names, defaults, and how a language module's texts replace them.
-#include <gtest/gtest.h>
+#include "messages/resource_strings.hpp"
 
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
-
-#include "messages/resource_strings.hpp"
 
 namespace {
 

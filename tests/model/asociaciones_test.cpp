@@ -1,19 +1,20 @@
 // Passes 2 to 4: associations and their checks, enumeration-typed attributes, other connectors, relations
 // outside the model, association classes, conversion through inheritance, and cyclic generalizations.
-#include <gtest/gtest.h>
+#include "model/model_harness.hpp"
+#include "model/modelo.hpp"
 
 #include <algorithm>
-
-#include "model/modelo.hpp"
-#include "model/model_harness.hpp"
+#include <gtest/gtest.h>
 
 namespace orvex::model {
 namespace {
 
-using prueba::ModelHarness;
 using prueba::Mensaje;
+using prueba::ModelHarness;
 
-std::string linea(const Mensaje& m) { return std::to_string(m.tipo) + "|" + m.codigo + "|" + m.texto + "|" + m.ubicacion; }
+std::string linea(const Mensaje& m) {
+    return std::to_string(m.tipo) + "|" + m.codigo + "|" + m.texto + "|" + m.ubicacion;
+}
 
 // The messages between the frame (CM0001 ... CM0002, separator) as lines.
 std::vector<std::string> cuerpo(const ModelHarness& e) {
@@ -24,7 +25,9 @@ std::vector<std::string> cuerpo(const ModelHarness& e) {
     return r;
 }
 
-bool contiene(const std::vector<Asociacion*>& v, const Asociacion* a) { return std::count(v.begin(), v.end(), a) > 0; }
+bool contiene(const std::vector<Asociacion*>& v, const Asociacion* a) {
+    return std::count(v.begin(), v.end(), a) > 0;
+}
 
 struct DosClases {
     ModelHarness e;
@@ -35,9 +38,11 @@ struct DosClases {
 
 TEST(Asociaciones, AsociacionCorrectaSinDiagnosticos) {
     DosClases f;
-    auto id = f.e.b.addAssociation(f.a, f.b, {.name = "compra", .direction = "Source -> Destination",
-                                              .source = {.role = "cliente", .card = "0..1"},
-                                              .target = {.role = "pedidos", .card = "1..*"}});
+    auto id = f.e.b.addAssociation(f.a, f.b,
+                                   {.name = "compra",
+                                    .direction = "Source -> Destination",
+                                    .source = {.role = "cliente", .card = "0..1"},
+                                    .target = {.role = "pedidos", .card = "1..*"}});
     auto m = f.e.compilar(f.raiz);
     EXPECT_TRUE(cuerpo(f.e).empty());
     ASSERT_EQ(m->Asociaciones.size(), 1u); // met from both classes, recorded once
@@ -75,7 +80,8 @@ TEST(Asociaciones, NavegabilidadYAgregacionDesdeElHost) {
         SCOPED_TRACE(c.direccion);
         DosClases f;
         auto id = f.e.b.addConnector("Aggregation", f.a, f.b,
-                                     {.name = "r", .direction = c.direccion,
+                                     {.name = "r",
+                                      .direction = c.direccion,
                                       .source = {.role = "a", .card = "1", .aggregation = 2},
                                       .target = {.role = "b", .card = "1", .aggregation = 1}});
         auto m = f.e.compilar(f.raiz);
@@ -95,9 +101,11 @@ TEST(Asociaciones, MultiplicidadFaltanteUsaLaPredeterminada) {
         SCOPED_TRACE(avisar);
         DosClases f;
         f.e.opciones().multi_faltante = avisar;
-        auto id = f.e.b.addAssociation(f.a, f.b, {.name = "compra", .direction = "Source -> Destination",
-                                                  .source = {.role = "cliente"},
-                                                  .target = {.role = "pedidos", .card = "1..*"}});
+        auto id = f.e.b.addAssociation(f.a, f.b,
+                                       {.name = "compra",
+                                        .direction = "Source -> Destination",
+                                        .source = {.role = "cliente"},
+                                        .target = {.role = "pedidos", .card = "1..*"}});
         auto m = f.e.compilar(f.raiz);
         Asociacion* r = m->buscarAsociacion(id);
         ASSERT_NE(r, nullptr);
@@ -107,9 +115,10 @@ TEST(Asociaciones, MultiplicidadFaltanteUsaLaPredeterminada) {
         EXPECT_EQ(r->Nombre, "compra"); // still attached
         EXPECT_EQ(m->buscarClase(f.a)->Conexiones.size(), 1u);
         if (avisar) {
-            EXPECT_EQ(cuerpo(f.e), std::vector<std::string>{
-                                       "2|CM0010|La multiplicidad de la asociación: <compra> existente entre las clases: "
-                                       "<A> y <B> en el término: <A>, no está presente. Se asumirá:0..1|Raiz\\"});
+            EXPECT_EQ(cuerpo(f.e),
+                      std::vector<std::string>{
+                          "2|CM0010|La multiplicidad de la asociación: <compra> existente entre las clases: "
+                          "<A> y <B> en el término: <A>, no está presente. Se asumirá:0..1|Raiz\\"});
             EXPECT_EQ(m->errores[1]->ubicacion, m->buscarClase(f.a));
             EXPECT_EQ(m->errores[1]->tipomensaje, Multiplicidad_Faltante);
         } else {
@@ -118,8 +127,11 @@ TEST(Asociaciones, MultiplicidadFaltanteUsaLaPredeterminada) {
     }
     DosClases g;
     g.e.opciones().multi_pre = "1..*";
-    auto id = g.e.b.addAssociation(g.a, g.b, {.name = "r", .direction = "Source -> Destination",
-                                              .source = {.role = "x", .card = "1"}, .target = {.role = "y"}});
+    auto id = g.e.b.addAssociation(g.a, g.b,
+                                   {.name = "r",
+                                    .direction = "Source -> Destination",
+                                    .source = {.role = "x", .card = "1"},
+                                    .target = {.role = "y"}});
     auto m = g.e.compilar(g.raiz);
     EXPECT_TRUE(m->buscarAsociacion(id)->Destino->Multi->EsMaxInfinito);
     EXPECT_EQ(g.e.con("CM0010")[0].texto.substr(g.e.con("CM0010")[0].texto.size() - 5), ":1..*");
@@ -134,12 +146,16 @@ TEST(Asociaciones, MultiplicidadMalFormadaNoAdjunta) {
         auto ventas = e.b.addPackage("Ventas", raiz);
         auto a = e.b.addClass(raiz, "A");
         auto b = e.b.addClass(ventas, "B");
-        auto id = e.b.addAssociation(a, b, {.name = "compra", .direction = "Source -> Destination",
-                                            .source = {.role = "x", .card = "1"}, .target = {.role = "y", .card = card}});
+        auto id = e.b.addAssociation(a, b,
+                                     {.name = "compra",
+                                      .direction = "Source -> Destination",
+                                      .source = {.role = "x", .card = "1"},
+                                      .target = {.role = "y", .card = card}});
         auto m = e.compilar(raiz);
-        EXPECT_EQ(cuerpo(e), std::vector<std::string>{"0|CM0011|La multiplicidad de la asociación: <compra> existente "
-                                                      "entre las clases: <A> y <B> en el término: <B>, está mal "
-                                                      "formateada|Raiz\\"});
+        EXPECT_EQ(cuerpo(e),
+                  std::vector<std::string>{"0|CM0011|La multiplicidad de la asociación: <compra> existente "
+                                           "entre las clases: <A> y <B> en el término: <B>, está mal "
+                                           "formateada|Raiz\\"});
         EXPECT_EQ(m->errores[1]->ubicacion, m->buscarPaquete(ventas)); // the package of the class at that end
         Asociacion* r = m->buscarAsociacion(id);
         ASSERT_NE(r, nullptr); // recorded
@@ -154,23 +170,27 @@ TEST(Asociaciones, MultiplicidadMalFormadaNoAdjunta) {
 TEST(Asociaciones, SinNavegabilidadConYSinRoles) {
     {
         DosClases f;
-        f.e.b.addAssociation(f.a, f.b, {.name = "r", .source = {.role = "a", .card = "1"},
-                                        .target = {.role = "b", .card = "1"}});
+        f.e.b.addAssociation(
+            f.a, f.b,
+            {.name = "r", .source = {.role = "a", .card = "1"}, .target = {.role = "b", .card = "1"}});
         auto m = f.e.compilar(f.raiz);
-        EXPECT_EQ(cuerpo(f.e), std::vector<std::string>{"2|CM0012|La navegabilidad de la relación entre las clases <A> "
-                                                        "y <B>, no ha sido especificada. Se asume bidireccional.|Raiz\\"});
+        EXPECT_EQ(cuerpo(f.e),
+                  std::vector<std::string>{"2|CM0012|La navegabilidad de la relación entre las clases <A> "
+                                           "y <B>, no ha sido especificada. Se asume bidireccional.|Raiz\\"});
         EXPECT_EQ(m->buscarClase(f.a)->Conexiones.size(), 1u);
         EXPECT_EQ(m->EstadoModelo, PendienteEjecucion);
     }
     {
         DosClases f;
         f.e.opciones().Navegabilidad_Faltante = false;
-        auto id = f.e.b.addAssociation(f.a, f.b, {.name = "r", .source = {.card = "1"}, .target = {.card = "1"}});
+        auto id =
+            f.e.b.addAssociation(f.a, f.b, {.name = "r", .source = {.card = "1"}, .target = {.card = "1"}});
         auto m = f.e.compilar(f.raiz);
         EXPECT_EQ(cuerpo(f.e),
-                  (std::vector<std::string>{
-                      "0|CM0014|El rol de la clase: <A>, en la asociación entre las clases: <A> y <B> no está presente.|Raiz\\",
-                      "0|CM0014|El rol de la clase: <B>, en la asociación entre las clases: <A> y <B> no está presente.|Raiz\\"}));
+                  (std::vector<std::string>{"0|CM0014|El rol de la clase: <A>, en la asociación entre las "
+                                            "clases: <A> y <B> no está presente.|Raiz\\",
+                                            "0|CM0014|El rol de la clase: <B>, en la asociación entre las "
+                                            "clases: <A> y <B> no está presente.|Raiz\\"}));
         Asociacion* r = m->buscarAsociacion(id);
         EXPECT_TRUE(r->Origen->EsNavegable && r->Destino->EsNavegable);
         EXPECT_TRUE(m->buscarClase(f.a)->Conexiones.empty());
@@ -182,9 +202,11 @@ TEST(Asociaciones, AutoasociacionRolesDistintosEIguales) {
         ModelHarness e;
         auto raiz = e.b.addPackage("Raiz");
         auto p = e.b.addClass(raiz, "Persona");
-        auto id = e.b.addAssociation(p, p, {.name = "dirige", .direction = "Bi-Directional",
-                                            .source = {.role = "jefe", .card = "0..1"},
-                                            .target = {.role = "subordinado", .card = "0..*"}});
+        auto id = e.b.addAssociation(p, p,
+                                     {.name = "dirige",
+                                      .direction = "Bi-Directional",
+                                      .source = {.role = "jefe", .card = "0..1"},
+                                      .target = {.role = "subordinado", .card = "0..*"}});
         auto m = e.compilar(raiz);
         EXPECT_TRUE(cuerpo(e).empty());
         Asociacion* r = m->buscarAsociacion(id);
@@ -195,13 +217,19 @@ TEST(Asociaciones, AutoasociacionRolesDistintosEIguales) {
         ModelHarness e;
         auto raiz = e.b.addPackage("Raiz");
         auto p = e.b.addClass(raiz, "Persona");
-        e.b.addAssociation(p, p, {.name = "dirige", .direction = "Source -> Destination",
-                                  .source = {.role = rol, .card = "1"}, .target = {.role = rol, .card = "1"}});
+        e.b.addAssociation(p, p,
+                           {.name = "dirige",
+                            .direction = "Source -> Destination",
+                            .source = {.role = rol, .card = "1"},
+                            .target = {.role = rol, .card = "1"}});
         auto m = e.compilar(raiz);
         auto c = cuerpo(e);
         ASSERT_FALSE(c.empty());
-        EXPECT_EQ(c[0], "0|CM0013|La auto-asociación <dirige> de la clase <Persona> tiene dos roles con el mismo nombre <" +
-                            rol + ">. En caso de auto-asociación, los nombres de los roles deben ser distintos|Raiz\\");
+        EXPECT_EQ(c[0],
+                  "0|CM0013|La auto-asociación <dirige> de la clase <Persona> tiene dos roles con el mismo "
+                  "nombre <" +
+                      rol +
+                      ">. En caso de auto-asociación, los nombres de los roles deben ser distintos|Raiz\\");
         EXPECT_EQ(c.size(), rol.empty() ? 2u : 1u); // with no roles the navigable end also lacks its role
         EXPECT_TRUE(m->buscarClase(p)->Conexiones.empty());
     }
@@ -213,11 +241,16 @@ TEST(Asociaciones, RolExistenteEsErrorPeroAdjunta) {
     auto c = e.b.addClass(raiz, "C");
     auto d = e.b.addClass(raiz, "D");
     auto x = e.b.addClass(raiz, "E");
-    e.b.addAssociation(c, d, {.name = "r1", .direction = "Source -> Destination",
-                              .source = {.role = "c", .card = "1"}, .target = {.role = "items", .card = "0..*"}});
-    auto id2 = e.b.addAssociation(c, x, {.name = "r2", .direction = "Source -> Destination",
-                                         .source = {.role = "c2", .card = "1"},
-                                         .target = {.role = "items", .card = "0..*"}});
+    e.b.addAssociation(c, d,
+                       {.name = "r1",
+                        .direction = "Source -> Destination",
+                        .source = {.role = "c", .card = "1"},
+                        .target = {.role = "items", .card = "0..*"}});
+    auto id2 = e.b.addAssociation(c, x,
+                                  {.name = "r2",
+                                   .direction = "Source -> Destination",
+                                   .source = {.role = "c2", .card = "1"},
+                                   .target = {.role = "items", .card = "0..*"}});
     auto m = e.compilar(raiz);
     EXPECT_EQ(cuerpo(e), std::vector<std::string>{
                              "0|CM0009|La clase: <C>, ya tiene una clase asociada con el rol: items|Raiz\\"});
@@ -230,13 +263,15 @@ TEST(Asociaciones, SinNombreSegunLaOpcion) {
     for (bool avisar : {true, false}) {
         DosClases f;
         f.e.opciones().asoc_sin_nombre = avisar;
-        auto id = f.e.b.addAssociation(f.a, f.b, {.direction = "Source -> Destination",
-                                                  .source = {.role = "a", .card = "1"},
-                                                  .target = {.role = "b", .card = "1"}});
+        auto id = f.e.b.addAssociation(f.a, f.b,
+                                       {.direction = "Source -> Destination",
+                                        .source = {.role = "a", .card = "1"},
+                                        .target = {.role = "b", .card = "1"}});
         auto m = f.e.compilar(f.raiz);
         if (avisar)
-            EXPECT_EQ(cuerpo(f.e), std::vector<std::string>{
-                                       "2|CM0015|La relación entre las clases: <A> y <B>, no tiene nombre.|Raiz\\"});
+            EXPECT_EQ(cuerpo(f.e),
+                      std::vector<std::string>{
+                          "2|CM0015|La relación entre las clases: <A> y <B>, no tiene nombre.|Raiz\\"});
         else
             EXPECT_TRUE(cuerpo(f.e).empty());
         EXPECT_EQ(m->buscarClase(f.a)->Conexiones, std::vector<Asociacion*>{m->buscarAsociacion(id)});
@@ -248,7 +283,8 @@ TEST(Asociaciones, OrdenDeLosDiagnosticosDeUnaAsociacion) {
     f.e.b.addAssociation(f.a, f.b, {.source = {.card = "x"}, .target = {}});
     f.e.compilar(f.raiz);
     std::vector<std::string> codigos = f.e.codigos();
-    EXPECT_EQ(codigos, (std::vector<std::string>{"CM0011", "CM0010", "CM0012", "CM0014", "CM0014", "CM0015"}));
+    EXPECT_EQ(codigos,
+              (std::vector<std::string>{"CM0011", "CM0010", "CM0012", "CM0014", "CM0014", "CM0015"}));
 }
 
 TEST(Asociaciones, AtributoTipadoPorEnumerador) {
@@ -277,8 +313,9 @@ TEST(Asociaciones, AtributoTipadoPorEnumerador) {
     auto color2 = g.b.addClass(raiz2, "Color", {.stereotype = "enumeration"});
     g.b.addAssociation(c2, color2, {.name = "r"});
     auto m2 = g.compilar(raiz2);
-    EXPECT_EQ(cuerpo(g), std::vector<std::string>{
-                             "0|CM0005|El atributo de tipo: <<enum>>Color en la clase: <C> no tiene nombre.|Raiz\\"});
+    EXPECT_EQ(cuerpo(g),
+              std::vector<std::string>{
+                  "0|CM0005|El atributo de tipo: <<enum>>Color en la clase: <C> no tiene nombre.|Raiz\\"});
     EXPECT_EQ(m2->errores[1]->ubicacion, m2->buscarClase(c2));
     EXPECT_TRUE(m2->buscarClase(c2)->Propiedades.empty());
 }
@@ -294,8 +331,9 @@ TEST(Asociaciones, ConectorDeTipoDesconocido) {
         e.opciones().relaciones_Desconocidas = avisar;
         auto m = e.compilar(raiz);
         if (avisar)
-            EXPECT_EQ(cuerpo(e), std::vector<std::string>{
-                                     "2|CM0020|La relación entre: <A> y <B> es desconocida. Será Ignorada.|Raiz\\"});
+            EXPECT_EQ(cuerpo(e),
+                      std::vector<std::string>{
+                          "2|CM0020|La relación entre: <A> y <B> es desconocida. Será Ignorada.|Raiz\\"});
         else
             EXPECT_TRUE(cuerpo(e).empty());
         ASSERT_EQ(m->Asociaciones.size(), 1u); // one placeholder though met from both classes
@@ -315,16 +353,21 @@ TEST(Asociaciones, RelacionesConUnExtremoFueraDelModelo) {
         auto a = e.b.addClass(raiz, "A");
         auto x = e.b.addClass(fuera, "X");
         auto y = e.b.addClass(fuera, "Y");
-        e.b.addAssociation(a, x, {.name = "conoce", .direction = "Source -> Destination",
-                                  .source = {.role = "a", .card = "1"}, .target = {.role = "x", .card = "1"}});
+        e.b.addAssociation(a, x,
+                           {.name = "conoce",
+                            .direction = "Source -> Destination",
+                            .source = {.role = "a", .card = "1"},
+                            .target = {.role = "x", .card = "1"}});
         e.b.addGeneralization(a, x, {.name = "g1"});
         e.b.addGeneralization(y, a); // met from the parent's side
         e.opciones().relaciones_Desconocidas = relaciones;
         auto m = e.compilar(raiz);
         std::vector<std::string> esperado;
-        const std::string cola = ". Será ignorada. Uno de los elementos esta fuera del alcance del modelo o de Orvex.|Raiz\\";
+        const std::string cola =
+            ". Será ignorada. Uno de los elementos esta fuera del alcance del modelo o de Orvex.|Raiz\\";
         if (relaciones)
-            esperado.push_back("2|CM0021|La relación con nombre: <conoce>, entre los elementos: <A> y <X>" + cola);
+            esperado.push_back("2|CM0021|La relación con nombre: <conoce>, entre los elementos: <A> y <X>" +
+                               cola);
         esperado.push_back("2|CM0021|La relación con nombre: <g1>, entre los elementos: <A> y <X>" + cola);
         esperado.push_back("2|CM0021|La relación con nombre: <>, entre los elementos: <Y> y <A>" + cola);
         EXPECT_EQ(cuerpo(e), esperado);
@@ -346,14 +389,18 @@ TEST(Asociaciones, EstereotipoDeAsociacion) {
         auto raiz = e.b.addPackage("Raiz");
         auto a = e.b.addClass(raiz, "A");
         auto b = e.b.addClass(raiz, "B");
-        e.b.addAssociation(a, b, {.name = "r", .direction = "Bi-Directional", .stereotype = "usa",
-                                  .source = {.role = "a", .card = "1"}, .target = {.role = "b", .card = "1"}});
+        e.b.addAssociation(a, b,
+                           {.name = "r",
+                            .direction = "Bi-Directional",
+                            .stereotype = "usa",
+                            .source = {.role = "a", .card = "1"},
+                            .target = {.role = "b", .card = "1"}});
         e.opciones().estereotipos_Desconocidos = c.estereotipos;
         e.opciones().relaciones_Desconocidas = c.relaciones;
         e.compilar(raiz);
         if (c.mensaje)
-            EXPECT_EQ(cuerpo(e), std::vector<std::string>{
-                                     "2|CM0017|El estereotipo: <usa> del elemento: <r> es desconocido. Será ignorado.|Raiz\\"});
+            EXPECT_EQ(cuerpo(e), std::vector<std::string>{"2|CM0017|El estereotipo: <usa> del elemento: <r> "
+                                                          "es desconocido. Será ignorado.|Raiz\\"});
         else
             EXPECT_TRUE(cuerpo(e).empty());
     }
@@ -373,8 +420,12 @@ TEST(Asociaciones, ClaseAsociativaSeLigaASuAsociacion) {
     auto b = e.b.addClass(raiz, "B");
     auto ventas = e.b.addPackage("Ventas", raiz);
     auto linea = e.b.addClass(ventas, "Linea");
-    auto id = e.b.addAssociation(a, b, {.name = "r", .direction = "Bi-Directional", .stereotype = "s",
-                                        .source = {.role = "a", .card = "1"}, .target = {.role = "b", .card = "0..*"}});
+    auto id = e.b.addAssociation(a, b,
+                                 {.name = "r",
+                                  .direction = "Bi-Directional",
+                                  .stereotype = "s",
+                                  .source = {.role = "a", .card = "1"},
+                                  .target = {.role = "b", .card = "0..*"}});
     e.b.makeAssociationClass(linea, id);
     auto m = e.compilar(raiz);
     EXPECT_TRUE(cuerpo(e).empty()); // recorded in pass 2: no stereotype check
@@ -386,7 +437,8 @@ TEST(Asociaciones, ClaseAsociativaSeLigaASuAsociacion) {
     EXPECT_EQ(L->HerenciaAsociacion, r);
     EXPECT_TRUE(r->esclaseAsociativa);
     EXPECT_EQ(r->miclaseAsociativa, std::vector<ClaseAsociativa*>{L});
-    EXPECT_EQ(m->buscarPaquete(ventas)->Asociaciones, std::vector<Asociacion*>{r}); // the class's package records it
+    EXPECT_EQ(m->buscarPaquete(ventas)->Asociaciones,
+              std::vector<Asociacion*>{r}); // the class's package records it
     EXPECT_TRUE(m->PaqueteRaiz->Asociaciones.empty());
     auto s = [](std::int32_t v) { return std::to_string(v); };
     EXPECT_NE(std::find(e.panel->log.begin(), e.panel->log.end(),
@@ -397,8 +449,9 @@ TEST(Asociaciones, ClaseAsociativaSeLigaASuAsociacion) {
 TEST(Asociaciones, ClaseAsociativaSinAsociacionQuedaSinLigar) {
     ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
-    e.b.addClass(raiz, "L1", {.subtype = 17});                                  // no id at all
-    e.b.addClass(raiz, "L2", {.subtype = 17, .misc = {"", "", "", "4242", ""}}); // a connector that does not exist
+    e.b.addClass(raiz, "L1", {.subtype = 17}); // no id at all
+    e.b.addClass(raiz, "L2",
+                 {.subtype = 17, .misc = {"", "", "", "4242", ""}}); // a connector that does not exist
     auto m = e.compilar(raiz);
     EXPECT_TRUE(cuerpo(e).empty());
     for (const auto& c : m->Clases) {
@@ -418,9 +471,10 @@ TEST(Asociaciones, AsociacionEntreDosEnumeradoresNoFalla) {
     auto id = e.b.addAssociation(c1, c2, {.name = "rara", .source = {.role = "a"}, .target = {.role = "b"}});
     e.b.makeAssociationClass(l, id);
     auto m = e.compilar(raiz);
-    EXPECT_EQ(cuerpo(e), std::vector<std::string>{
-                             "2|CM0021|La relación con nombre: <rara>, entre los elementos: <Color> y <Talla>. Será "
-                             "ignorada. Uno de los elementos esta fuera del alcance del modelo o de Orvex.|Raiz\\"});
+    EXPECT_EQ(cuerpo(e),
+              std::vector<std::string>{
+                  "2|CM0021|La relación con nombre: <rara>, entre los elementos: <Color> y <Talla>. Será "
+                  "ignorada. Uno de los elementos esta fuera del alcance del modelo o de Orvex.|Raiz\\"});
     EXPECT_TRUE(m->Asociaciones.empty());
     EXPECT_FALSE(dynamic_cast<ClaseAsociativa*>(m->buscarClase(l))->creadacomoAsociativa);
 }
@@ -432,9 +486,11 @@ struct ConClaseAsociativa {
     std::int32_t a = e.b.addClass(raiz, "A");
     std::int32_t b = e.b.addClass(raiz, "B");
     std::int32_t ac = e.b.addClass(raiz, "AC");
-    std::int32_t r = e.b.addAssociation(a, b, {.name = "r", .direction = "Bi-Directional",
-                                               .source = {.role = "a", .card = "1"},
-                                               .target = {.role = "b", .card = "1"}});
+    std::int32_t r = e.b.addAssociation(a, b,
+                                        {.name = "r",
+                                         .direction = "Bi-Directional",
+                                         .source = {.role = "a", .card = "1"},
+                                         .target = {.role = "b", .card = "1"}});
     ConClaseAsociativa() { e.b.makeAssociationClass(ac, r); }
 };
 
@@ -451,9 +507,11 @@ TEST(Asociaciones, HeredarDeUnaClaseAsociativaConvierteLaClase) {
     auto fuera = f.e.b.addPackage("Fuera");
     auto x = f.e.b.addClass(fuera, "X");
     f.e.b.addGeneralization(sub, x, {.name = "gx"}); // outside the model: one warning despite the restart
-    auto asocId = f.e.b.addAssociation(sub, despues, {.name = "s", .direction = "Source -> Destination",
-                                                      .source = {.role = "sub", .card = "1"},
-                                                      .target = {.role = "d", .card = "1"}});
+    auto asocId = f.e.b.addAssociation(sub, despues,
+                                       {.name = "s",
+                                        .direction = "Source -> Destination",
+                                        .source = {.role = "sub", .card = "1"},
+                                        .target = {.role = "d", .card = "1"}});
     auto gNieta = f.e.b.addGeneralization(nieta, sub);
     auto gSub = f.e.b.addGeneralization(sub, f.ac);
     (void)antes;
@@ -473,14 +531,17 @@ TEST(Asociaciones, HeredarDeUnaClaseAsociativaConvierteLaClase) {
                                         dynamic_cast<ClaseAsociativa*>(m->buscarClase(f.ac)), nueva, N}));
     // It takes the class's place in every list, at the same position.
     std::vector<std::int32_t> orden;
-    for (const auto& c : m->Clases) orden.push_back(c->IdNodo);
+    for (const auto& c : m->Clases)
+        orden.push_back(c->IdNodo);
     std::vector<std::int32_t> enPaquete;
-    for (auto c : m->PaqueteRaiz->Clases) enPaquete.push_back(c->IdNodo);
+    for (auto c : m->PaqueteRaiz->Clases)
+        enPaquete.push_back(c->IdNodo);
     EXPECT_EQ(orden, enPaquete);
     EXPECT_EQ(orden[4], sub);
     EXPECT_EQ(m->PaqueteRaiz->Clases[4], S);
-    EXPECT_EQ(m->PaqueteRaiz->ClasesAsociativas,
-              (std::vector<ClaseAsociativa*>{dynamic_cast<ClaseAsociativa*>(m->buscarClase(f.ac)), nueva, N}));
+    EXPECT_EQ(
+        m->PaqueteRaiz->ClasesAsociativas,
+        (std::vector<ClaseAsociativa*>{dynamic_cast<ClaseAsociativa*>(m->buscarClase(f.ac)), nueva, N}));
     // ... and in every reference.
     Asociacion* s = m->buscarAsociacion(asocId);
     EXPECT_EQ(s->Origen->clase, S);
@@ -494,7 +555,8 @@ TEST(Asociaciones, HeredarDeUnaClaseAsociativaConvierteLaClase) {
     EXPECT_EQ(S->Propiedades[1]->Nombre, "color");
     ASSERT_EQ(S->Errores.size(), 1u);
     EXPECT_EQ(S->Errores[0]->ubicacion, S);
-    for (const auto& err : m->errores) EXPECT_TRUE(err->ubicacion == nullptr || err->ubicacion->IdNodo != sub || err->ubicacion == S);
+    for (const auto& err : m->errores)
+        EXPECT_TRUE(err->ubicacion == nullptr || err->ubicacion->IdNodo != sub || err->ubicacion == S);
     EXPECT_EQ(f.e.con("CM0021").size(), 1u);
     EXPECT_EQ(N->Ancestros[0]->ClasePadre, S);
     for (const auto& h : m->herencias) {

@@ -1,17 +1,17 @@
 // The compilation driver and pass 1: packages, classes, enumerations, attributes, ignored and unknown
 // elements, the messages that frame a compilation, abort, and what the panel is told.
-#include <gtest/gtest.h>
-
+#include "model/model_harness.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
 #include "platform/toolkit/std_controls.hpp"
-#include "model/model_harness.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::model {
 namespace {
 
-using prueba::ModelHarness;
 using prueba::Mensaje;
+using prueba::ModelHarness;
 
 // One forwarded message in a comparable line: severity|code|text|location|number.
 std::string linea(const Mensaje& m) {
@@ -21,7 +21,8 @@ std::string linea(const Mensaje& m) {
 
 std::vector<std::string> lineas(const std::vector<Mensaje>& ms) {
     std::vector<std::string> r;
-    for (const auto& m : ms) r.push_back(linea(m));
+    for (const auto& m : ms)
+        r.push_back(linea(m));
     return r;
 }
 
@@ -35,11 +36,12 @@ TEST(Compilacion, PaqueteVacioSoloEnmarcaLaCompilacion) {
     ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
     auto m = e.compilar(raiz, "Ventas");
-    EXPECT_EQ(lineas(e.mensajes), (std::vector<std::string>{
-                                      "1|CM0001|Inicio de compilación de <Ventas>||0",
-                                      "1|CM0002|Fin de compilación de: <Ventas>. Total Errores: 0. Total Avisos: 0||1",
-                                      "2||||2",
-                                  }));
+    EXPECT_EQ(lineas(e.mensajes),
+              (std::vector<std::string>{
+                  "1|CM0001|Inicio de compilación de <Ventas>||0",
+                  "1|CM0002|Fin de compilación de: <Ventas>. Total Errores: 0. Total Avisos: 0||1",
+                  "2||||2",
+              }));
     for (const auto& msg : e.mensajes) {
         EXPECT_EQ(msg.idModelo, raiz);
         EXPECT_EQ(msg.origen, 0);
@@ -48,9 +50,10 @@ TEST(Compilacion, PaqueteVacioSoloEnmarcaLaCompilacion) {
     EXPECT_EQ(m->versioncompilacion, 1);
     EXPECT_FALSE(m->Validado);
     EXPECT_EQ(m->nroavisos, 1); // the separator counts, after CM0002 was written
-    EXPECT_EQ(e.panel->log, (std::vector<std::string>{"BuscarModelo(Ventas," + std::to_string(raiz) + ")",
-                                                      "CambiarEstado(COMPILADO)",
-                                                      "AgregarPaquete(Raiz," + std::to_string(raiz) + ",0)"}));
+    EXPECT_EQ(e.panel->log,
+              (std::vector<std::string>{"BuscarModelo(Ventas," + std::to_string(raiz) + ")",
+                                        "CambiarEstado(COMPILADO)",
+                                        "AgregarPaquete(Raiz," + std::to_string(raiz) + ",0)"}));
     // The records of the frame.
     ASSERT_EQ(m->errores.size(), 3u);
     EXPECT_EQ(m->errores[0]->ubicacion, m->PaqueteRaiz);
@@ -82,18 +85,19 @@ TEST(Compilacion, ArbolDePaquetesEnPreordenYPanelConEtiquetas) {
     EXPECT_EQ(m->Clases[1]->IdNodo, mascota);
     EXPECT_EQ(m->Clases[2]->IdNodo, perro);
     auto s = [](std::int32_t v) { return std::to_string(v); };
-    EXPECT_EQ(e.panel->log, (std::vector<std::string>{
-                                "BuscarModelo(M," + s(raiz) + ")",
-                                "CambiarEstado(COMPILADO)",
-                                "AgregarPaquete(Raiz," + s(raiz) + ",0)",
-                                "AgregarClase(Animal,1," + s(animal) + "," + s(raiz) + ",0)",
-                                "AgregarClase(Mascota,0," + s(mascota) + "," + s(raiz) + ",0)",
-                                "AgregarPaquete(Ventas," + s(ventas) + "," + s(raiz) + ")",
-                                "AgregarClase(Perro (Hereda a Animal, Mascota),0," + s(perro) + "," + s(ventas) + ",0)",
-                                "AgregarClase(<enum> Color,0," + s(color) + "," + s(ventas) + ",0)",
-                                "AgregarPaquete(Sub," + s(sub) + "," + s(ventas) + ")",
-                                "AgregarPaquete(Otro," + s(otro) + "," + s(raiz) + ")",
-                            }));
+    EXPECT_EQ(e.panel->log,
+              (std::vector<std::string>{
+                  "BuscarModelo(M," + s(raiz) + ")",
+                  "CambiarEstado(COMPILADO)",
+                  "AgregarPaquete(Raiz," + s(raiz) + ",0)",
+                  "AgregarClase(Animal,1," + s(animal) + "," + s(raiz) + ",0)",
+                  "AgregarClase(Mascota,0," + s(mascota) + "," + s(raiz) + ",0)",
+                  "AgregarPaquete(Ventas," + s(ventas) + "," + s(raiz) + ")",
+                  "AgregarClase(Perro (Hereda a Animal, Mascota),0," + s(perro) + "," + s(ventas) + ",0)",
+                  "AgregarClase(<enum> Color,0," + s(color) + "," + s(ventas) + ",0)",
+                  "AgregarPaquete(Sub," + s(sub) + "," + s(ventas) + ")",
+                  "AgregarPaquete(Otro," + s(otro) + "," + s(raiz) + ")",
+              }));
 }
 
 TEST(Compilacion, AtributosBasicosYSusErrores) {
@@ -108,12 +112,14 @@ TEST(Compilacion, AtributosBasicosYSusErrores) {
     e.b.addAttribute(cliente, "color", "Color"); // an enumeration's name is not a basic type
     e.b.addClass(ventas, "Color", {.stereotype = "enumeration"});
     auto m = e.compilar(raiz);
-    EXPECT_EQ(lineas(e.con("CM0004")),
-              (std::vector<std::string>{
-                  "0|CM0004|El atributo: <edad>, contiene un tipo desconocido: Integer|Raiz\\Ventas\\Cliente|1",
-                  "0|CM0004|El atributo: <color>, contiene un tipo desconocido: Color|Raiz\\Ventas\\Cliente|3"}));
+    EXPECT_EQ(
+        lineas(e.con("CM0004")),
+        (std::vector<std::string>{
+            "0|CM0004|El atributo: <edad>, contiene un tipo desconocido: Integer|Raiz\\Ventas\\Cliente|1",
+            "0|CM0004|El atributo: <color>, contiene un tipo desconocido: Color|Raiz\\Ventas\\Cliente|3"}));
     EXPECT_EQ(lineas(e.con("CM0003")),
-              (std::vector<std::string>{"0|CM0003|El tipo del atributo: <x>, no está especificado.|Raiz\\Ventas\\Cliente|2"}));
+              (std::vector<std::string>{
+                  "0|CM0003|El tipo del atributo: <x>, no está especificado.|Raiz\\Ventas\\Cliente|2"}));
     Clase* c = m->buscarClase(cliente);
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(c->Propiedades.size(), 2u);
@@ -125,7 +131,8 @@ TEST(Compilacion, AtributosBasicosYSusErrores) {
     EXPECT_EQ(c->Errores[1], m->errores[2].get()); // the class refers to what the model keeps
     EXPECT_EQ(m->EstadoModelo, EnError);
     EXPECT_EQ(e.panel->log.back(), "CambiarEstado(ERRONEO)");
-    EXPECT_EQ(e.mensajes[e.mensajes.size() - 2].texto, "Fin de compilación de: <M>. Total Errores: 3. Total Avisos: 0");
+    EXPECT_EQ(e.mensajes[e.mensajes.size() - 2].texto,
+              "Fin de compilación de: <M>. Total Errores: 3. Total Avisos: 0");
 }
 
 TEST(Compilacion, EnumeradoresLiteralesYErrores) {
@@ -143,7 +150,8 @@ TEST(Compilacion, EnumeradoresLiteralesYErrores) {
                   "0|CM0006|Los valores de enumerador no pueden tener tipo.  rojo|Raiz\\|1",
                   "0|CM0007|La clase: <Estado> está especificada como enumerador y como clase asociativa. Un "
                   "enumerador no puede ser una clase asociativa.|Raiz\\|2",
-                  "0|CM0008|La clase: <Estado> está especificada como enumerador y como abstracta. Un enumerador no "
+                  "0|CM0008|La clase: <Estado> está especificada como enumerador y como abstracta. Un "
+                  "enumerador no "
                   "puede ser abstracto.|Raiz\\|3",
               }));
     Enumerador* en = m->buscarEnumerador(color);
@@ -164,8 +172,8 @@ TEST(Compilacion, EstereotipoDeEnumeradorDistingueMayusculas) {
     EXPECT_TRUE(m->Enumeradores.empty());
     auto cm17 = e.con("CM0017");
     ASSERT_EQ(cm17.size(), 1u);
-    EXPECT_EQ(linea(cm17[0]),
-              "2|CM0017|El estereotipo: <Enumeration> del elemento: <Color> es desconocido. Será ignorado.|Raiz\\Color|1");
+    EXPECT_EQ(linea(cm17[0]), "2|CM0017|El estereotipo: <Enumeration> del elemento: <Color> es desconocido. "
+                              "Será ignorado.|Raiz\\Color|1");
     // The record points at the host element by id, with a location node of its own.
     const TError& rec = *m->errores[1];
     ASSERT_NE(rec.ubicacion, nullptr);
@@ -228,8 +236,11 @@ TEST(Compilacion, ElementosIgnoradosYDesconocidos) {
     auto marco = e.b.addElement(raiz, "DiagramFrame", "f");
     auto actor = e.b.addElement(raiz, "Actor", "Usuario");
     e.b.addConnector("NoteLink", nota, cliente);
-    e.b.addAssociation(cliente, actor, {.name = "usa", .direction = "Source -> Destination",
-                                        .source = {.role = "c", .card = "1"}, .target = {.role = "u", .card = "1"}});
+    e.b.addAssociation(cliente, actor,
+                       {.name = "usa",
+                        .direction = "Source -> Destination",
+                        .source = {.role = "c", .card = "1"},
+                        .target = {.role = "u", .card = "1"}});
     auto m = e.compilar(raiz);
     ASSERT_EQ(m->ObjetosIgnorados.size(), 4u);
     EXPECT_EQ(m->ObjetosIgnorados[0]->IdNodo, nota);
@@ -239,7 +250,8 @@ TEST(Compilacion, ElementosIgnoradosYDesconocidos) {
     EXPECT_EQ(lineas(std::vector<Mensaje>(e.mensajes.begin() + 1, e.mensajes.end() - 2)),
               (std::vector<std::string>{
                   "2|CM0018|El tipo del elemento: <Usuario> es desconocido. Será ignorado.|Raiz\\|1",
-                  "2|CM0021|La relación con nombre: <usa>, entre los elementos: <Cliente> y <Usuario>. Será ignorada. "
+                  "2|CM0021|La relación con nombre: <usa>, entre los elementos: <Cliente> y <Usuario>. Será "
+                  "ignorada. "
                   "Uno de los elementos esta fuera del alcance del modelo o de Orvex.|Raiz\\|2",
               }));
     EXPECT_EQ(m->errores[1]->ubicacion, m->PaqueteRaiz);
@@ -260,16 +272,19 @@ TEST(Compilacion, ElementosAnidadosSegunLaOpcion) {
         auto externa = e.b.addClass(raiz, "Externa");
         auto interna = e.b.addClass(raiz, "Interna", {.parent = externa});
         auto parte = e.b.addElement(raiz, "Part", "parte", {.parent = externa});
-        e.b.addAssociation(externa, interna, {.name = "tiene", .direction = "Source -> Destination",
-                                              .source = {.role = "e", .card = "1"},
-                                              .target = {.role = "i", .card = "1"}});
+        e.b.addAssociation(externa, interna,
+                           {.name = "tiene",
+                            .direction = "Source -> Destination",
+                            .source = {.role = "e", .card = "1"},
+                            .target = {.role = "i", .card = "1"}});
         e.opciones().elementos_internos_Clase = internos;
         auto m = e.compilar(raiz);
         if (internos) {
             ASSERT_NE(m->buscarClase(interna), nullptr);
             EXPECT_EQ(m->buscarClase(interna)->PaquetePadre, m->PaqueteRaiz);
             EXPECT_EQ(e.codigos(), std::vector<std::string>{"CM0018"}); // the nested part is unknown
-            EXPECT_EQ(e.con("CM0018")[0].texto, "El tipo del elemento: <parte> es desconocido. Será ignorado.");
+            EXPECT_EQ(e.con("CM0018")[0].texto,
+                      "El tipo del elemento: <parte> es desconocido. Será ignorado.");
             EXPECT_EQ(m->Asociaciones.size(), 1u);
         } else {
             EXPECT_EQ(m->buscarClase(interna), nullptr);
@@ -288,8 +303,11 @@ TEST(Compilacion, AbstractNoNumericoEsConcreto) {
     auto b = e.b.addClass(raiz, "B");
     auto ac = e.b.addClass(raiz, "AC");
     auto c = e.b.addClass(raiz, "C");
-    auto asoc = e.b.addAssociation(a, b, {.name = "r", .direction = "Bi-Directional",
-                                          .source = {.role = "a", .card = "1"}, .target = {.role = "b", .card = "1"}});
+    auto asoc = e.b.addAssociation(a, b,
+                                   {.name = "r",
+                                    .direction = "Bi-Directional",
+                                    .source = {.role = "a", .card = "1"},
+                                    .target = {.role = "b", .card = "1"}});
     e.b.makeAssociationClass(ac, asoc);
     cambiarAbstract(e, ac, "sí");
     cambiarAbstract(e, a, "abc");
@@ -306,23 +324,26 @@ TEST(Compilacion, CuentaErroresYAvisosEnElMensajeFinal) {
     ModelHarness e;
     auto raiz = e.b.addPackage("Modelo M");
     auto a = e.b.addClass(raiz, "A");
-    e.b.addAttribute(a, "x", "Integer");   // error
-    e.b.addAttribute(a, "y", "");          // error
-    e.b.addElement(raiz, "Actor", "u1");   // warning
-    e.b.addElement(raiz, "UseCase", "u2"); // warning
+    e.b.addAttribute(a, "x", "Integer");                // error
+    e.b.addAttribute(a, "y", "");                       // error
+    e.b.addElement(raiz, "Actor", "u1");                // warning
+    e.b.addElement(raiz, "UseCase", "u2");              // warning
     e.b.addClass(raiz, "B", {.stereotype = "entidad"}); // warning
     e.compilar(raiz, "M");
     ASSERT_GE(e.mensajes.size(), 2u);
-    EXPECT_EQ(e.mensajes[e.mensajes.size() - 2].texto, "Fin de compilación de: <M>. Total Errores: 2. Total Avisos: 3");
+    EXPECT_EQ(e.mensajes[e.mensajes.size() - 2].texto,
+              "Fin de compilación de: <M>. Total Errores: 2. Total Avisos: 3");
     EXPECT_EQ(e.mensajes.back().tipo, 2);
     EXPECT_EQ(e.mensajes.back().numero, static_cast<std::int32_t>(e.mensajes.size()) - 1);
-    for (std::size_t i = 0; i < e.mensajes.size(); ++i) EXPECT_EQ(e.mensajes[i].numero, static_cast<std::int32_t>(i));
+    for (std::size_t i = 0; i < e.mensajes.size(); ++i)
+        EXPECT_EQ(e.mensajes[i].numero, static_cast<std::int32_t>(i));
 }
 
 TEST(Compilacion, AbortarEnElPaso1) {
     ModelHarness e;
     auto raiz = e.b.addPackage("Raiz");
-    for (int i = 0; i < 5; ++i) e.b.addClass(raiz, "C" + std::to_string(i));
+    for (int i = 0; i < 5; ++i)
+        e.b.addClass(raiz, "C" + std::to_string(i));
     e.b.addPackage("Sub", raiz);
     auto m = e.modelo(raiz);
     e.alProcesar = [&] {
@@ -331,12 +352,13 @@ TEST(Compilacion, AbortarEnElPaso1) {
     m->Compilar(e.panel);
     EXPECT_EQ(m->Clases.size(), 1u); // what was built before the abort stays
     EXPECT_EQ(m->Paquetes.size(), 1u);
-    EXPECT_EQ(lineas(e.mensajes), (std::vector<std::string>{
-                                      "1|CM0001|Inicio de compilación de <M>||0",
-                                      "0|CM0022|Fin de Compilación de: <M> Compilación interrumpida||1",
-                                      "1|CM0002|Fin de compilación de: <M>. Total Errores: 1. Total Avisos: 0||2",
-                                      "2||||3",
-                                  }));
+    EXPECT_EQ(lineas(e.mensajes),
+              (std::vector<std::string>{
+                  "1|CM0001|Inicio de compilación de <M>||0",
+                  "0|CM0022|Fin de Compilación de: <M> Compilación interrumpida||1",
+                  "1|CM0002|Fin de compilación de: <M>. Total Errores: 1. Total Avisos: 0||2",
+                  "2||||3",
+              }));
     EXPECT_EQ(m->EstadoModelo, EnError);
     EXPECT_EQ(e.panel->log, (std::vector<std::string>{"BuscarModelo(M," + std::to_string(raiz) + ")",
                                                       "CambiarEstado(ERRONEO)"}));
@@ -350,7 +372,8 @@ TEST(Compilacion, AbortarDesdeElDialogoAtraviesaProcessMessages) {
     ModeloDeClases::iniciaclase();
     host::RepositoryBuilder b;
     auto raiz = b.addPackage("Raiz");
-    for (int i = 0; i < 3; ++i) b.addClass(raiz, "C" + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        b.addClass(raiz, "C" + std::to_string(i));
     auto m = ModeloDeClases::Crear("Raiz", raiz, "M", b.repository());
     std::vector<std::string> codigos;
     m->mensajelevantado = [&](auto, auto&, auto&, auto, auto, auto, const std::string& codigo) {
@@ -404,7 +427,8 @@ TEST(Compilacion, LosNumerosDeMensajeSiguenSinLimpiarElModelo) {
     m->EstadoModelo = EnError; // a model in error compiles again as it is
     m->Compilar(e.panel);
     std::vector<std::int32_t> numeros;
-    for (const auto& msg : e.mensajes) numeros.push_back(msg.numero);
+    for (const auto& msg : e.mensajes)
+        numeros.push_back(msg.numero);
     EXPECT_EQ(numeros, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(m->versioncompilacion, 2);
 }

@@ -1,12 +1,11 @@
 // The diagnostic catalogue and the single reporting operation: filtering, completion, counting, state,
 // forwarding and keeping.
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "model/diagnostic_catalogue.hpp"
-#include "model/modelo.hpp"
 #include "model/model_harness.hpp"
+#include "model/modelo.hpp"
+
+#include <gtest/gtest.h>
+#include <set>
 
 namespace orvex::model {
 namespace {
@@ -59,9 +58,10 @@ TEST(Catalogo, TextosDeLosConstructores) {
     EXPECT_EQ(diag::herenciaCiclica({"A"}, nullptr)->Mensaje, "La clase: <A> posee una autoherencia.");
     EXPECT_EQ(diag::herenciaCiclica({"A", "B", "C"}, nullptr)->Mensaje,
               "Las clases: <A, B, C>, poseen una herencia ciclica.");
-    EXPECT_EQ(diag::multiplicidadFaltante("r", "A", "B", "rol", "B", "0..*", nullptr)->Mensaje,
-              "La multiplicidad de la asociación: <r> existente entre las clases: <A> y <B> en el término: <B>, no "
-              "está presente. Se asumirá:0..*");
+    EXPECT_EQ(
+        diag::multiplicidadFaltante("r", "A", "B", "rol", "B", "0..*", nullptr)->Mensaje,
+        "La multiplicidad de la asociación: <r> existente entre las clases: <A> y <B> en el término: <B>, no "
+        "está presente. Se asumirá:0..*");
     EXPECT_EQ(diag::compilacionAbortada("M")->Mensaje, "Fin de Compilación de: <M> Compilación interrumpida");
     auto r = diag::relacionFueraAsociacion("rel", nullptr);
     EXPECT_EQ(r->codigo, "CM0020");
@@ -75,7 +75,8 @@ struct ConModelo {
     std::int32_t raiz = e.b.addPackage("Raiz");
     ModeloDeClases* m = e.modelo(raiz);
 
-    TError* reportar(Tipomensaje tipo, tipotextomensaje clase, Nodo* ubicacion = nullptr, std::int32_t origen = 0) {
+    TError* reportar(Tipomensaje tipo, tipotextomensaje clase, Nodo* ubicacion = nullptr,
+                     std::int32_t origen = 0) {
         return m->levantarMensaje(TError::crear(tipo, "texto", nullptr, "", clase, "C", origen), ubicacion);
     }
 };
@@ -148,17 +149,21 @@ TEST(LevantarMensaje, RelacionFueraDelModeloSeReconstruyeDesdeElHost) {
     auto a = f.e.b.addClass(f.raiz, "Cliente");
     auto otro = f.e.b.addPackage("Otro");
     auto x = f.e.b.addElement(otro, "Actor", "Banco");
-    auto kept = f.m->levantarMensaje(diag::relacionFueraAsociacion("paga", f.m->PaqueteRaiz), f.m->PaqueteRaiz, a, x);
+    auto kept =
+        f.m->levantarMensaje(diag::relacionFueraAsociacion("paga", f.m->PaqueteRaiz), f.m->PaqueteRaiz, a, x);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->codigo, "CM0021");
-    EXPECT_EQ(kept->Mensaje, "La relación con nombre: <paga>, entre los elementos: <Cliente> y <Banco>. Será ignorada. "
-                             "Uno de los elementos esta fuera del alcance del modelo o de Orvex.");
+    EXPECT_EQ(kept->Mensaje,
+              "La relación con nombre: <paga>, entre los elementos: <Cliente> y <Banco>. Será ignorada. "
+              "Uno de los elementos esta fuera del alcance del modelo o de Orvex.");
     EXPECT_EQ(kept->tipomensaje, Relacion_Desconocida);
     // An end the host does not have any more: no name, no failure.
-    auto otra = f.m->levantarMensaje(diag::relacionFueraHerencia("g", f.m->PaqueteRaiz), f.m->PaqueteRaiz, a, 99999);
+    auto otra =
+        f.m->levantarMensaje(diag::relacionFueraHerencia("g", f.m->PaqueteRaiz), f.m->PaqueteRaiz, a, 99999);
     ASSERT_NE(otra, nullptr);
-    EXPECT_EQ(otra->Mensaje, "La relación con nombre: <g>, entre los elementos: <Cliente> y <>. Será ignorada. Uno de "
-                             "los elementos esta fuera del alcance del modelo o de Orvex.");
+    EXPECT_EQ(otra->Mensaje,
+              "La relación con nombre: <g>, entre los elementos: <Cliente> y <>. Será ignorada. Uno de "
+              "los elementos esta fuera del alcance del modelo o de Orvex.");
     // Only with both ids is the text rebuilt.
     auto sinIds = f.m->levantarMensaje(diag::relacionFueraHerencia("g", nullptr), nullptr, a, 0);
     EXPECT_EQ(sinIds->codigo, "");

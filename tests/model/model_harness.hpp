@@ -1,16 +1,16 @@
 #pragma once
 // What the class model tests share: a fresh unit with default options, a fixture repository, a panel that
 // records what it is told, and the messages a model forwards.
+#include "interfaces/panel.hpp"
+#include "model/modelo.hpp"
+#include "model/unit.hpp"
+#include "platform/host/repository_builder.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "model/modelo.hpp"
-#include "model/unit.hpp"
-#include "interfaces/panel.hpp"
-#include "platform/host/repository_builder.hpp"
 
 namespace orvex::model::prueba {
 
@@ -30,15 +30,18 @@ class ModeloPanelGrabador : public panel::IModelo {
 public:
     explicit ModeloPanelGrabador(std::vector<std::string>& log) : log_(log) {}
     void AgregarPaquete(const std::string& nombre, std::int32_t idPaquete, std::int32_t idPadre) override {
-        log_.push_back("AgregarPaquete(" + nombre + "," + std::to_string(idPaquete) + "," + std::to_string(idPadre) +
-                       ")");
+        log_.push_back("AgregarPaquete(" + nombre + "," + std::to_string(idPaquete) + "," +
+                       std::to_string(idPadre) + ")");
     }
     void AgregarClase(const std::string& nombre, bool abstracta, std::int32_t idClase, std::int32_t idPaquete,
                       bool asociativa) override {
-        log_.push_back("AgregarClase(" + nombre + "," + (abstracta ? "1" : "0") + "," + std::to_string(idClase) +
-                       "," + std::to_string(idPaquete) + "," + (asociativa ? "1" : "0") + ")");
+        log_.push_back("AgregarClase(" + nombre + "," + (abstracta ? "1" : "0") + "," +
+                       std::to_string(idClase) + "," + std::to_string(idPaquete) + "," +
+                       (asociativa ? "1" : "0") + ")");
     }
-    void CambiarEstado(const std::string& estado) override { log_.push_back("CambiarEstado(" + estado + ")"); }
+    void CambiarEstado(const std::string& estado) override {
+        log_.push_back("CambiarEstado(" + estado + ")");
+    }
     void Modificar(const std::string& nombre, bool flag) override {
         log_.push_back("Modificar(" + nombre + "," + (flag ? "1" : "0") + ")");
     }
@@ -57,8 +60,8 @@ private:
 // The panel's communicator: one model entry for every model it is asked about.
 class PanelGrabador : public panel::IobjetoEventos {
 public:
-    void nuevomensaje(std::int32_t, const std::string&, const std::string&, std::int32_t, std::int32_t, std::int32_t,
-                      const std::string&) override {}
+    void nuevomensaje(std::int32_t, const std::string&, const std::string&, std::int32_t, std::int32_t,
+                      std::int32_t, const std::string&) override {}
     void CrearModelo(const std::string&, const std::string&, const std::string&, std::int32_t) override {}
     panel::ModeloPtr BuscarModelo(const std::string& nombreModelo, std::int32_t idPaqueteRaiz) override {
         log.push_back("BuscarModelo(" + nombreModelo + "," + std::to_string(idPaqueteRaiz) + ")");
@@ -94,9 +97,9 @@ public:
     ModeloDeClases* modelo(std::int32_t raiz, const std::string& nombre = "M") {
         auto paquete = b.repository()->GetPackageByID(raiz);
         auto m = ModeloDeClases::Crear(paquete->Name(), raiz, nombre, b.repository());
-        m->mensajelevantado = [this](std::int32_t tipo, const std::string& texto, const std::string& ubicacion,
-                                     std::int32_t numero, std::int32_t idModelo, std::int32_t origen,
-                                     const std::string& codigo) {
+        m->mensajelevantado = [this](std::int32_t tipo, const std::string& texto,
+                                     const std::string& ubicacion, std::int32_t numero, std::int32_t idModelo,
+                                     std::int32_t origen, const std::string& codigo) {
             mensajes.push_back({tipo, texto, ubicacion, numero, idModelo, origen, codigo});
         };
         return m;

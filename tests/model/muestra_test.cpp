@@ -1,13 +1,12 @@
 // Compiling the packages of a real project file written by the host (a temporary copy of the shared sample).
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
+#include "model/model_harness.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
 #include "platform/host/repository.hpp"
 #include "support/paths.hpp"
-#include "model/model_harness.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace orvex::model {
 namespace {
@@ -32,9 +31,9 @@ protected:
         mensajes_.clear();
         auto paquete = repo_->GetPackageByID(raiz);
         auto m = ModeloDeClases::Crear(paquete->Name(), raiz, nombre, repo_);
-        m->mensajelevantado = [this](std::int32_t tipo, const std::string& texto, const std::string& ubicacion,
-                                     std::int32_t numero, std::int32_t idModelo, std::int32_t origen,
-                                     const std::string& codigo) {
+        m->mensajelevantado = [this](std::int32_t tipo, const std::string& texto,
+                                     const std::string& ubicacion, std::int32_t numero, std::int32_t idModelo,
+                                     std::int32_t origen, const std::string& codigo) {
             mensajes_.push_back({tipo, texto, ubicacion, numero, idModelo, origen, codigo});
         };
         m->Compilar(panel_);
@@ -103,7 +102,9 @@ TEST_F(Muestra, ArquitecturaDeSistemaConBloquesYPartes) {
         "CM0018", "CM0018", "CM0018", "CM0017", "CM0018", "CM0017", "CM0018"};
     const std::vector<std::string> sinRol = {"CM0010", "CM0010", "CM0014", "CM0015"};
     std::vector<std::string> esperado = paso1;
-    auto mas = [&](const std::vector<std::string>& v) { esperado.insert(esperado.end(), v.begin(), v.end()); };
+    auto mas = [&](const std::vector<std::string>& v) {
+        esperado.insert(esperado.end(), v.begin(), v.end());
+    };
     // TrafficLightSystem: connectors 362, 375, 560, 618 (realisation), 619.
     mas(sinRol), mas(sinRol), mas(sinRol), mas({"CM0020"}), mas(sinRol);
     // Main controller: 367, 830 (dependency).
@@ -117,25 +118,30 @@ TEST_F(Muestra, ArquitecturaDeSistemaConBloquesYPartes) {
     EXPECT_TRUE(hay("CM0017",
                     "El estereotipo: <block> del elemento: <Main controller> es desconocido. Será ignorado.",
                     "SystemArchitecture\\Main controller"));
-    EXPECT_TRUE(hay("CM0018", "El tipo del elemento: <green> es desconocido. Será ignorado.", "SystemArchitecture\\"));
-    EXPECT_TRUE(hay("CM0014",
-                    "El rol de la clase: <TrafficLightSystem_modified by Philipp>, en la asociación entre las clases: "
-                    "<Main controller> y <TrafficLightSystem_modified by Philipp> no está presente.",
+    EXPECT_TRUE(hay("CM0018", "El tipo del elemento: <green> es desconocido. Será ignorado.",
                     "SystemArchitecture\\"));
-    EXPECT_TRUE(hay("CM0010",
-                    "La multiplicidad de la asociación: <> existente entre las clases: <Energysource> y "
-                    "<CarTrafficLight45> en el término: <CarTrafficLight45>, no está presente. Se asumirá:0..1",
-                    "SystemArchitecture\\"));
-    EXPECT_TRUE(hay("CM0020",
-                    "La relación entre: <Main controller> y <Integrate with modern version control systems> es "
-                    "desconocida. Será Ignorada.",
-                    "SystemArchitecture\\"));
+    EXPECT_TRUE(hay(
+        "CM0014",
+        "El rol de la clase: <TrafficLightSystem_modified by Philipp>, en la asociación entre las clases: "
+        "<Main controller> y <TrafficLightSystem_modified by Philipp> no está presente.",
+        "SystemArchitecture\\"));
+    EXPECT_TRUE(
+        hay("CM0010",
+            "La multiplicidad de la asociación: <> existente entre las clases: <Energysource> y "
+            "<CarTrafficLight45> en el término: <CarTrafficLight45>, no está presente. Se asumirá:0..1",
+            "SystemArchitecture\\"));
+    EXPECT_TRUE(
+        hay("CM0020",
+            "La relación entre: <Main controller> y <Integrate with modern version control systems> es "
+            "desconocida. Será Ignorada.",
+            "SystemArchitecture\\"));
     EXPECT_EQ(mensajes_[mensajes_.size() - 2].texto,
               "Fin de compilación de: <Arquitectura>. Total Errores: 11. Total Avisos: 65");
     EXPECT_EQ(m->EstadoModelo, EnError);
     EXPECT_EQ(m->Clases.size(), 8u);
     // No composition has a role at its navigable end: all are recorded, none attached.
-    for (const auto& c : m->Clases) EXPECT_TRUE(c->Conexiones.empty()) << c->Nombre;
+    for (const auto& c : m->Clases)
+        EXPECT_TRUE(c->Conexiones.empty()) << c->Nombre;
     ASSERT_NE(m->buscarAsociacion(364), nullptr);
     EXPECT_TRUE(m->buscarAsociacion(364)->Destino->EsComposicion);
     EXPECT_EQ(m->buscarAsociacion(364)->Origen->Rol, "green");

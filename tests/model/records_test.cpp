@@ -1,11 +1,11 @@
 // Records, registry, lookups, paths and the model side of object spaces.
-#include <gtest/gtest.h>
-
+#include "model/model_harness.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
 #include "space/espacio_objetos.hpp"
-#include "model/model_harness.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::model {
 namespace {
@@ -42,7 +42,8 @@ TEST(Registro, IniciaclaseCreaLasListasYLasOpcionesPorDefecto) {
     ModeloDeClases::iniciaclase();
     ASSERT_TRUE(u.colModelosCreados);
     EXPECT_TRUE(u.colModelosCreados->empty());
-    EXPECT_EQ(u.TiposConocidos, (std::vector<std::string>{"int", "string", "boolean", "date", "float", "file"}));
+    EXPECT_EQ(u.TiposConocidos,
+              (std::vector<std::string>{"int", "string", "boolean", "date", "float", "file"}));
     EXPECT_EQ(u.multiplicidadespermitidas, (std::vector<std::string>{"0..1", "1", "0..*", "1..*"}));
     const auto& c = *u.opcionesCompilacion;
     EXPECT_TRUE(c.asoc_sin_nombre && c.elementos_Desconocidos && c.elementos_internos_Clase &&
@@ -172,9 +173,10 @@ TEST(Registro, ArmarRutaDentroDelModelo) {
         std::string ruta;
     } casos[] = {
         {cliente, "Raiz\\Cliente"}, {pedido, "Raiz\\Ventas\\Pedido"}, {color, "Raiz\\Ventas\\Color"},
-        {a.raiz, "Raiz\\"},         {a.ventas, "Raiz\\Ventas\\"},    {&bare, ""},
+        {a.raiz, "Raiz\\"},         {a.ventas, "Raiz\\Ventas\\"},     {&bare, ""},
     };
-    for (const auto& c : casos) EXPECT_EQ(c.nodo->ArmarRuta(true, nullptr), c.ruta) << c.ruta;
+    for (const auto& c : casos)
+        EXPECT_EQ(c.nodo->ArmarRuta(true, nullptr), c.ruta) << c.ruta;
     // A general parent that is a package is walked too (objects of object spaces).
     Nodo suelto;
     suelto.Nombre = "obj1";
@@ -210,18 +212,30 @@ TEST(Registro, GramaticaDeMultiplicidades) {
         std::int32_t min, max;
         bool infinito;
     } casos[] = {
-        {"1", true, 1, 1, false},          {"3", true, 3, 3, false},
-        {"0..1", true, 0, 1, false},       {"0..*", true, 0, -1, true},
-        {"1..*", true, 1, -1, true},       {"2..5", true, 2, 5, false},
-        {"3..3", true, 3, 3, false},       {"1234567..9999999", true, 1234567, 9999999, false},
-        {"0", false, 0, 0, false},         {"0..0", false, 0, 0, false},
-        {"5..2", false, 0, 0, false},      {"*", false, 0, 0, false},
-        {"n", false, 0, 0, false},         {"0..n", false, 0, 0, false},
-        {"..5", false, 0, 0, false},       {"12345678..99999999", false, 0, 0, false},
-        {"1..", false, 0, 0, false},       {" 1", false, 0, 0, false},
-        {"-1", false, 0, 0, false},        {"-1..2", false, 0, 0, false},
-        {"1..2..3", false, 0, 0, false},   {"1..**", false, 0, 0, false},
-        {"99999999999", false, 0, 0, false}, {"", false, 0, 0, false},
+        {"1", true, 1, 1, false},
+        {"3", true, 3, 3, false},
+        {"0..1", true, 0, 1, false},
+        {"0..*", true, 0, -1, true},
+        {"1..*", true, 1, -1, true},
+        {"2..5", true, 2, 5, false},
+        {"3..3", true, 3, 3, false},
+        {"1234567..9999999", true, 1234567, 9999999, false},
+        {"0", false, 0, 0, false},
+        {"0..0", false, 0, 0, false},
+        {"5..2", false, 0, 0, false},
+        {"*", false, 0, 0, false},
+        {"n", false, 0, 0, false},
+        {"0..n", false, 0, 0, false},
+        {"..5", false, 0, 0, false},
+        {"12345678..99999999", false, 0, 0, false},
+        {"1..", false, 0, 0, false},
+        {" 1", false, 0, 0, false},
+        {"-1", false, 0, 0, false},
+        {"-1..2", false, 0, 0, false},
+        {"1..2..3", false, 0, 0, false},
+        {"1..**", false, 0, 0, false},
+        {"99999999999", false, 0, 0, false},
+        {"", false, 0, 0, false},
     };
     for (const auto& c : casos) {
         auto m = TerminoAsociacion::parsearMultiplicidad(c.texto);
@@ -316,10 +330,10 @@ TEST(Registro, EstaRolAsociadoDevuelveLaUltimaAsociacionConEseRol) {
     Clase* C = a.raiz->AgregarClase(0, 10, "C");
     Clase* D = a.raiz->AgregarClase(0, 11, "D");
     Clase* E = a.raiz->AgregarClase(0, 12, "E");
-    auto r1 = a.raiz->AgregarAsociacion(false, false, false, false, "1", "1", false, true, "items", "c", 10, 11, 500,
-                                        "r1");
-    auto r2 = a.raiz->AgregarAsociacion(false, false, false, false, "1", "1", false, true, "otros", "c2", 10, 12, 501,
-                                        "r2");
+    auto r1 = a.raiz->AgregarAsociacion(false, false, false, false, "1", "1", false, true, "items", "c", 10,
+                                        11, 500, "r1");
+    auto r2 = a.raiz->AgregarAsociacion(false, false, false, false, "1", "1", false, true, "otros", "c2", 10,
+                                        12, 501, "r2");
     ASSERT_TRUE(r1 && r2);
     EXPECT_EQ(C->estaRolAsociado("items"), 500);
     EXPECT_EQ(C->estaRolAsociado("otros"), 501);

@@ -1,8 +1,8 @@
 // Object spaces, objects and links: numbering, naming, lookups, state changes, panel views, sessions.
-#include <gtest/gtest.h>
-
 #include "modelo_prueba.hpp"
 #include "panel_espacio_falso.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::space {
 namespace {
@@ -130,7 +130,8 @@ TEST_F(ClientesYPedidos, WrongStateChangesShowAMessageAndChangeNothing) {
     EXPECT_EQ(c->Estado, ObjetoEliminado);
     c->Revivir();
     EXPECT_EQ(c->Estado, ObjetoCreado);
-    EXPECT_EQ(m.cajas(), (std::vector<std::string>{"error al cambiar del estado", "error al cambiar de estado"}));
+    EXPECT_EQ(m.cajas(),
+              (std::vector<std::string>{"error al cambiar del estado", "error al cambiar de estado"}));
 }
 
 TEST_F(ClientesYPedidos, PanelShowsLiveObjectsRolesAndLinks) {
@@ -145,7 +146,8 @@ TEST_F(ClientesYPedidos, PanelShowsLiveObjectsRolesAndLinks) {
 
     PanelEspacioFalso objetos;
     e.MostrarObjetos(objetos);
-    EXPECT_EQ(objetos.llamadas, (std::vector<std::string>{"objeto 1 Cliente1:Cliente", "objeto 2 Pedido2:Pedido"}));
+    EXPECT_EQ(objetos.llamadas,
+              (std::vector<std::string>{"objeto 1 Cliente1:Cliente", "objeto 2 Pedido2:Pedido"}));
 
     PanelEspacioFalso roles;
     e.mostrarroles(roles);
@@ -169,7 +171,8 @@ TEST(EspacioObjetos, OnlyNamedNavigableEndsAreOfferedAndSubclassesGetInheritedRo
     model::Clase* jefe = m.clase("Jefe");
     model::Clase* equipo = m.clase("Equipo");
     m.herencia(jefe, persona);
-    model::Asociacion* integra = m.asociacion("integra", {persona, "miembros"}, {equipo, "equipo", "0..1", false, false});
+    model::Asociacion* integra =
+        m.asociacion("integra", {persona, "miembros"}, {equipo, "equipo", "0..1", false, false});
     model::Asociacion* dirige = m.asociacion("dirige", {jefe, ""}, {equipo, "dirigido"});
     EspacioObjetos& e = m.espacio();
     auto act = e.AgregarActividad();
@@ -286,9 +289,9 @@ TEST(EspacioObjetos, EstaenordenFallsBackToTheClassWhenRolesAreEqual) {
         bool enOrden;
     };
     const std::vector<Caso> casos = {
-        {p, "par", q, "par", par, true},   // same class: the first object plays the origin end
+        {p, "par", q, "par", par, true}, // same class: the first object plays the origin end
         {q, "par", p, "par", par, true},
-        {j, "par", p, "par", par, true},   // a subclass instance fits the origin end too
+        {j, "par", p, "par", par, true}, // a subclass instance fits the origin end too
         {j, "ref", p, "ref", supervisa, true},
         {p, "ref", j, "ref", supervisa, false},
         {j, "jefe", p, "subordinado", manda, true},
@@ -297,7 +300,8 @@ TEST(EspacioObjetos, EstaenordenFallsBackToTheClassWhenRolesAreEqual) {
     for (const auto& c : casos) {
         TinstanciaRelacion* l =
             act->AgregarCreacionEnlace(c.origen, c.rolOrigen, c.destino, c.rolDestino, c.asociacion)->EnLace;
-        EXPECT_EQ(l->estaenorden(), c.enOrden) << c.origen->Nombre << " " << c.rolOrigen << " -> " << c.destino->Nombre;
+        EXPECT_EQ(l->estaenorden(), c.enOrden)
+            << c.origen->Nombre << " " << c.rolOrigen << " -> " << c.destino->Nombre;
     }
 }
 
@@ -333,7 +337,8 @@ TEST(EspacioObjetos, ObtenerRelacionesListsOwnAssociationsFirstThenAncestorsOnce
     model::Asociacion* aHoja = m.asociacion("aHoja", {hoja, "h"}, {otra, "o3"});
     model::Asociacion* aIzquierda = m.asociacion("aIzquierda", {izquierda, "i"}, {otra, "o4"});
     auto objeto = TObjeto::Crear(hoja);
-    EXPECT_EQ(objeto->ObtenerRelaciones(), (std::vector<model::Asociacion*>{aHoja, aIzquierda, aBase, aDerecha}));
+    EXPECT_EQ(objeto->ObtenerRelaciones(),
+              (std::vector<model::Asociacion*>{aHoja, aIzquierda, aBase, aDerecha}));
 }
 
 // Contrato (association class) on "firma" between Empresa and Empleado.

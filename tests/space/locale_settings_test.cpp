@@ -1,7 +1,7 @@
 // The user's regional settings and the standard conversions that follow them.
-#include <gtest/gtest.h>
-
 #include "space/locale_settings.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::space {
 namespace {
@@ -34,8 +34,10 @@ TEST_F(Regional, TodayIsTheFixedDateWhenSetAndARealDateOtherwise) {
 
 TEST_F(Regional, FormatDateByTokens) {
     const Date d{2007, 3, 4};
-    const std::vector<std::pair<std::string, std::string>> casos = {
-        {"dd/mm/yyyy", "04/03/2007"}, {"d/m/yy", "4/3/07"}, {"yyyy-mm-dd", "2007-03-04"}, {"mm.dd.yyyy", "03.04.2007"}};
+    const std::vector<std::pair<std::string, std::string>> casos = {{"dd/mm/yyyy", "04/03/2007"},
+                                                                    {"d/m/yy", "4/3/07"},
+                                                                    {"yyyy-mm-dd", "2007-03-04"},
+                                                                    {"mm.dd.yyyy", "03.04.2007"}};
     for (const auto& [formato, esperado] : casos) {
         regional.shortDateFormat = formato;
         EXPECT_EQ(formatDate(d), esperado) << formato;
@@ -50,19 +52,13 @@ TEST_F(Regional, DatesFollowTheFormatsOrderAndSeparatorAndRoundTrip) {
         std::optional<Date> fecha;
     };
     const std::vector<Caso> casos = {
-        {"dd/mm/yyyy", "31/12/1999", Date{1999, 12, 31}},
-        {"dd/mm/yyyy", " 1/2/2003 ", Date{2003, 2, 1}},
+        {"dd/mm/yyyy", "31/12/1999", Date{1999, 12, 31}}, {"dd/mm/yyyy", " 1/2/2003 ", Date{2003, 2, 1}},
         {"dd/mm/yyyy", "1/2/74", Date{1974, 2, 1}}, // the window starts 50 years before today
-        {"dd/mm/yyyy", "1/2/73", Date{2073, 2, 1}},
-        {"dd/mm/yyyy", "1/2/75", Date{1975, 2, 1}},
-        {"dd/mm/yyyy", "1/2/0075", Date{75, 2, 1}},
-        {"dd/mm/yyyy", "7/8", Date{2024, 8, 7}},
-        {"dd/mm/yyyy", "1/2/3/4", std::nullopt},
-        {"dd/mm/yyyy", "1-2-2003", std::nullopt},
-        {"dd/mm/yyyy", "0/1/2003", std::nullopt},
-        {"yyyy-mm-dd", "2003-02-01", Date{2003, 2, 1}},
-        {"yyyy-mm-dd", "01/02/2003", std::nullopt},
-        {"mm/dd/yyyy", "02/01/2003", Date{2003, 2, 1}},
+        {"dd/mm/yyyy", "1/2/73", Date{2073, 2, 1}},       {"dd/mm/yyyy", "1/2/75", Date{1975, 2, 1}},
+        {"dd/mm/yyyy", "1/2/0075", Date{75, 2, 1}},       {"dd/mm/yyyy", "7/8", Date{2024, 8, 7}},
+        {"dd/mm/yyyy", "1/2/3/4", std::nullopt},          {"dd/mm/yyyy", "1-2-2003", std::nullopt},
+        {"dd/mm/yyyy", "0/1/2003", std::nullopt},         {"yyyy-mm-dd", "2003-02-01", Date{2003, 2, 1}},
+        {"yyyy-mm-dd", "01/02/2003", std::nullopt},       {"mm/dd/yyyy", "02/01/2003", Date{2003, 2, 1}},
     };
     for (const auto& c : casos) {
         regional.shortDateFormat = c.formato;

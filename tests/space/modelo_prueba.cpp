@@ -8,26 +8,32 @@ ModeloPrueba::ModeloPrueba() {
     regional.today = Date{2024, 3, 5};
     model::ModeloDeClases::iniciaclase();
     modelo = model::ModeloDeClases::Crear("Raiz", 1, "Modelo", nullptr);
-    modelo->mensajelevantado = [this](std::int32_t tipo, const std::string& texto, const std::string&, std::int32_t,
-                                      std::int32_t, std::int32_t origen, const std::string& codigo) {
+    modelo->mensajelevantado = [this](std::int32_t tipo, const std::string& texto, const std::string&,
+                                      std::int32_t, std::int32_t, std::int32_t origen,
+                                      const std::string& codigo) {
         mensajes.push_back({tipo, texto, origen, codigo});
     };
 }
 
-ModeloPrueba::~ModeloPrueba() { model::ModeloDeClases::BorrarModelos(); }
+ModeloPrueba::~ModeloPrueba() {
+    model::ModeloDeClases::BorrarModelos();
+}
 
-model::Clase* ModeloPrueba::clase(const std::string& nombre, const std::vector<Atributo>& atributos, bool abstracta) {
+model::Clase* ModeloPrueba::clase(const std::string& nombre, const std::vector<Atributo>& atributos,
+                                  bool abstracta) {
     model::Clase* c = modelo->PaqueteRaiz->AgregarClase(abstracta ? 1 : 0, siguienteId_++, nombre);
-    for (const auto& a : atributos) c->Propiedades.push_back(model::Propiedad::crear(a.nombre, a.tipo));
+    for (const auto& a : atributos)
+        c->Propiedades.push_back(model::Propiedad::crear(a.nombre, a.tipo));
     return c;
 }
 
-model::Asociacion* ModeloPrueba::asociacion(const std::string& nombre, const Extremo& origen, const Extremo& destino) {
+model::Asociacion* ModeloPrueba::asociacion(const std::string& nombre, const Extremo& origen,
+                                            const Extremo& destino) {
     auto a = std::make_unique<model::Asociacion>();
     a->Nombre = nombre;
     a->Id_Conector = siguienteId_++;
-    a->Origen = model::TerminoAsociacion::crear(origen.clase, origen.rol, origen.navegable, false, origen.composicion,
-                                                origen.multi);
+    a->Origen = model::TerminoAsociacion::crear(origen.clase, origen.rol, origen.navegable, false,
+                                                origen.composicion, origen.multi);
     a->Destino = model::TerminoAsociacion::crear(destino.clase, destino.rol, destino.navegable, false,
                                                  destino.composicion, destino.multi);
     model::Asociacion* r = a.get();
@@ -45,7 +51,8 @@ model::ClaseAsociativa* ModeloPrueba::claseAsociativa(const std::string& nombre,
     c->HerenciaAsociacion = a;
     a->esclaseAsociativa = true;
     a->miclaseAsociativa.push_back(c);
-    for (const auto& at : atributos) c->Propiedades.push_back(model::Propiedad::crear(at.nombre, at.tipo));
+    for (const auto& at : atributos)
+        c->Propiedades.push_back(model::Propiedad::crear(at.nombre, at.tipo));
     return c;
 }
 
@@ -67,13 +74,15 @@ EspacioObjetos& ModeloPrueba::espacio(const std::string& nombre) {
 
 std::vector<std::string> ModeloPrueba::codigos() const {
     std::vector<std::string> r;
-    for (const auto& m : mensajes) r.push_back(m.codigo);
+    for (const auto& m : mensajes)
+        r.push_back(m.codigo);
     return r;
 }
 
 std::vector<std::string> ModeloPrueba::cajas() const {
     std::vector<std::string> r;
-    for (const auto& b : driver.messageBoxes()) r.push_back(b.text);
+    for (const auto& b : driver.messageBoxes())
+        r.push_back(b.text);
     return r;
 }
 

@@ -2,17 +2,17 @@
 // A small class model made in a few lines for the engine's tests: classes with attributes, associations,
 // association classes and generalizations, registered in a fresh unit, with a scripted driver that records
 // message boxes, fixed locale settings and a recording message callback.
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
 #include "space/actividad.hpp"
 #include "space/espacio_objetos.hpp"
 #include "space/locale_settings.hpp"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace orvex::space::prueba {
 

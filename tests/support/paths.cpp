@@ -7,9 +7,13 @@
 
 namespace orvex::test {
 
-std::filesystem::path sourceDir() { return ORVEX_SOURCE_DIR; }
+std::filesystem::path sourceDir() {
+    return ORVEX_SOURCE_DIR;
+}
 
-std::filesystem::path fixturesDir() { return sourceDir() / "tests" / "fixtures"; }
+std::filesystem::path fixturesDir() {
+    return sourceDir() / "tests" / "fixtures";
+}
 
 std::optional<std::filesystem::path> sharedDir() {
     if (const char* env = std::getenv("ORVEX_SHARED_DIR")) return std::filesystem::path(env);

@@ -2,8 +2,8 @@
 #include "addin/controller/acercade.hpp"
 #include "addin/controller/orvex.hpp"
 #include "addin/controller/registro.hpp"
-#include "messages/resource_strings.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
+#include "messages/resource_strings.hpp"
 #include "platform/help/help_viewer.hpp"
 #include "platform/help/language_module.hpp"
 #include "platform/toolkit/application.hpp"
@@ -12,8 +12,8 @@
 
 namespace orvex::addin {
 
-using messages::Recurso;
 using messages::installOverrides;
+using messages::Recurso;
 using messages::resourceString;
 
 namespace {

@@ -1,9 +1,9 @@
 // The model commands: compile, recompile, abort, delete, release, and the diagram status stamps.
 #include "addin/controller/orvex.hpp"
 #include "addin/menus/operacion.hpp"
+#include "base/walk.hpp"
 #include "messages/resource_strings.hpp"
 #include "messages/tmensaje.hpp"
-#include "base/walk.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/application.hpp"
 #include "space/espacio_objetos.hpp"
@@ -11,8 +11,8 @@
 namespace orvex::addin {
 
 using messages::Recurso;
-using messages::TMensaje;
 using messages::resourceString;
+using messages::TMensaje;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The space commands that open dialogs: the execution options and the space properties.
 #include "addin/controller/orvex.hpp"
-#include "messages/tmensaje.hpp"
 #include "dialogs/execution/opciones_ejecucion.hpp"
 #include "dialogs/execution/propiedades_espacio.hpp"
+#include "messages/tmensaje.hpp"
 #include "model/modelo.hpp"
 #include "platform/com/wide.hpp"
 #include "platform/toolkit/application.hpp"

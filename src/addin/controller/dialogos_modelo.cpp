@@ -1,11 +1,11 @@
 // The model commands that open dialogs: the compile dialog, the options, the model and class properties.
 #include "addin/controller/orvex.hpp"
-#include "messages/tmensaje.hpp"
 #include "dialogs/model/compilar.hpp"
 #include "dialogs/model/detalles_clase.hpp"
 #include "dialogs/model/detalles_enum.hpp"
 #include "dialogs/model/opciones_compilador.hpp"
 #include "dialogs/model/propiedades_modelo.hpp"
+#include "messages/tmensaje.hpp"
 #include "model/modelo.hpp"
 #include "platform/com/wide.hpp"
 #include "platform/toolkit/application.hpp"

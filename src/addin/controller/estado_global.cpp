@@ -1,11 +1,11 @@
 #include "addin/controller/estado_global.hpp"
 
+#include "addin/panel/popups.hpp"
 #include "dialogs/model/compilar.hpp"
 #include "dialogs/model/detalles_clase.hpp"
 #include "dialogs/model/detalles_enum.hpp"
 #include "dialogs/model/opciones_compilador.hpp"
 #include "dialogs/model/propiedades_modelo.hpp"
-#include "addin/panel/popups.hpp"
 #include "platform/toolkit/form.hpp"
 
 #include <stdexcept>

@@ -3,8 +3,8 @@
 // that reaches it) makes its set current with ScopedEstado, so that class-level code such as
 // OperacionHabilidata reads the state of the controller that is running.
 #include "interfaces/host.hpp"
-#include "model/unit.hpp"
 #include "interfaces/panel.hpp"
+#include "model/unit.hpp"
 #include "platform/toolkit/form.hpp"
 
 #include <cstdint>

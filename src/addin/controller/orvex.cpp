@@ -2,10 +2,10 @@
 
 #include "addin/menus/menu_orvex.hpp"
 #include "addin/menus/operacion.hpp"
-#include "messages/resource_strings.hpp"
-#include "execution/comandos_espacio_ea.hpp"
-#include "model/modelo.hpp"
 #include "addin/panel/event_sink.hpp"
+#include "execution/comandos_espacio_ea.hpp"
+#include "messages/resource_strings.hpp"
+#include "model/modelo.hpp"
 #include "platform/com/class_factory.hpp"
 #include "platform/com/connection_point.hpp"
 #include "platform/com/error_info.hpp"
@@ -262,8 +262,7 @@ void TOrvex::desconectarComunicador() {
         }
     }
     intEstaConectado = 0;
-    if (auto sink = std::dynamic_pointer_cast<TEventSink>(objSincronizadorEventos))
-        sink->soltarControlador();
+    if (auto sink = std::dynamic_pointer_cast<TEventSink>(objSincronizadorEventos)) sink->soltarControlador();
     objSincronizadorEventos.reset();
     IobjComunicadorPanel.reset();
 }

@@ -4,10 +4,10 @@
 // communicator and runs the commands of the menus, the panel and the dialogs.
 #include "addin/controller/comandos_espacio.hpp"
 #include "addin/controller/estado_global.hpp"
-#include "interfaces/host.hpp"
 #include "dialogs/execution/controlador_ejecucion.hpp"
 #include "dialogs/model/controlador_dialogos.hpp"
 #include "dialogs/outputs/validar_doc.hpp"
+#include "interfaces/host.hpp"
 #include "interfaces/panel.hpp"
 #include "platform/com/dispatch.hpp"
 #include "platform/com/variant.hpp"

@@ -1,11 +1,11 @@
 #include "dialogs/analysis/crear_enlace.hpp"
 
-#include "messages/resource_strings.hpp"
-#include "messages/tmensaje.hpp"
 #include "analysis/diagnostico.hpp"
 #include "analysis/resolucion.hpp"
 #include "dialogs/analysis/crear_clase.hpp"
 #include "dialogs/analysis/escoger_objetos.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 #include "platform/toolkit/application.hpp"
 
 #include <any>

@@ -1,9 +1,9 @@
 #include "dialogs/analysis/dialogo_resolucion.hpp"
 
-#include "messages/resource_strings.hpp"
-#include "messages/tmensaje.hpp"
 #include "analysis/diagnostico.hpp"
 #include "dialogs/model/teclado.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 
 namespace orvex::dialogs {
 

@@ -1,8 +1,8 @@
 #include "dialogs/analysis/eliminar_objeto.hpp"
 
+#include "analysis/diagnostico.hpp"
 #include "messages/resource_strings.hpp"
 #include "messages/tmensaje.hpp"
-#include "analysis/diagnostico.hpp"
 
 namespace orvex::dialogs {
 

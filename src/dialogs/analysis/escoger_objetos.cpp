@@ -1,10 +1,10 @@
 #include "dialogs/analysis/escoger_objetos.hpp"
 
-#include "messages/resource_strings.hpp"
 #include "analysis/diagnostico.hpp"
 #include "analysis/resolucion.hpp"
 #include "dialogs/analysis/dialogo_resolucion.hpp"
 #include "dialogs/model/teclado.hpp"
+#include "messages/resource_strings.hpp"
 
 #include <any>
 

@@ -1,8 +1,8 @@
 #include "dialogs/analysis/modificar_atributo.hpp"
 
+#include "analysis/diagnostico.hpp"
 #include "messages/resource_strings.hpp"
 #include "messages/tmensaje.hpp"
-#include "analysis/diagnostico.hpp"
 #include "platform/toolkit/application.hpp"
 
 #include <any>

@@ -1,12 +1,12 @@
 #include "dialogs/analysis/resolver_problema.hpp"
 
-#include "messages/resource_strings.hpp"
-#include "messages/tmensaje.hpp"
 #include "dialogs/analysis/crear_enlace.hpp"
 #include "dialogs/analysis/dialogo_resolucion.hpp"
 #include "dialogs/analysis/eliminar_objeto.hpp"
 #include "dialogs/analysis/enlaces_sobrantes.hpp"
 #include "dialogs/analysis/modificar_atributo.hpp"
+#include "messages/resource_strings.hpp"
+#include "messages/tmensaje.hpp"
 
 #include <any>
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the object-space dialogs (start execution, space creation, activity log) ask of the controller
 // that opened them. The controller (TOrvex) implements it.
-#include "interfaces/host.hpp"
 #include "dialogs/analysis/controlador_resolucion.hpp"
+#include "interfaces/host.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "dialogs/execution/crear_espacio.hpp"
 
-#include "messages/resource_strings.hpp"
 #include "dialogs/execution/explorador_paquetes.hpp"
 #include "dialogs/execution/nuevo_diagrama.hpp"
 #include "dialogs/model/teclado.hpp"
+#include "messages/resource_strings.hpp"
 #include "platform/toolkit/driver.hpp"
 #include "space/espacio_objetos.hpp"
 

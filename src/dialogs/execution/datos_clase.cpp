@@ -1,8 +1,8 @@
 #include "dialogs/execution/datos_clase.hpp"
 
-#include "messages/resource_strings.hpp"
 #include "dialogs/execution/tomador_calendario.hpp"
 #include "dialogs/model/teclado.hpp"
+#include "messages/resource_strings.hpp"
 #include "platform/com/wide.hpp"
 #include "platform/toolkit/pickers.hpp"
 #include "space/locale_settings.hpp"

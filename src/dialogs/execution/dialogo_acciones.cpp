@@ -1,8 +1,8 @@
 #include "dialogs/execution/dialogo_acciones.hpp"
 
+#include "dialogs/model/teclado.hpp"
 #include "messages/resource_strings.hpp"
 #include "messages/tmensaje.hpp"
-#include "dialogs/model/teclado.hpp"
 #include "space/actividad.hpp"
 
 #include <algorithm>

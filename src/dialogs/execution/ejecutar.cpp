@@ -1,8 +1,8 @@
 #include "dialogs/execution/ejecutar.hpp"
 
-#include "messages/resource_strings.hpp"
 #include "dialogs/execution/crear_espacio.hpp"
 #include "dialogs/model/teclado.hpp"
+#include "messages/resource_strings.hpp"
 #include "platform/toolkit/driver.hpp"
 #include "space/espacio_objetos.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The package chooser: the packages of the repository's first model as a tree; "Nuevo" adds a package
 // under the selected one, its name typed in place.
-#include "interfaces/host.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
+#include "interfaces/host.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/std_controls.hpp"
 #include "platform/toolkit/tree_view.hpp"

@@ -1,7 +1,7 @@
 #include "dialogs/execution/nuevo_diagrama.hpp"
 
-#include "messages/resource_strings.hpp"
 #include "dialogs/model/teclado.hpp"
+#include "messages/resource_strings.hpp"
 
 namespace orvex::dialogs {
 

@@ -1,7 +1,7 @@
 #include "dialogs/execution/opciones_ejecucion.hpp"
 
-#include "messages/resource_strings.hpp"
 #include "dialogs/model/teclado.hpp"
+#include "messages/resource_strings.hpp"
 #include "model/unit.hpp"
 
 namespace orvex::dialogs {

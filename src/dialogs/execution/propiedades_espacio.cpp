@@ -1,8 +1,8 @@
 #include "dialogs/execution/propiedades_espacio.hpp"
 
-#include "messages/resource_strings.hpp"
 #include "dialogs/execution/nuevo_diagrama.hpp"
 #include "dialogs/model/teclado.hpp"
+#include "messages/resource_strings.hpp"
 #include "platform/toolkit/application.hpp"
 
 #include <exception>

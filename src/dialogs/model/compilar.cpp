@@ -1,7 +1,7 @@
 #include "dialogs/model/compilar.hpp"
 
-#include "messages/resource_strings.hpp"
 #include "dialogs/model/teclado.hpp"
+#include "messages/resource_strings.hpp"
 
 namespace orvex::dialogs {
 
@@ -9,14 +9,10 @@ using messages::Recurso;
 using messages::resourceString;
 
 TCompilar::TCompilar(IControladorDialogos& controlador)
-    : Form({}, "TCompilar"),
-      lblPaqueteRaiz(Add<toolkit::Label>("")),
-      PaqueteRaiz(Add<toolkit::Edit>("PaqueteRaiz")),
-      lblNombreModelo(Add<toolkit::Label>("")),
-      nombreModelo(Add<toolkit::Edit>("nombreModelo")),
-      Compilar(Add<toolkit::Button>("Compilar", "")),
-      Cancelar(Add<toolkit::Button>("Cancelar", "")),
-      Ayuda(Add<toolkit::Button>("Ayuda", "")),
+    : Form({}, "TCompilar"), lblPaqueteRaiz(Add<toolkit::Label>("")),
+      PaqueteRaiz(Add<toolkit::Edit>("PaqueteRaiz")), lblNombreModelo(Add<toolkit::Label>("")),
+      nombreModelo(Add<toolkit::Edit>("nombreModelo")), Compilar(Add<toolkit::Button>("Compilar", "")),
+      Cancelar(Add<toolkit::Button>("Cancelar", "")), Ayuda(Add<toolkit::Button>("Ayuda", "")),
       controlador_(controlador) {
     leerTextos();
     lblPaqueteRaiz.SetName("lblPaqueteRaiz");
@@ -48,7 +44,9 @@ void TCompilar::Asignardetalles(const std::string& PaqueteRaizTexto, const std::
     intIdpaquete_ = intIdpaquete;
 }
 
-void TCompilar::AsignarNombreModelo(const std::string& Nombre) { nombreModelo.SetTextQuietly(Nombre); }
+void TCompilar::AsignarNombreModelo(const std::string& Nombre) {
+    nombreModelo.SetTextQuietly(Nombre);
+}
 
 void TCompilar::seleccionarnombre() {
     if (Visible()) SelectFirst();

@@ -1,13 +1,13 @@
 #pragma once
 // The compile dialog: shows the package to compile, asks for the model's name, and runs the compilation
 // through the controller while it stays open (its Cancelar aborts a compilation in progress).
-#include <cstdint>
-#include <string>
-
 #include "dialogs/model/controlador_dialogos.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/std_controls.hpp"
+
+#include <cstdint>
+#include <string>
 
 namespace orvex::dialogs {
 

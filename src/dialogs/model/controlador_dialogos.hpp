@@ -1,10 +1,10 @@
 #pragma once
 // What the compile and model dialogs ask of the controller that opened them. The controller (TOrvex)
 // implements it; tests give a recording stand-in.
+#include "interfaces/host.hpp"
+
 #include <cstdint>
 #include <string>
-
-#include "interfaces/host.hpp"
 
 namespace orvex::dialogs {
 

@@ -22,8 +22,7 @@ std::string unir(const std::vector<std::string>& nombres) {
 } // namespace
 
 TDetallesClase::TDetallesClase(IControladorDialogos& controlador)
-    : Form({}, "TDetallesClase"),
-      grpDatosGenerales(Add<toolkit::GroupBox>("grpDatosGenerales", "")),
+    : Form({}, "TDetallesClase"), grpDatosGenerales(Add<toolkit::GroupBox>("grpDatosGenerales", "")),
       lblNombreClase(grpDatosGenerales.Add<toolkit::Label>("")),
       NombreClase(grpDatosGenerales.Add<toolkit::Edit>("NombreClase")),
       lblUbicacion(grpDatosGenerales.Add<toolkit::Label>("")),
@@ -38,16 +37,18 @@ TDetallesClase::TDetallesClase(IControladorDialogos& controlador)
       atributos(grpAtributos.Add<toolkit::ValueGrid>("atributos")),
       grpRelaciones(Add<toolkit::GroupBox>("grpRelaciones", "")),
       clasesAsociadas(grpRelaciones.Add<toolkit::ValueGrid>("clasesAsociadas")),
-      Cancelar(Add<toolkit::Button>("Cancelar", "")),
-      Ayuda(Add<toolkit::Button>("Ayuda", "")),
+      Cancelar(Add<toolkit::Button>("Cancelar", "")), Ayuda(Add<toolkit::Button>("Ayuda", "")),
       controlador_(controlador) {
     lblNombreClase.SetName("lblNombreClase");
     lblUbicacion.SetName("lblUbicacion");
     lblsuperclases.SetName("lblsuperclases");
     lblsubclases.SetName("lblsubclases");
-    for (toolkit::Edit* e : {&NombreClase, &Ubicacion, &superclases, &subclases}) e->SetReadOnly(true);
-    for (toolkit::ValueGrid* g : {&Caracteristicas, &atributos, &clasesAsociadas}) g->SetReadOnly(true);
-    for (int i = 0; i < 3; ++i) Caracteristicas.AddRow({}, {});
+    for (toolkit::Edit* e : {&NombreClase, &Ubicacion, &superclases, &subclases})
+        e->SetReadOnly(true);
+    for (toolkit::ValueGrid* g : {&Caracteristicas, &atributos, &clasesAsociadas})
+        g->SetReadOnly(true);
+    for (int i = 0; i < 3; ++i)
+        Caracteristicas.AddRow({}, {});
     // Shown greyed: the inheritance fields are for reading only.
     grpHerencias.SetEnabled(false);
     Cancelar.SetDefault(true);
@@ -57,13 +58,18 @@ TDetallesClase::TDetallesClase(IControladorDialogos& controlador)
     leerTextos();
 }
 
-void TDetallesClase::AsignarNombre(const std::string& nombre) { NombreClase.SetTextQuietly(nombre); }
+void TDetallesClase::AsignarNombre(const std::string& nombre) {
+    NombreClase.SetTextQuietly(nombre);
+}
 
-void TDetallesClase::AsignarUbicacion(const std::string& ubicacion) { Ubicacion.SetTextQuietly(ubicacion); }
+void TDetallesClase::AsignarUbicacion(const std::string& ubicacion) {
+    Ubicacion.SetTextQuietly(ubicacion);
+}
 
 void TDetallesClase::AsignarCaracteristica(Caracteristica cual, bool valor) {
     caracteristicas_[cual] = valor;
-    Caracteristicas.SetValue(cual, valor ? messages::TMensaje::Si() : resourceString(Recurso::TDetallesClase_No));
+    Caracteristicas.SetValue(cual,
+                             valor ? messages::TMensaje::Si() : resourceString(Recurso::TDetallesClase_No));
 }
 
 void TDetallesClase::AsignarSuperClases(const std::vector<std::string>& nombres) {
@@ -96,7 +102,8 @@ void TDetallesClase::leerTextos() {
     Caracteristicas.Row(kAbstracta).key = resourceString(Recurso::TDetallesClase_Abstracta);
     Caracteristicas.Row(kAsociativa).key = resourceString(Recurso::TDetallesClase_Asociativa);
     Caracteristicas.Row(kEnumerador).key = resourceString(Recurso::TDetallesClase_Enumerador);
-    for (int i = 0; i < 3; ++i) AsignarCaracteristica(static_cast<Caracteristica>(i), caracteristicas_[i]);
+    for (int i = 0; i < 3; ++i)
+        AsignarCaracteristica(static_cast<Caracteristica>(i), caracteristicas_[i]);
     grpHerencias.SetCaption(resourceString(Recurso::TDetallesClase_grpHerencias));
     lblsuperclases.SetCaption(resourceString(Recurso::TDetallesClase_lblSuperClases));
     lblsubclases.SetCaption(resourceString(Recurso::TDetallesClase_lblSubClases));

@@ -1,14 +1,14 @@
 #pragma once
 // The class properties dialog (read-only): name, location, special characteristics, super and sub classes,
 // attributes and relations. The controller fills it through the functions below and shows it.
-#include <string>
-#include <vector>
-
 #include "dialogs/model/controlador_dialogos.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/std_controls.hpp"
 #include "platform/toolkit/value_grid.hpp"
+
+#include <string>
+#include <vector>
 
 namespace orvex::dialogs {
 

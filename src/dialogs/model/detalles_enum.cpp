@@ -1,8 +1,8 @@
 #include "dialogs/model/detalles_enum.hpp"
 
+#include "dialogs/model/teclado.hpp"
 #include "messages/resource_strings.hpp"
 #include "messages/tmensaje.hpp"
-#include "dialogs/model/teclado.hpp"
 
 namespace orvex::dialogs {
 
@@ -10,8 +10,7 @@ using messages::Recurso;
 using messages::resourceString;
 
 TDetallesEnum::TDetallesEnum(IControladorDialogos& controlador)
-    : Form({}, "TDetallesEnum"),
-      grpDatosGenerales(Add<toolkit::GroupBox>("grpDatosGenerales", "")),
+    : Form({}, "TDetallesEnum"), grpDatosGenerales(Add<toolkit::GroupBox>("grpDatosGenerales", "")),
       lblNombreClase(grpDatosGenerales.Add<toolkit::Label>("")),
       NombreClase(grpDatosGenerales.Add<toolkit::Edit>("NombreClase")),
       lblUbicacion(grpDatosGenerales.Add<toolkit::Label>("")),
@@ -19,8 +18,7 @@ TDetallesEnum::TDetallesEnum(IControladorDialogos& controlador)
       Caracteristicas(grpDatosGenerales.Add<toolkit::ValueGrid>("Caracteristicas")),
       grpValores(Add<toolkit::GroupBox>("grpValores", "")),
       Atributos(grpValores.Add<toolkit::ListView>("Atributos")),
-      Cancelar(Add<toolkit::Button>("Cancelar", "")),
-      ayuda(Add<toolkit::Button>("ayuda", "")),
+      Cancelar(Add<toolkit::Button>("Cancelar", "")), ayuda(Add<toolkit::Button>("ayuda", "")),
       controlador_(controlador) {
     lblNombreClase.SetName("lblNombreClase");
     lblUbicacion.SetName("lblUbicacion");
@@ -39,16 +37,22 @@ TDetallesEnum::TDetallesEnum(IControladorDialogos& controlador)
     leerTextos();
 }
 
-void TDetallesEnum::AsignarNombre(const std::string& nombre) { NombreClase.SetTextQuietly(nombre); }
+void TDetallesEnum::AsignarNombre(const std::string& nombre) {
+    NombreClase.SetTextQuietly(nombre);
+}
 
-void TDetallesEnum::AsignarUbicacion(const std::string& ubicacion) { Ubicacion.SetTextQuietly(ubicacion); }
+void TDetallesEnum::AsignarUbicacion(const std::string& ubicacion) {
+    Ubicacion.SetTextQuietly(ubicacion);
+}
 
 void TDetallesEnum::AsignarEnumerador(bool valor) {
     enumerador_ = valor;
     Caracteristicas.SetValue(0, valor ? messages::TMensaje::Si() : resourceString(Recurso::TDetallesEnum_No));
 }
 
-void TDetallesEnum::AgregarValor(const std::string& valor) { Atributos.AddItem(valor); }
+void TDetallesEnum::AgregarValor(const std::string& valor) {
+    Atributos.AddItem(valor);
+}
 
 void TDetallesEnum::leerTextos() {
     SetCaption(resourceString(Recurso::TDetallesEnum_Caption));

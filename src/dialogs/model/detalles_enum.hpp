@@ -1,14 +1,14 @@
 #pragma once
 // The enumeration properties dialog (read-only): name, location, the Enumerador characteristic and the
 // literals. The controller fills it through the functions below and shows it.
-#include <string>
-
 #include "dialogs/model/controlador_dialogos.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/list_view.hpp"
 #include "platform/toolkit/std_controls.hpp"
 #include "platform/toolkit/value_grid.hpp"
+
+#include <string>
 
 namespace orvex::dialogs {
 

@@ -1,7 +1,7 @@
 #include "dialogs/model/opciones_compilador.hpp"
 
-#include "messages/resource_strings.hpp"
 #include "dialogs/model/teclado.hpp"
+#include "messages/resource_strings.hpp"
 #include "model/unit.hpp"
 
 namespace orvex::dialogs {
@@ -13,10 +13,10 @@ Topciones_Compilador::Topciones_Compilador(IControladorDialogos& controlador)
     : Topciones_Compilador(controlador, model::unidad().opcionesCompilacion.get(),
                            model::unidad().multiplicidadespermitidas) {}
 
-Topciones_Compilador::Topciones_Compilador(IControladorDialogos& controlador, model::Opciones_compilador* opciones,
+Topciones_Compilador::Topciones_Compilador(IControladorDialogos& controlador,
+                                           model::Opciones_compilador* opciones,
                                            const std::vector<std::string>& multiplicidadespermitidas)
-    : Form({}, "Topciones_Compilador"),
-      OpcionesGenerales(Add<toolkit::GroupBox>("OpcionesGenerales", "")),
+    : Form({}, "Topciones_Compilador"), OpcionesGenerales(Add<toolkit::GroupBox>("OpcionesGenerales", "")),
       elementos_Desconocidos(OpcionesGenerales.Add<toolkit::CheckBox>("elementos_Desconocidos", "")),
       estereotipos_Desconocidos(OpcionesGenerales.Add<toolkit::CheckBox>("estereotipos_Desconocidos", "")),
       OpcionesClase(Add<toolkit::GroupBox>("OpcionesClase", "")),
@@ -30,11 +30,8 @@ Topciones_Compilador::Topciones_Compilador(IControladorDialogos& controlador, mo
       Navegabilidad_Faltante(OpcionesRelaciones.Add<toolkit::CheckBox>("Navegabilidad_Faltante", "")),
       lblmulti_pre(OpcionesRelaciones.Add<toolkit::Label>("")),
       multi_pre(OpcionesRelaciones.Add<toolkit::ComboBox>("multi_pre")),
-      Guardar(Add<toolkit::Button>("Guardar", "")),
-      Cancelar(Add<toolkit::Button>("Cancelar", "")),
-      Ayuda(Add<toolkit::Button>("Ayuda", "")),
-      controlador_(controlador),
-      opciones_(opciones) {
+      Guardar(Add<toolkit::Button>("Guardar", "")), Cancelar(Add<toolkit::Button>("Cancelar", "")),
+      Ayuda(Add<toolkit::Button>("Ayuda", "")), controlador_(controlador), opciones_(opciones) {
     leerTextos();
     lblEstereotipo_Enum.SetName("lblEstereotipo_Enum");
     lblmulti_pre.SetName("lblmulti_pre");
@@ -62,11 +59,13 @@ void Topciones_Compilador::mostrar(const model::Opciones_compilador& actuales,
     Navegabilidad_Faltante.SetChecked(actuales.Navegabilidad_Faltante);
 
     Estereotipo_Enum.Clear();
-    for (const auto& e : kEstereotiposEnum) Estereotipo_Enum.AddItem(e);
+    for (const auto& e : kEstereotiposEnum)
+        Estereotipo_Enum.AddItem(e);
     Estereotipo_Enum.SetItemIndex(Estereotipo_Enum.IndexOf(actuales.Estereotipo_Enum));
 
     multi_pre.Clear();
-    for (const auto& m : multiplicidades) multi_pre.AddItem(m);
+    for (const auto& m : multiplicidades)
+        multi_pre.AddItem(m);
     multi_pre.SetItemIndex(multi_pre.IndexOf(actuales.multi_pre));
 }
 
@@ -90,12 +89,14 @@ void Topciones_Compilador::leerTextos() {
     SetCaption(resourceString(Recurso::Topciones_Compilador_Caption));
     OpcionesGenerales.SetCaption(resourceString(Recurso::Topciones_Compilador_grpGenerales));
     elementos_Desconocidos.SetCaption(resourceString(Recurso::Topciones_Compilador_chkElementosDesconocidos));
-    estereotipos_Desconocidos.SetCaption(resourceString(Recurso::Topciones_Compilador_chkEstereotiposDesconocidos));
+    estereotipos_Desconocidos.SetCaption(
+        resourceString(Recurso::Topciones_Compilador_chkEstereotiposDesconocidos));
     OpcionesClase.SetCaption(resourceString(Recurso::Topciones_Compilador_grpClase));
     elementos_internos_Clase.SetCaption(resourceString(Recurso::Topciones_Compilador_chkElementosInternos));
     lblEstereotipo_Enum.SetCaption(resourceString(Recurso::Topciones_Compilador_lblEstereotipoEnum));
     OpcionesRelaciones.SetCaption(resourceString(Recurso::Topciones_Compilador_grpRelaciones));
-    relaciones_Desconocidas.SetCaption(resourceString(Recurso::Topciones_Compilador_chkRelacionesDesconocidas));
+    relaciones_Desconocidas.SetCaption(
+        resourceString(Recurso::Topciones_Compilador_chkRelacionesDesconocidas));
     multi_faltante.SetCaption(resourceString(Recurso::Topciones_Compilador_chkMultiplicidadFaltante));
     asoc_sin_nombre.SetCaption(resourceString(Recurso::Topciones_Compilador_chkAsociacionesSinNombre));
     Navegabilidad_Faltante.SetCaption(resourceString(Recurso::Topciones_Compilador_chkNavegabilidadFaltante));

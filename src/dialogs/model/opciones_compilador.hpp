@@ -1,13 +1,13 @@
 #pragma once
 // The compiler options dialog: shows the current compiler options and stores all of them at once on Guardar.
-#include <string>
-#include <vector>
-
 #include "dialogs/model/controlador_dialogos.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
 #include "model/options.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/std_controls.hpp"
+
+#include <string>
+#include <vector>
 
 namespace orvex::dialogs {
 

@@ -1,7 +1,7 @@
 #include "dialogs/model/propiedades_modelo.hpp"
 
-#include "messages/resource_strings.hpp"
 #include "dialogs/model/teclado.hpp"
+#include "messages/resource_strings.hpp"
 
 namespace orvex::dialogs {
 
@@ -9,20 +9,13 @@ using messages::Recurso;
 using messages::resourceString;
 
 TPropiedadesModelo::TPropiedadesModelo(IControladorDialogos& controlador)
-    : Form({}, "TPropiedadesModelo"),
-      lblNombre(Add<toolkit::Label>("")),
-      Nombre(Add<toolkit::Edit>("Nombre")),
-      lblEstado(Add<toolkit::Label>("")),
-      Estado(Add<toolkit::Edit>("Estado")),
-      lblversion(Add<toolkit::Label>("")),
-      version(Add<toolkit::Edit>("version")),
-      lblvalidado(Add<toolkit::Label>("")),
-      validado(Add<toolkit::Edit>("validado")),
-      lblPaqueteRaiz(Add<toolkit::Label>("")),
-      PaqueteRaiz(Add<toolkit::Edit>("PaqueteRaiz")),
-      Guardar(Add<toolkit::Button>("Guardar", "")),
-      Cerrar(Add<toolkit::Button>("Cerrar", "")),
-      Ayuda(Add<toolkit::Button>("Ayuda", "")),
+    : Form({}, "TPropiedadesModelo"), lblNombre(Add<toolkit::Label>("")),
+      Nombre(Add<toolkit::Edit>("Nombre")), lblEstado(Add<toolkit::Label>("")),
+      Estado(Add<toolkit::Edit>("Estado")), lblversion(Add<toolkit::Label>("")),
+      version(Add<toolkit::Edit>("version")), lblvalidado(Add<toolkit::Label>("")),
+      validado(Add<toolkit::Edit>("validado")), lblPaqueteRaiz(Add<toolkit::Label>("")),
+      PaqueteRaiz(Add<toolkit::Edit>("PaqueteRaiz")), Guardar(Add<toolkit::Button>("Guardar", "")),
+      Cerrar(Add<toolkit::Button>("Cerrar", "")), Ayuda(Add<toolkit::Button>("Ayuda", "")),
       controlador_(controlador) {
     leerTextos();
     lblNombre.SetName("lblNombre");
@@ -30,7 +23,8 @@ TPropiedadesModelo::TPropiedadesModelo(IControladorDialogos& controlador)
     lblversion.SetName("lblversion");
     lblvalidado.SetName("lblvalidado");
     lblPaqueteRaiz.SetName("lblPaqueteRaiz");
-    for (toolkit::Edit* soloLectura : {&Estado, &version, &validado, &PaqueteRaiz}) soloLectura->SetReadOnly(true);
+    for (toolkit::Edit* soloLectura : {&Estado, &version, &validado, &PaqueteRaiz})
+        soloLectura->SetReadOnly(true);
     Guardar.SetDefault(true);
     Guardar.SetModalResult(toolkit::ModalResult::Ok);
     Cerrar.SetCancel(true);
@@ -43,15 +37,20 @@ TPropiedadesModelo::TPropiedadesModelo(IControladorDialogos& controlador)
 
 std::string TPropiedadesModelo::textoEstado(model::TEstadosModelo EstadoModelo) {
     switch (EstadoModelo) {
-    case model::EnError: return resourceString(Recurso::TPropiedadesModelo_EstadoErroneo);
-    case model::Ejecutandose: return resourceString(Recurso::TPropiedadesModelo_EstadoEnEjecucion);
-    case model::PendienteEjecucion: return resourceString(Recurso::TPropiedadesModelo_EstadoCompilado);
-    default: return {};
+    case model::EnError:
+        return resourceString(Recurso::TPropiedadesModelo_EstadoErroneo);
+    case model::Ejecutandose:
+        return resourceString(Recurso::TPropiedadesModelo_EstadoEnEjecucion);
+    case model::PendienteEjecucion:
+        return resourceString(Recurso::TPropiedadesModelo_EstadoCompilado);
+    default:
+        return {};
     }
 }
 
 void TPropiedadesModelo::Asignardetalles(model::TEstadosModelo EstadoModelo, const std::string& NombreModelo,
-                                         const model::Nodo* PAqueteraiz, std::int32_t Version, bool esValidado) {
+                                         const model::Nodo* PAqueteraiz, std::int32_t Version,
+                                         bool esValidado) {
     const std::string ruta = PAqueteraiz ? PAqueteraiz->ArmarRuta(false, controlador_.MiRepositorio()) : "";
     Asignardetalles(EstadoModelo, NombreModelo, ruta, Version, esValidado);
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The model properties dialog: the model's name (editable), state, compilation version, validation and root
 // package. It only collects the new name: the command that opened it renames the model on the OK result.
-#include <cstdint>
-#include <string>
-
 #include "dialogs/model/controlador_dialogos.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/std_controls.hpp"
+
+#include <cstdint>
+#include <string>
 
 namespace orvex::dialogs {
 

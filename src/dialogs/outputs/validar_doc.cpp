@@ -1,8 +1,8 @@
 #include "dialogs/outputs/validar_doc.hpp"
 
+#include "dialogs/model/teclado.hpp"
 #include "messages/resource_strings.hpp"
 #include "messages/tmensaje.hpp"
-#include "dialogs/model/teclado.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/application.hpp"
 #include "space/espacio_objetos.hpp"

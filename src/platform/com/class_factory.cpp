@@ -1,9 +1,9 @@
 #include "platform/com/class_factory.hpp"
 
-#include <exception>
-
 #include "platform/com/error_info.hpp"
 #include "platform/com/wide.hpp"
+
+#include <exception>
 
 namespace orvex::com {
 
@@ -15,9 +15,13 @@ void ClassFactory::registerClass(const std::string& progId, Creator creator) {
     classes_[foldCase(progId)] = Entry{progId, std::nullopt, std::move(creator)};
 }
 
-bool ClassFactory::unregisterClass(std::string_view progId) { return classes_.erase(foldCase(progId)) > 0; }
+bool ClassFactory::unregisterClass(std::string_view progId) {
+    return classes_.erase(foldCase(progId)) > 0;
+}
 
-bool ClassFactory::isRegistered(std::string_view progId) const { return classes_.count(foldCase(progId)) > 0; }
+bool ClassFactory::isRegistered(std::string_view progId) const {
+    return classes_.count(foldCase(progId)) > 0;
+}
 
 std::optional<Guid> ClassFactory::clsidOf(std::string_view progId) const {
     const auto it = classes_.find(foldCase(progId));

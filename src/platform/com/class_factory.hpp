@@ -2,16 +2,16 @@
 // The class factory: how a ProgID (or CLSID) becomes a live object. The host's AddTab creates the panel
 // control through it, and the add-in creates the panel's communicator through it. Each component registers
 // its creatable classes at start-up.
+#include "platform/com/guid.hpp"
+#include "platform/com/hresult.hpp"
+#include "platform/com/unknown.hpp"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/com/guid.hpp"
-#include "platform/com/hresult.hpp"
-#include "platform/com/unknown.hpp"
 
 namespace orvex::com {
 

@@ -35,9 +35,10 @@ HRESULT ConnectionPoint::Unadvise(std::uint32_t cookie) {
 }
 
 HRESULT ConnectionPoint::raise(DispId id, const DispParams& params, Variant* result) {
-    // A copy, so that a sink that unadvises (or advises) while it handles the event does not disturb the walk;
-    // a sink removed by an earlier one before its turn is skipped.
-    const std::vector<std::pair<std::uint32_t, std::shared_ptr<IDispatch>>> targets(sinks_.begin(), sinks_.end());
+    // A copy, so that a sink that unadvises (or advises) while it handles the event does not disturb the
+    // walk; a sink removed by an earlier one before its turn is skipped.
+    const std::vector<std::pair<std::uint32_t, std::shared_ptr<IDispatch>>> targets(sinks_.begin(),
+                                                                                    sinks_.end());
     // A sink may also release the last reference to the object that owns this point.
     const auto keepAlive = weak_from_this().lock();
     HRESULT hr = S_OK;

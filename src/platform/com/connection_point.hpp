@@ -1,10 +1,10 @@
 #pragma once
 // Connection points: how an object raises events to the sinks that advised it.
+#include "platform/com/dispatch.hpp"
+
 #include <cstdint>
 #include <map>
 #include <memory>
-
-#include "platform/com/dispatch.hpp"
 
 namespace orvex::com {
 

@@ -1,12 +1,12 @@
 #pragma once
 // IDispatch: late-bound calls by DISPID with a DISPPARAMS block.
+#include "platform/com/unknown.hpp"
+#include "platform/com/variant.hpp"
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/com/unknown.hpp"
-#include "platform/com/variant.hpp"
 
 namespace orvex::com {
 

@@ -6,7 +6,9 @@ namespace {
 thread_local std::optional<ErrorInfo> pendingErrorInfo;
 }
 
-void setErrorInfo(ErrorInfo info) { pendingErrorInfo = std::move(info); }
+void setErrorInfo(ErrorInfo info) {
+    pendingErrorInfo = std::move(info);
+}
 
 std::optional<ErrorInfo> takeErrorInfo() {
     std::optional<ErrorInfo> info = std::move(pendingErrorInfo);
@@ -14,7 +16,9 @@ std::optional<ErrorInfo> takeErrorInfo() {
     return info;
 }
 
-void clearErrorInfo() { pendingErrorInfo.reset(); }
+void clearErrorInfo() {
+    pendingErrorInfo.reset();
+}
 
 void check(HRESULT hr, const std::string& what) {
     if (Succeeded(hr)) return;

@@ -1,10 +1,10 @@
 #pragma once
 // The error information that goes with a failing HRESULT (what SetErrorInfo/GetErrorInfo carry).
+#include "platform/com/hresult.hpp"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include "platform/com/hresult.hpp"
 
 namespace orvex::com {
 

@@ -73,16 +73,17 @@ Guid Guid::generate() {
     g.data2 = static_cast<std::uint16_t>(hi >> 16);
     // Version 4 (random) and the RFC 4122 variant.
     g.data3 = static_cast<std::uint16_t>((hi & 0x0FFF) | 0x4000);
-    for (std::size_t k = 0; k < 8; ++k) g.data4[k] = static_cast<std::uint8_t>(lo >> (56 - 8 * k));
+    for (std::size_t k = 0; k < 8; ++k)
+        g.data4[k] = static_cast<std::uint8_t>(lo >> (56 - 8 * k));
     g.data4[0] = static_cast<std::uint8_t>((g.data4[0] & 0x3F) | 0x80);
     return g;
 }
 
 std::string Guid::toString() const {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", static_cast<unsigned>(data1),
-                  static_cast<unsigned>(data2), static_cast<unsigned>(data3), data4[0], data4[1], data4[2], data4[3],
-                  data4[4], data4[5], data4[6], data4[7]);
+    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  static_cast<unsigned>(data1), static_cast<unsigned>(data2), static_cast<unsigned>(data3),
+                  data4[0], data4[1], data4[2], data4[3], data4[4], data4[5], data4[6], data4[7]);
     return buf;
 }
 

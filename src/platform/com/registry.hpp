@@ -24,7 +24,8 @@ public:
     // leading, trailing and doubled backslashes are ignored. The empty path is the root, which always exists.
     virtual bool keyExists(const std::string& key) const = 0;
     // The value named name ("" is the default value) of key; nullopt when the key or value is missing.
-    virtual std::optional<std::string> readValue(const std::string& key, const std::string& name = "") const = 0;
+    virtual std::optional<std::string> readValue(const std::string& key,
+                                                 const std::string& name = "") const = 0;
     // Creates the key (and its parents) when missing. Writing to the root is refused (std::invalid_argument).
     virtual void writeValue(const std::string& key, const std::string& name, const std::string& value) = 0;
     virtual void createKey(const std::string& key) = 0;

@@ -1,10 +1,10 @@
 #pragma once
 // Counted interface references. A COM interface pointer is a std::shared_ptr to an object deriving from
 // IUnknown; QueryInterface answers by IID, and queryInterface<T>() narrows by C++ type.
-#include <memory>
-
 #include "platform/com/guid.hpp"
 #include "platform/com/hresult.hpp"
+
+#include <memory>
 
 namespace orvex::com {
 
@@ -23,8 +23,7 @@ public:
 };
 
 // Narrows an interface reference to another C++ interface of the same object; null when it does not answer.
-template <class T, class U>
-std::shared_ptr<T> queryInterface(const std::shared_ptr<U>& p) {
+template <class T, class U> std::shared_ptr<T> queryInterface(const std::shared_ptr<U>& p) {
     return std::dynamic_pointer_cast<T>(p);
 }
 

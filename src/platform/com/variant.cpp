@@ -1,15 +1,17 @@
 #include "platform/com/variant.hpp"
 
+#include "platform/com/dispatch.hpp"
+
 #include <charconv>
 #include <stdexcept>
-
-#include "platform/com/dispatch.hpp"
 
 namespace orvex::com {
 
 namespace {
 
-constexpr std::uint16_t vtOf(VarType t) { return static_cast<std::uint16_t>(t); }
+constexpr std::uint16_t vtOf(VarType t) {
+    return static_cast<std::uint16_t>(t);
+}
 
 // Text to integer as the automation runtime converts it: surrounding blanks allowed, nothing else.
 std::int32_t parseInt(const std::string& s) {
@@ -46,7 +48,9 @@ Variant Variant::fromBool(bool v) {
     return r;
 }
 
-Variant Variant::fromString(std::string_view utf8) { return fromWide(toWide(utf8)); }
+Variant Variant::fromString(std::string_view utf8) {
+    return fromWide(toWide(utf8));
+}
 
 Variant Variant::fromWide(WideString v) {
     Variant r;
@@ -64,7 +68,8 @@ Variant Variant::fromStringArray(const std::vector<std::string>& utf8Items) {
     StringArray a;
     a.lowerBound = 0;
     a.items.reserve(utf8Items.size());
-    for (const auto& s : utf8Items) a.items.push_back(toWide(s));
+    for (const auto& s : utf8Items)
+        a.items.push_back(toWide(s));
     Variant r;
     r.value_ = std::move(a);
     return r;
@@ -93,22 +98,37 @@ Variant Variant::byRefString(WideString* slot) {
 
 std::uint16_t Variant::vt() const {
     switch (value_.index()) {
-    case 0: return vtOf(VarType::Empty);
-    case 1: return vtOf(VarType::I4);
-    case 2: return vtOf(VarType::Bool);
-    case 3: return vtOf(VarType::BStr);
-    case 4: return vtOf(VarType::Dispatch);
-    case 5: return vtOf(VarType::Array) | vtOf(VarType::BStr);
-    case 6: return vtOf(VarType::ByRef) | vtOf(VarType::Bool);
-    case 7: return vtOf(VarType::ByRef) | vtOf(VarType::I4);
-    case 8: return vtOf(VarType::ByRef) | vtOf(VarType::BStr);
+    case 0:
+        return vtOf(VarType::Empty);
+    case 1:
+        return vtOf(VarType::I4);
+    case 2:
+        return vtOf(VarType::Bool);
+    case 3:
+        return vtOf(VarType::BStr);
+    case 4:
+        return vtOf(VarType::Dispatch);
+    case 5:
+        return vtOf(VarType::Array) | vtOf(VarType::BStr);
+    case 6:
+        return vtOf(VarType::ByRef) | vtOf(VarType::Bool);
+    case 7:
+        return vtOf(VarType::ByRef) | vtOf(VarType::I4);
+    case 8:
+        return vtOf(VarType::ByRef) | vtOf(VarType::BStr);
     }
     return vtOf(VarType::Empty);
 }
 
-bool Variant::isEmpty() const { return std::holds_alternative<std::monostate>(value_); }
-bool Variant::isByRef() const { return (vt() & vtOf(VarType::ByRef)) != 0; }
-bool Variant::isArray() const { return std::holds_alternative<StringArray>(value_); }
+bool Variant::isEmpty() const {
+    return std::holds_alternative<std::monostate>(value_);
+}
+bool Variant::isByRef() const {
+    return (vt() & vtOf(VarType::ByRef)) != 0;
+}
+bool Variant::isArray() const {
+    return std::holds_alternative<StringArray>(value_);
+}
 bool Variant::isString() const {
     return std::holds_alternative<WideString>(value_) || std::holds_alternative<WideString*>(value_);
 }
@@ -149,20 +169,25 @@ WideString Variant::asWide() const {
     return {};
 }
 
-std::string Variant::asString() const { return com::fromWide(asWide()); }
+std::string Variant::asString() const {
+    return com::fromWide(asWide());
+}
 
 std::shared_ptr<IDispatch> Variant::asDispatch() const {
     if (auto p = std::get_if<std::shared_ptr<IDispatch>>(&value_)) return *p;
     return nullptr;
 }
 
-const StringArray* Variant::asStringArray() const { return std::get_if<StringArray>(&value_); }
+const StringArray* Variant::asStringArray() const {
+    return std::get_if<StringArray>(&value_);
+}
 
 std::vector<std::string> Variant::asStringList() const {
     std::vector<std::string> out;
     if (auto a = asStringArray()) {
         out.reserve(a->items.size());
-        for (const auto& w : a->items) out.push_back(com::fromWide(w));
+        for (const auto& w : a->items)
+            out.push_back(com::fromWide(w));
     } else if (isString()) {
         out.push_back(asString());
     }
@@ -190,6 +215,8 @@ bool Variant::setStringRef(std::string_view utf8) const {
     return true;
 }
 
-bool operator==(const Variant& a, const Variant& b) { return a.value_ == b.value_; }
+bool operator==(const Variant& a, const Variant& b) {
+    return a.value_ == b.value_;
+}
 
 } // namespace orvex::com

@@ -1,14 +1,14 @@
 #pragma once
 // VARIANT as the host and the panel pass it: empty, 32-bit integer, 16-bit boolean, wide string, dispatch
 // reference, a one-dimensional string array (lower bound 0), and by-reference slots.
+#include "platform/com/wide.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include "platform/com/wide.hpp"
 
 namespace orvex::com {
 
@@ -17,7 +17,9 @@ class IDispatch;
 using VariantBool = std::int16_t;
 constexpr VariantBool VARIANT_TRUE = -1;
 constexpr VariantBool VARIANT_FALSE = 0;
-constexpr VariantBool toVariantBool(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
+constexpr VariantBool toVariantBool(bool b) {
+    return b ? VARIANT_TRUE : VARIANT_FALSE;
+}
 
 // VARTYPE values as COM numbers them (VT_ARRAY and VT_BYREF are flags).
 enum class VarType : std::uint16_t {
@@ -81,8 +83,9 @@ private:
         VariantBool v;
         friend bool operator==(const BoolValue&, const BoolValue&) = default;
     };
-    using Storage = std::variant<std::monostate, std::int32_t, BoolValue, WideString, std::shared_ptr<IDispatch>,
-                                 StringArray, VariantBool*, std::int32_t*, WideString*>;
+    using Storage =
+        std::variant<std::monostate, std::int32_t, BoolValue, WideString, std::shared_ptr<IDispatch>,
+                     StringArray, VariantBool*, std::int32_t*, WideString*>;
     Storage value_;
 };
 

@@ -113,7 +113,8 @@ std::string foldCase(std::string_view utf8) {
         if (c >= 'A' && c <= 'Z') {
             out[i] = static_cast<char>(c + 32);
         } else if (c == 0xC3 && i + 1 < out.size()) {
-            // U+00C0..U+00DE are encoded C3 80..C3 9E; the small letters are C3 A0..C3 BE (U+00D7 × has none).
+            // U+00C0..U+00DE are encoded C3 80..C3 9E; the small letters are C3 A0..C3 BE (U+00D7 × has
+            // none).
             const auto n = static_cast<unsigned char>(out[i + 1]);
             if (n >= 0x80 && n <= 0x9E && n != 0x97) {
                 out[i + 1] = static_cast<char>(n + 0x20);

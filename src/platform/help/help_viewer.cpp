@@ -55,7 +55,9 @@ std::shared_ptr<IHelpViewer>& currentViewer() {
 }
 } // namespace
 
-IHelpViewer& helpViewer() { return *currentViewer(); }
+IHelpViewer& helpViewer() {
+    return *currentViewer();
+}
 
 void setHelpViewer(std::shared_ptr<IHelpViewer> viewer) {
     currentViewer() = viewer ? std::move(viewer) : std::make_shared<RecordingHelpViewer>();

@@ -15,21 +15,33 @@ std::optional<std::string> LanguageModule::find(std::string_view key) const {
 
 std::string localeAbbreviation(std::uint32_t lcid) {
     switch (lcid) {
-    case 1033: return "ENU"; // English (United States)
-    case 2057: return "ENG"; // English (United Kingdom)
-    case 3082: return "ESN"; // Spanish (modern sort)
-    case 1034: return "ESP"; // Spanish (traditional sort)
-    case 2058: return "ESM"; // Spanish (Mexico)
-    case 1036: return "FRA";
-    case 1031: return "DEU";
-    case 1040: return "ITA";
-    case 1046: return "PTB";
-    case 2070: return "PTG";
-    default: return {};
+    case 1033:
+        return "ENU"; // English (United States)
+    case 2057:
+        return "ENG"; // English (United Kingdom)
+    case 3082:
+        return "ESN"; // Spanish (modern sort)
+    case 1034:
+        return "ESP"; // Spanish (traditional sort)
+    case 2058:
+        return "ESM"; // Spanish (Mexico)
+    case 1036:
+        return "FRA";
+    case 1031:
+        return "DEU";
+    case 1040:
+        return "ITA";
+    case 1046:
+        return "PTB";
+    case 2070:
+        return "PTG";
+    default:
+        return {};
     }
 }
 
-std::filesystem::path languageModulePath(const std::filesystem::path& modulePath, std::string_view abbreviation) {
+std::filesystem::path languageModulePath(const std::filesystem::path& modulePath,
+                                         std::string_view abbreviation) {
     if (abbreviation.empty()) return {};
     // Work on the text, so that a path written with either separator keeps its directories untouched.
     const std::string text = modulePath.string();
@@ -72,12 +84,23 @@ std::optional<LanguageModule> parseLanguageModule(std::string_view text, std::st
             }
             if (i + 1 >= raw.size()) return fail(number, "a lone '\\' at the end of the value");
             switch (raw[++i]) {
-            case 'n': value.push_back('\n'); break;
-            case 'r': value.push_back('\r'); break;
-            case 't': value.push_back('\t'); break;
-            case 's': value.push_back(' '); break;
-            case '\\': value.push_back('\\'); break;
-            default: return fail(number, std::string("unknown escape \\") + raw[i]);
+            case 'n':
+                value.push_back('\n');
+                break;
+            case 'r':
+                value.push_back('\r');
+                break;
+            case 't':
+                value.push_back('\t');
+                break;
+            case 's':
+                value.push_back(' ');
+                break;
+            case '\\':
+                value.push_back('\\');
+                break;
+            default:
+                return fail(number, std::string("unknown escape \\") + raw[i]);
             }
         }
         module.strings[std::string(key)] = std::move(value);
@@ -123,7 +146,8 @@ std::optional<LanguageModule> loadLanguageModule(const std::filesystem::path& mo
         if (problem) problem->clear();
         return module;
     }
-    if (!any) note(abbreviation.empty() ? "no language name for this locale" : "the module path has no extension");
+    if (!any)
+        note(abbreviation.empty() ? "no language name for this locale" : "the module path has no extension");
     if (problem) *problem = report;
     return std::nullopt;
 }
@@ -144,12 +168,16 @@ std::filesystem::path& currentModulePath() {
 
 } // namespace
 
-std::filesystem::path modulePath() { return currentModulePath(); }
+std::filesystem::path modulePath() {
+    return currentModulePath();
+}
 
 std::optional<LanguageModule> loadLanguageModuleFor(std::uint32_t lcid, std::string* problem) {
     return loadLanguageModule(modulePath(), localeAbbreviation(lcid), problem);
 }
 
-void setModulePath(std::filesystem::path path) { currentModulePath() = std::move(path); }
+void setModulePath(std::filesystem::path path) {
+    currentModulePath() = std::move(path);
+}
 
 } // namespace orvex::help

@@ -30,7 +30,8 @@ std::string localeAbbreviation(std::uint32_t lcid);
 
 // modulePath with the extension of its file name replaced by abbreviation; empty when the file name has no
 // extension or the abbreviation is empty. Dots in directory names are left alone.
-std::filesystem::path languageModulePath(const std::filesystem::path& modulePath, std::string_view abbreviation);
+std::filesystem::path languageModulePath(const std::filesystem::path& modulePath,
+                                         std::string_view abbreviation);
 
 // Parses a module's text; nullopt (with the reason in *problem) when it is malformed.
 std::optional<LanguageModule> parseLanguageModule(std::string_view text, std::string* problem = nullptr);
@@ -39,7 +40,8 @@ std::optional<LanguageModule> parseLanguageModule(std::string_view text, std::st
 // that exists and reads is returned. A missing module is not an error: nullopt, and *problem (when given)
 // says what was tried and why nothing loaded.
 std::optional<LanguageModule> loadLanguageModule(const std::filesystem::path& modulePath,
-                                                 std::string_view abbreviation, std::string* problem = nullptr);
+                                                 std::string_view abbreviation,
+                                                 std::string* problem = nullptr);
 
 // loadLanguageModule for the add-in's module path and a Windows locale id (EA_Connect asks for 1033).
 std::optional<LanguageModule> loadLanguageModuleFor(std::uint32_t lcid, std::string* problem = nullptr);

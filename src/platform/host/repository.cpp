@@ -464,8 +464,8 @@ std::string Repository::pathOfDiagram(std::int32_t id) {
     auto row = store_->rowById(kDiagrams, id);
     if (!row) return {};
     const auto owner = static_cast<std::int32_t>(row->num("ParentID"));
-    std::string out = owner != 0 ? pathOfElement(owner)
-                                 : pathOfPackage(static_cast<std::int32_t>(row->num("Package_ID")));
+    std::string out =
+        owner != 0 ? pathOfElement(owner) : pathOfPackage(static_cast<std::int32_t>(row->num("Package_ID")));
     return out.empty() ? std::string() : out + "/" + row->text("Name");
 }
 

@@ -1,7 +1,7 @@
 #include "platform/host/store.hpp"
 
-#include "interfaces/host.hpp"
 #include "base/walk.hpp"
+#include "interfaces/host.hpp"
 
 #include <cstdio>
 #include <random>

@@ -10,11 +10,11 @@ using J = PanelJournal;
 
 objetoEventos::objetoEventos()
     : journal_(std::make_shared<PanelJournal>()),
-      point_(std::make_shared<com::ConnectionPoint>(panel::DIID_IobjetoEventosEvents)),
-      events_(*point_) {}
+      point_(std::make_shared<com::ConnectionPoint>(panel::DIID_IobjetoEventosEvents)), events_(*point_) {}
 
 objetoEventos::~objetoEventos() {
-    for (auto& m : models_) m->detach();
+    for (auto& m : models_)
+        m->detach();
 }
 
 com::HRESULT objetoEventos::QueryInterface(const com::Guid& iid, std::shared_ptr<com::IUnknown>& out) {
@@ -25,7 +25,8 @@ com::HRESULT objetoEventos::QueryInterface(const com::Guid& iid, std::shared_ptr
     return IDispatch::QueryInterface(iid, out);
 }
 
-com::HRESULT objetoEventos::FindConnectionPoint(const com::Guid& iid, std::shared_ptr<com::IConnectionPoint>& out) {
+com::HRESULT objetoEventos::FindConnectionPoint(const com::Guid& iid,
+                                                std::shared_ptr<com::IConnectionPoint>& out) {
     if (iid == panel::DIID_IobjetoEventosEvents) {
         out = point_;
         return com::S_OK;
@@ -34,7 +35,8 @@ com::HRESULT objetoEventos::FindConnectionPoint(const com::Guid& iid, std::share
     return com::CONNECT_E_NOCONNECTION;
 }
 
-void objetoEventos::record(std::string method, std::vector<std::string> args, std::optional<PanelMessage> message) {
+void objetoEventos::record(std::string method, std::vector<std::string> args,
+                           std::optional<PanelMessage> message) {
     journal_->record({"IobjetoEventos", std::move(method), std::move(args), std::move(message)});
 }
 
@@ -45,8 +47,8 @@ void objetoEventos::nuevomensaje(std::int32_t tipo, const std::string& texto, co
     PanelMessage m{tipo, texto, ubicacion, idMensaje, idModelo, origen, codigo};
     messages_.push_back(m);
     record("nuevomensaje",
-           {J::arg(tipo), J::quote(texto), J::quote(ubicacion), J::arg(idMensaje), J::arg(idModelo), J::arg(origen),
-            J::quote(codigo)},
+           {J::arg(tipo), J::quote(texto), J::quote(ubicacion), J::arg(idMensaje), J::arg(idModelo),
+            J::arg(origen), J::quote(codigo)},
            std::move(m));
 }
 
@@ -71,7 +73,8 @@ void objetoEventos::CrearModelo(const std::string& nombreModelo, const std::stri
         n.rootPackageId = idPaqueteRaiz;
         models_.push_back(std::make_shared<ModeloPanel>(journal_, std::move(n)));
     }
-    record("CrearModelo", {J::quote(nombreModelo), J::quote(estado), J::quote(nombrePaqueteRaiz), J::arg(idPaqueteRaiz)});
+    record("CrearModelo",
+           {J::quote(nombreModelo), J::quote(estado), J::quote(nombrePaqueteRaiz), J::arg(idPaqueteRaiz)});
 }
 
 panel::ModeloPtr objetoEventos::BuscarModelo(const std::string& nombreModelo, std::int32_t idPaqueteRaiz) {
@@ -93,7 +96,8 @@ void objetoEventos::borrarMensajes() {
 
 void objetoEventos::borrarmodelos() {
     journal_->checkCall("borrarmodelos");
-    for (auto& m : models_) m->detach();
+    for (auto& m : models_)
+        m->detach();
     models_.clear();
     record("borrarmodelos", {});
 }
@@ -114,7 +118,8 @@ void objetoEventos::eliminarModelo(std::int32_t idPaqueteRaiz) {
 PanelSnapshot objetoEventos::snapshot() const {
     PanelSnapshot s;
     s.models.reserve(models_.size());
-    for (const auto& m : models_) s.models.push_back(m->snapshot());
+    for (const auto& m : models_)
+        s.models.push_back(m->snapshot());
     s.messages = messages_;
     return s;
 }
@@ -151,8 +156,8 @@ std::optional<ObjectNode> objetoEventos::findObject(std::int32_t modelId, std::s
     return std::nullopt;
 }
 
-std::optional<RoleNode> objetoEventos::findRole(std::int32_t modelId, std::string_view spaceName, std::int32_t ownerId,
-                                                std::string_view roleName) const {
+std::optional<RoleNode> objetoEventos::findRole(std::int32_t modelId, std::string_view spaceName,
+                                                std::int32_t ownerId, std::string_view roleName) const {
     auto s = findSpace(modelId, spaceName);
     if (!s) return std::nullopt;
     const ObjectNode* owner = s->objectById(ownerId);
@@ -164,8 +169,9 @@ std::optional<RoleNode> objetoEventos::findRole(std::int32_t modelId, std::strin
     return found;
 }
 
-std::optional<LinkNode> objetoEventos::findLink(std::int32_t modelId, std::string_view spaceName, std::int32_t ownerId,
-                                                std::string_view roleName, std::string_view linkedName) const {
+std::optional<LinkNode> objetoEventos::findLink(std::int32_t modelId, std::string_view spaceName,
+                                                std::int32_t ownerId, std::string_view roleName,
+                                                std::string_view linkedName) const {
     auto s = findSpace(modelId, spaceName);
     if (!s) return std::nullopt;
     const ObjectNode* owner = s->objectById(ownerId);

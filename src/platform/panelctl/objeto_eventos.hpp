@@ -1,16 +1,16 @@
 #pragma once
 // The panel component's communicator (class objetoEventos): the add-in's calls build the panel's tree and
 // message list here, and the panel's events leave through its connection point.
-#include <memory>
-#include <optional>
-#include <vector>
-
 #include "interfaces/panel.hpp"
+#include "platform/com/connection_point.hpp"
 #include "platform/panelctl/panel_events.hpp"
 #include "platform/panelctl/panel_journal.hpp"
 #include "platform/panelctl/panel_model.hpp"
 #include "platform/panelctl/panel_tree.hpp"
-#include "platform/com/connection_point.hpp"
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace orvex::panelctl {
 
@@ -22,7 +22,8 @@ public:
     // IUnknown, IDispatch, IobjetoEventos and IConnectionPointContainer answer this object.
     com::HRESULT QueryInterface(const com::Guid& iid, std::shared_ptr<com::IUnknown>& out) override;
     // The events interface DIID_IobjetoEventosEvents; anything else gets CONNECT_E_NOCONNECTION.
-    com::HRESULT FindConnectionPoint(const com::Guid& iid, std::shared_ptr<com::IConnectionPoint>& out) override;
+    com::HRESULT FindConnectionPoint(const com::Guid& iid,
+                                     std::shared_ptr<com::IConnectionPoint>& out) override;
 
     // --- IobjetoEventos
     void nuevomensaje(std::int32_t tipo, const std::string& texto, const std::string& ubicacion,

@@ -10,7 +10,9 @@ com::HRESULT OrvexPanel::QueryInterface(const com::Guid& iid, std::shared_ptr<co
     return IDispatch::QueryInterface(iid, out);
 }
 
-void OrvexPanel::iniciar(const panel::ComunicadorPtr& comunicador) { comunicador_ = comunicador; }
+void OrvexPanel::iniciar(const panel::ComunicadorPtr& comunicador) {
+    comunicador_ = comunicador;
+}
 
 std::shared_ptr<objetoEventos> OrvexPanel::stand() const {
     return std::dynamic_pointer_cast<objetoEventos>(comunicador_);
@@ -38,8 +40,12 @@ void PanelComponent::unregisterFrom(com::ClassFactory& factory) {
     factory.unregisterClass(panel::kPanelProgId);
 }
 
-std::shared_ptr<objetoEventos> PanelComponent::communicator() const { return instances_->communicator.lock(); }
+std::shared_ptr<objetoEventos> PanelComponent::communicator() const {
+    return instances_->communicator.lock();
+}
 
-std::shared_ptr<OrvexPanel> PanelComponent::panel() const { return instances_->panel.lock(); }
+std::shared_ptr<OrvexPanel> PanelComponent::panel() const {
+    return instances_->panel.lock();
+}
 
 } // namespace orvex::panelctl

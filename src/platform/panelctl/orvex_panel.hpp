@@ -1,11 +1,11 @@
 #pragma once
 // The panel control (Orvex_Panel.OrvexPanel) that the host's AddTab places in a tab, and the component
 // registration that makes both the control and the communicator creatable through the class factory.
-#include <memory>
-
-#include "platform/panelctl/objeto_eventos.hpp"
 #include "interfaces/panel.hpp"
 #include "platform/com/class_factory.hpp"
+#include "platform/panelctl/objeto_eventos.hpp"
+
+#include <memory>
 
 namespace orvex::panelctl {
 

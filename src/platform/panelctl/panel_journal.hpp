@@ -1,8 +1,8 @@
 #pragma once
 // What the panel was told: every call on the communicator, a model or a space, in order, and the listeners
 // that want to hear of each one as it happens (a front end prints messages as they arrive).
-#include "platform/panelctl/panel_tree.hpp"
 #include "platform/com/hresult.hpp"
+#include "platform/panelctl/panel_tree.hpp"
 
 #include <cstdint>
 #include <functional>

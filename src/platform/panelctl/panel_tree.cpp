@@ -30,13 +30,21 @@ std::string ClassNode::name() const {
     return std::string(withoutNote(s));
 }
 
-bool ClassNode::isEnumeration() const { return std::string_view(label).substr(0, kEnumMark.size()) == kEnumMark; }
+bool ClassNode::isEnumeration() const {
+    return std::string_view(label).substr(0, kEnumMark.size()) == kEnumMark;
+}
 
-std::string LinkNode::linkedName() const { return trimBlanks(std::string_view(text).substr(0, text.find(':'))); }
+std::string LinkNode::linkedName() const {
+    return trimBlanks(std::string_view(text).substr(0, text.find(':')));
+}
 
-std::string ObjectNode::name() const { return trimBlanks(std::string_view(text).substr(0, text.find(':'))); }
+std::string ObjectNode::name() const {
+    return trimBlanks(std::string_view(text).substr(0, text.find(':')));
+}
 
-std::string roleNameOf(std::string_view shownRole) { return std::string(withoutNote(shownRole)); }
+std::string roleNameOf(std::string_view shownRole) {
+    return std::string(withoutNote(shownRole));
+}
 
 const ObjectNode* SpaceNode::findObject(std::string_view nameOrText) const {
     const ObjectNode* found = nullptr;

@@ -15,8 +15,8 @@ struct PanelMessage {
     std::int32_t kind = 0; // panel::TipoMensaje: 0 error, 1 information, 2 warning, 5 execution step
     std::string text;
     std::string location;
-    std::int32_t id = 0;    // the message's index in its model's message list
-    std::int32_t model = 0; // the model's root package id
+    std::int32_t id = 0;     // the message's index in its model's message list
+    std::int32_t model = 0;  // the model's root package id
     std::int32_t origin = 0; // panel::TipoOrigenMensaje
     std::string code;
     friend bool operator==(const PanelMessage&, const PanelMessage&) = default;

@@ -7,8 +7,18 @@
 namespace orvex::toolkit {
 
 enum class ModalResult {
-    None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7, Close = 8,
-    All = 9, NoToAll = 10, YesToAll = 11
+    None = 0,
+    Ok = 1,
+    Cancel = 2,
+    Abort = 3,
+    Retry = 4,
+    Ignore = 5,
+    Yes = 6,
+    No = 7,
+    Close = 8,
+    All = 9,
+    NoToAll = 10,
+    YesToAll = 11
 };
 
 enum class MsgDlgType { Warning, Error, Information, Confirmation, Custom };

@@ -7,20 +7,34 @@ namespace orvex::toolkit {
 
 const char* kindName(ControlKind kind) {
     switch (kind) {
-    case ControlKind::Label: return "label";
-    case ControlKind::Button: return "button";
-    case ControlKind::Edit: return "edit";
-    case ControlKind::Memo: return "memo";
-    case ControlKind::CheckBox: return "checkbox";
-    case ControlKind::ComboBox: return "combobox";
-    case ControlKind::GroupBox: return "groupbox";
-    case ControlKind::ListView: return "listview";
-    case ControlKind::TreeView: return "treeview";
-    case ControlKind::ValueGrid: return "grid";
-    case ControlKind::DatePicker: return "datepicker";
-    case ControlKind::ColorBox: return "colorbox";
-    case ControlKind::Picture: return "picture";
-    case ControlKind::LinkLabel: return "link";
+    case ControlKind::Label:
+        return "label";
+    case ControlKind::Button:
+        return "button";
+    case ControlKind::Edit:
+        return "edit";
+    case ControlKind::Memo:
+        return "memo";
+    case ControlKind::CheckBox:
+        return "checkbox";
+    case ControlKind::ComboBox:
+        return "combobox";
+    case ControlKind::GroupBox:
+        return "groupbox";
+    case ControlKind::ListView:
+        return "listview";
+    case ControlKind::TreeView:
+        return "treeview";
+    case ControlKind::ValueGrid:
+        return "grid";
+    case ControlKind::DatePicker:
+        return "datepicker";
+    case ControlKind::ColorBox:
+        return "colorbox";
+    case ControlKind::Picture:
+        return "picture";
+    case ControlKind::LinkLabel:
+        return "link";
     }
     return "control";
 }
@@ -45,12 +59,16 @@ bool Control::IsShowing() const {
     return true;
 }
 
-bool Control::CanFocus() const { return focusable() && IsShowing() && IsEnabledInContext(); }
+bool Control::CanFocus() const {
+    return focusable() && IsShowing() && IsEnabledInContext();
+}
 
 void Control::SetFocus() {
     if (CanFocus()) owner_->focusMoved(this);
 }
 
-bool Control::Focused() const { return owner_->FocusedControl() == this; }
+bool Control::Focused() const {
+    return owner_->FocusedControl() == this;
+}
 
 } // namespace orvex::toolkit

@@ -11,8 +11,22 @@ class GroupBox;
 
 enum class KeyCode { None, Enter, Tab, Escape };
 
-enum class ControlKind { Label, Button, Edit, Memo, CheckBox, ComboBox, GroupBox, ListView, TreeView, ValueGrid,
-                         DatePicker, ColorBox, Picture, LinkLabel };
+enum class ControlKind {
+    Label,
+    Button,
+    Edit,
+    Memo,
+    CheckBox,
+    ComboBox,
+    GroupBox,
+    ListView,
+    TreeView,
+    ValueGrid,
+    DatePicker,
+    ColorBox,
+    Picture,
+    LinkLabel
+};
 
 // The kind as front ends print it: "label", "button", "edit", "memo", "checkbox", "combobox", "groupbox",
 // "listview", "treeview", "grid", "datepicker", "colorbox", "picture", "link".

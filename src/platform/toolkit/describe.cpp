@@ -1,8 +1,8 @@
 #include "platform/toolkit/describe.hpp"
 
 #include "platform/toolkit/list_view.hpp"
-#include "platform/toolkit/picture_link.hpp"
 #include "platform/toolkit/pickers.hpp"
+#include "platform/toolkit/picture_link.hpp"
 #include "platform/toolkit/std_controls.hpp"
 #include "platform/toolkit/tree_view.hpp"
 #include "platform/toolkit/value_grid.hpp"
@@ -38,7 +38,8 @@ void describeTree(const TreeView& tree, const std::vector<TreeNode*>& nodes,
 ControlDescription describeControl(const Form& form, const Control& c) {
     ControlDescription d;
     d.name = c.Name();
-    d.caption = c.Caption().empty() && c.Kind() != ControlKind::Label ? labelCaptionFor(form, c) : c.Caption();
+    d.caption =
+        c.Caption().empty() && c.Kind() != ControlKind::Label ? labelCaptionFor(form, c) : c.Caption();
     d.kind = kindName(c.Kind());
     d.value = c.ValueText();
     d.enabled = c.IsEnabledInContext();
@@ -53,16 +54,23 @@ ControlDescription describeControl(const Form& form, const Control& c) {
         break;
     }
     case ControlKind::Edit:
-    case ControlKind::Memo: d.readOnly = static_cast<const Edit&>(c).ReadOnly(); break;
+    case ControlKind::Memo:
+        d.readOnly = static_cast<const Edit&>(c).ReadOnly();
+        break;
     case ControlKind::CheckBox:
         d.checked = static_cast<const CheckBox&>(c).Checked();
         d.value.clear();
         break;
     case ControlKind::ComboBox:
-        for (const ComboItem& item : static_cast<const ComboBox&>(c).Items()) d.items.push_back(item.text);
+        for (const ComboItem& item : static_cast<const ComboBox&>(c).Items())
+            d.items.push_back(item.text);
         break;
-    case ControlKind::ColorBox: d.items = static_cast<const ColorBox&>(c).ItemNames(); break;
-    case ControlKind::LinkLabel: d.checked = static_cast<const LinkLabel&>(c).Visited(); break;
+    case ControlKind::ColorBox:
+        d.items = static_cast<const ColorBox&>(c).ItemNames();
+        break;
+    case ControlKind::LinkLabel:
+        d.checked = static_cast<const LinkLabel&>(c).Visited();
+        break;
     case ControlKind::ListView: {
         const auto& list = static_cast<const ListView&>(c);
         d.readOnly = list.ReadOnly();
@@ -74,7 +82,8 @@ ControlDescription describeControl(const Form& form, const Control& c) {
         if (list.Columns().empty()) textColumns.push_back(0);
         for (ListItem* item : list.Items()) {
             RowDescription row;
-            for (std::size_t column : textColumns) row.texts.push_back(item->ColumnText(column));
+            for (std::size_t column : textColumns)
+                row.texts.push_back(item->ColumnText(column));
             if (list.CheckBoxes()) row.checked = item->Checked();
             row.image = item->ImageIndex();
             row.selected = item->Selected();
@@ -105,7 +114,8 @@ ControlDescription describeControl(const Form& form, const Control& c) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return d;
 }
@@ -118,14 +128,15 @@ FormDescription describe(const Form& form) {
     d.className = form.ClassName();
     d.modal = form.IsModal();
     d.enabled = form.Enabled();
-    for (Control* c : form.Controls()) d.controls.push_back(describeControl(form, *c));
+    for (Control* c : form.Controls())
+        d.controls.push_back(describeControl(form, *c));
     return d;
 }
 
 std::string formatDescription(const FormDescription& description) {
     std::ostringstream out;
-    out << "[" << description.caption << "] " << description.className << (description.enabled ? "" : " (disabled)")
-        << "\n";
+    out << "[" << description.caption << "] " << description.className
+        << (description.enabled ? "" : " (disabled)") << "\n";
     for (const ControlDescription& c : description.controls) {
         if (!c.visible) continue;
         out << "  " << c.kind;
@@ -143,19 +154,23 @@ std::string formatDescription(const FormDescription& description) {
         if (c.focused) out << " (focus)";
         if (!c.items.empty()) {
             out << " items:";
-            for (std::size_t i = 0; i < c.items.size(); ++i) out << (i == 0 ? " " : " | ") << c.items[i];
+            for (std::size_t i = 0; i < c.items.size(); ++i)
+                out << (i == 0 ? " " : " | ") << c.items[i];
         }
         out << "\n";
         for (std::size_t r = 0; r < c.rows.size(); ++r) {
             const RowDescription& row = c.rows[r];
-            out << "    " << (row.selected ? ">" : " ") << std::string(static_cast<std::size_t>(row.level) * 2, ' ');
+            out << "    " << (row.selected ? ">" : " ")
+                << std::string(static_cast<std::size_t>(row.level) * 2, ' ');
             if (row.checked) out << (*row.checked ? "[x] " : "[ ] ");
             out << r + 1 << ".";
-            for (std::size_t t = 0; t < row.texts.size(); ++t) out << (t == 0 ? " " : " | ") << row.texts[t];
+            for (std::size_t t = 0; t < row.texts.size(); ++t)
+                out << (t == 0 ? " " : " | ") << row.texts[t];
             if (row.ellipsis) out << " [...]";
             if (!row.pickList.empty()) {
                 out << " {";
-                for (std::size_t p = 0; p < row.pickList.size(); ++p) out << (p == 0 ? "" : ", ") << row.pickList[p];
+                for (std::size_t p = 0; p < row.pickList.size(); ++p)
+                    out << (p == 0 ? "" : ", ") << row.pickList[p];
                 out << "}";
             }
             out << "\n";

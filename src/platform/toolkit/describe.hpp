@@ -1,6 +1,6 @@
 #pragma once
-// What a form shows, as data: every control with its name, caption, kind, value, state, items and rows. Used by
-// `show dialog` and by terminal renderers.
+// What a form shows, as data: every control with its name, caption, kind, value, state, items and rows. Used
+// by `show dialog` and by terminal renderers.
 #include "platform/toolkit/form.hpp"
 
 #include <optional>
@@ -33,10 +33,10 @@ struct ControlDescription {
     bool visible = true; // visible, and so are its groups
     bool focused = false;
     bool readOnly = false;
-    std::optional<bool> checked; // check boxes
-    bool isDefault = false;      // buttons
-    bool isCancel = false;       // buttons
-    std::string group;           // caption of the group it sits in ("" at the top)
+    std::optional<bool> checked;      // check boxes
+    bool isDefault = false;           // buttons
+    bool isCancel = false;            // buttons
+    std::string group;                // caption of the group it sits in ("" at the top)
     std::vector<std::string> columns; // list column captions; a grid's two titles
     std::vector<std::string> items;   // drop-down items, colour names
     std::vector<RowDescription> rows; // list rows, tree nodes (depth first), grid rows

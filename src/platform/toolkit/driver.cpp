@@ -11,8 +11,8 @@ namespace {
 class NoDriver : public Driver {
 public:
     void runModal(Form& form) override {
-        throw NoDriverError("no dialog driver is installed to run \"" + form.Caption() + "\" (" + form.ClassName() +
-                            ")");
+        throw NoDriverError("no dialog driver is installed to run \"" + form.Caption() + "\" (" +
+                            form.ClassName() + ")");
     }
     MsgDlgBtn messageBox(const MessageBoxRequest& request) override {
         throw NoDriverError("no dialog driver is installed to show the message \"" + request.text + "\"");
@@ -45,8 +45,7 @@ std::vector<Observer*>& observers() {
 }
 
 // Observers may unregister while being told; work on a copy.
-template <class F>
-void tellObservers(F&& f) {
+template <class F> void tellObservers(F&& f) {
     const std::vector<Observer*> copy = observers();
     for (Observer* o : copy)
         if (std::find(observers().begin(), observers().end(), o) != observers().end()) f(*o);
@@ -81,27 +80,44 @@ NoDriverError::NoDriverError(const std::string& what) : std::logic_error(what) {
 
 const char* buttonCaption(MsgDlgBtn button) {
     switch (button) {
-    case MsgDlgBtn::Yes: return "Sí";
-    case MsgDlgBtn::No: return "No";
-    case MsgDlgBtn::Ok: return "Aceptar";
-    case MsgDlgBtn::Cancel: return "Cancelar";
-    case MsgDlgBtn::Abort: return "Anular";
-    case MsgDlgBtn::Retry: return "Reintentar";
-    case MsgDlgBtn::Ignore: return "Ignorar";
-    case MsgDlgBtn::All: return "Todos";
-    case MsgDlgBtn::NoToAll: return "No a todos";
-    case MsgDlgBtn::YesToAll: return "Sí a todos";
-    case MsgDlgBtn::Help: return "Ayuda";
+    case MsgDlgBtn::Yes:
+        return "Sí";
+    case MsgDlgBtn::No:
+        return "No";
+    case MsgDlgBtn::Ok:
+        return "Aceptar";
+    case MsgDlgBtn::Cancel:
+        return "Cancelar";
+    case MsgDlgBtn::Abort:
+        return "Anular";
+    case MsgDlgBtn::Retry:
+        return "Reintentar";
+    case MsgDlgBtn::Ignore:
+        return "Ignorar";
+    case MsgDlgBtn::All:
+        return "Todos";
+    case MsgDlgBtn::NoToAll:
+        return "No a todos";
+    case MsgDlgBtn::YesToAll:
+        return "Sí a todos";
+    case MsgDlgBtn::Help:
+        return "Ayuda";
     }
     return "";
 }
 
 std::optional<MsgDlgBtn> buttonFromCaption(const std::string& caption) {
-    static const std::pair<const char*, MsgDlgBtn> kEnglish[] = {
-        {"yes", MsgDlgBtn::Yes},       {"no", MsgDlgBtn::No},         {"ok", MsgDlgBtn::Ok},
-        {"cancel", MsgDlgBtn::Cancel}, {"abort", MsgDlgBtn::Abort},   {"retry", MsgDlgBtn::Retry},
-        {"ignore", MsgDlgBtn::Ignore}, {"all", MsgDlgBtn::All},       {"no to all", MsgDlgBtn::NoToAll},
-        {"yes to all", MsgDlgBtn::YesToAll}, {"help", MsgDlgBtn::Help}};
+    static const std::pair<const char*, MsgDlgBtn> kEnglish[] = {{"yes", MsgDlgBtn::Yes},
+                                                                 {"no", MsgDlgBtn::No},
+                                                                 {"ok", MsgDlgBtn::Ok},
+                                                                 {"cancel", MsgDlgBtn::Cancel},
+                                                                 {"abort", MsgDlgBtn::Abort},
+                                                                 {"retry", MsgDlgBtn::Retry},
+                                                                 {"ignore", MsgDlgBtn::Ignore},
+                                                                 {"all", MsgDlgBtn::All},
+                                                                 {"no to all", MsgDlgBtn::NoToAll},
+                                                                 {"yes to all", MsgDlgBtn::YesToAll},
+                                                                 {"help", MsgDlgBtn::Help}};
     const std::string folded = foldCaption(caption);
     for (int b = 0; b <= static_cast<int>(MsgDlgBtn::Help); ++b) {
         auto button = static_cast<MsgDlgBtn>(b);
@@ -114,17 +130,28 @@ std::optional<MsgDlgBtn> buttonFromCaption(const std::string& caption) {
 
 ModalResult resultOf(MsgDlgBtn button) {
     switch (button) {
-    case MsgDlgBtn::Yes: return ModalResult::Yes;
-    case MsgDlgBtn::No: return ModalResult::No;
-    case MsgDlgBtn::Ok: return ModalResult::Ok;
-    case MsgDlgBtn::Cancel: return ModalResult::Cancel;
-    case MsgDlgBtn::Abort: return ModalResult::Abort;
-    case MsgDlgBtn::Retry: return ModalResult::Retry;
-    case MsgDlgBtn::Ignore: return ModalResult::Ignore;
-    case MsgDlgBtn::All: return ModalResult::All;
-    case MsgDlgBtn::NoToAll: return ModalResult::NoToAll;
-    case MsgDlgBtn::YesToAll: return ModalResult::YesToAll;
-    case MsgDlgBtn::Help: return ModalResult::None;
+    case MsgDlgBtn::Yes:
+        return ModalResult::Yes;
+    case MsgDlgBtn::No:
+        return ModalResult::No;
+    case MsgDlgBtn::Ok:
+        return ModalResult::Ok;
+    case MsgDlgBtn::Cancel:
+        return ModalResult::Cancel;
+    case MsgDlgBtn::Abort:
+        return ModalResult::Abort;
+    case MsgDlgBtn::Retry:
+        return ModalResult::Retry;
+    case MsgDlgBtn::Ignore:
+        return ModalResult::Ignore;
+    case MsgDlgBtn::All:
+        return ModalResult::All;
+    case MsgDlgBtn::NoToAll:
+        return ModalResult::NoToAll;
+    case MsgDlgBtn::YesToAll:
+        return ModalResult::YesToAll;
+    case MsgDlgBtn::Help:
+        return ModalResult::None;
     }
     return ModalResult::None;
 }
@@ -147,11 +174,16 @@ std::optional<MsgDlgBtn> cancelButton(const std::vector<MsgDlgBtn>& buttons) {
 
 const char* messageTitle(MsgDlgType type) {
     switch (type) {
-    case MsgDlgType::Warning: return "Advertencia";
-    case MsgDlgType::Error: return "Error";
-    case MsgDlgType::Information: return "Información";
-    case MsgDlgType::Confirmation: return "Confirmar";
-    case MsgDlgType::Custom: return "";
+    case MsgDlgType::Warning:
+        return "Advertencia";
+    case MsgDlgType::Error:
+        return "Error";
+    case MsgDlgType::Information:
+        return "Información";
+    case MsgDlgType::Confirmation:
+        return "Confirmar";
+    case MsgDlgType::Custom:
+        return "";
     }
     return "";
 }
@@ -161,13 +193,21 @@ Driver& activeDriver() {
     return d != nullptr ? *d : noDriver();
 }
 
-bool hasDriver() { return currentDriver() != nullptr; }
+bool hasDriver() {
+    return currentDriver() != nullptr;
+}
 
-ScopedDriver::ScopedDriver(Driver& driver) : previous_(currentDriver()) { currentDriver() = &driver; }
+ScopedDriver::ScopedDriver(Driver& driver) : previous_(currentDriver()) {
+    currentDriver() = &driver;
+}
 
-ScopedDriver::~ScopedDriver() { currentDriver() = previous_; }
+ScopedDriver::~ScopedDriver() {
+    currentDriver() = previous_;
+}
 
-ScopedObserver::ScopedObserver(Observer& observer) : observer_(&observer) { observers().push_back(observer_); }
+ScopedObserver::ScopedObserver(Observer& observer) : observer_(&observer) {
+    observers().push_back(observer_);
+}
 
 ScopedObserver::~ScopedObserver() {
     auto& list = observers();

@@ -133,7 +133,8 @@ public:
     virtual void messageBoxShown(const MessageBoxRecord& /*box*/) {}
     virtual void popupShown(const PopupRecord& /*popup*/) {}
     // pressed: the caption of the button the key pressed, if any.
-    virtual void keyPressed(const Form& /*form*/, KeyCode /*key*/, const std::optional<std::string>& /*pressed*/) {}
+    virtual void keyPressed(const Form& /*form*/, KeyCode /*key*/,
+                            const std::optional<std::string>& /*pressed*/) {}
 };
 
 // Registers an observer for the lifetime of this object.

@@ -51,10 +51,14 @@ void destroyAdopted(Form* form) {
 
 const char* keyName(KeyCode key) {
     switch (key) {
-    case KeyCode::Enter: return "Enter";
-    case KeyCode::Tab: return "Tab";
-    case KeyCode::Escape: return "Escape";
-    case KeyCode::None: break;
+    case KeyCode::Enter:
+        return "Enter";
+    case KeyCode::Tab:
+        return "Tab";
+    case KeyCode::Escape:
+        return "Escape";
+    case KeyCode::None:
+        break;
     }
     return "";
 }
@@ -73,17 +77,21 @@ Form::~Form() {
     if (open_) unregisterForm(this);
 }
 
-void Form::adopt(std::unique_ptr<Control> control) { controls_.push_back(std::move(control)); }
+void Form::adopt(std::unique_ptr<Control> control) {
+    controls_.push_back(std::move(control));
+}
 
 std::vector<Control*> Form::Controls() const {
     std::vector<Control*> result;
     result.reserve(controls_.size());
-    for (const auto& c : controls_) result.push_back(c.get());
+    for (const auto& c : controls_)
+        result.push_back(c.get());
     return result;
 }
 
 void Form::SetTabOrder(Control& control, std::size_t position) {
-    auto it = std::find_if(controls_.begin(), controls_.end(), [&](const auto& p) { return p.get() == &control; });
+    auto it =
+        std::find_if(controls_.begin(), controls_.end(), [&](const auto& p) { return p.get() == &control; });
     if (it == controls_.end()) return;
     std::unique_ptr<Control> moved = std::move(*it);
     controls_.erase(it);
@@ -141,9 +149,11 @@ Button* Form::CancelButton() const {
 }
 
 ModalResult Form::ShowModal() {
-    if (open_) throw std::logic_error("the form \"" + caption_ + "\" (" + className_ + ") is already showing");
+    if (open_)
+        throw std::logic_error("the form \"" + caption_ + "\" (" + className_ + ") is already showing");
     if (!hasDriver())
-        throw NoDriverError("no dialog driver is installed to show \"" + caption_ + "\" (" + className_ + ")");
+        throw NoDriverError("no dialog driver is installed to show \"" + caption_ + "\" (" + className_ +
+                            ")");
     Driver& driver = activeDriver();
     open_ = true;
     modal_ = true;
@@ -178,7 +188,8 @@ ModalResult Form::ShowModal() {
 }
 
 void Form::Show() {
-    if (open_ && modal_) throw std::logic_error("the modal form \"" + caption_ + "\" cannot be shown modeless");
+    if (open_ && modal_)
+        throw std::logic_error("the modal form \"" + caption_ + "\" cannot be shown modeless");
     if (open_) {
         visible_ = true;
         raiseForm(this);
@@ -269,7 +280,9 @@ void Form::afterInput() {
     if (freePending_ && inputDepth_ == 0) destroyAdopted(this); // last: the form may be gone after this
 }
 
-Form::InputScope::InputScope(Form& form) : form_(form), uncaught_(std::uncaught_exceptions()) { ++form_.inputDepth_; }
+Form::InputScope::InputScope(Form& form) : form_(form), uncaught_(std::uncaught_exceptions()) {
+    ++form_.inputDepth_;
+}
 
 Form::InputScope::~InputScope() {
     if (--form_.inputDepth_ == 0 && std::uncaught_exceptions() == uncaught_) form_.afterInput();
@@ -301,7 +314,8 @@ KeyOutcome Form::Key(KeyCode key) {
     if (keyPreview_ && OnKeyDown) OnKeyDown(*this, k);
     if (k == KeyCode::None) {
         outcome.handled = true;
-    } else if ((k == KeyCode::Enter || k == KeyCode::Escape) && focused_ != nullptr && focused_->editingKey(k)) {
+    } else if ((k == KeyCode::Enter || k == KeyCode::Escape) && focused_ != nullptr &&
+               focused_->editingKey(k)) {
         outcome.handled = true;
     } else if (k == KeyCode::Enter) {
         Button* target = nullptr;
@@ -327,7 +341,9 @@ KeyOutcome Form::Key(KeyCode key) {
     return outcome;
 }
 
-std::vector<Form*> openForms() { return registry().open; }
+std::vector<Form*> openForms() {
+    return registry().open;
+}
 
 Form* topForm() {
     const auto& open = registry().open;

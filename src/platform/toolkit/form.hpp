@@ -60,8 +60,7 @@ public:
 
     // Creates a control owned by this form and appends it to the tab order. T's constructor takes the form
     // first, then args (every control takes an optional GroupBox* last).
-    template <class T, class... Args>
-    T& Add(Args&&... args) {
+    template <class T, class... Args> T& Add(Args&&... args) {
         auto control = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *control;
         adopt(std::move(control));
@@ -92,9 +91,11 @@ public:
     ModalResult ShowModal();
     // Shows the form without waiting; showing an open form brings it to the top.
     void Show();
-    // Modal form: sets ModalResult to Cancel (it closes). Modeless form: asks OnCloseQuery, runs OnClose, hides.
+    // Modal form: sets ModalResult to Cancel (it closes). Modeless form: asks OnCloseQuery, runs OnClose,
+    // hides.
     void Close();
-    // Makes the form invisible. A modeless form is closed by it; a modal form stays open until its result is set.
+    // Makes the form invisible. A modeless form is closed by it; a modal form stays open until its result is
+    // set.
     void Hide();
     ModalResult GetModalResult() const { return modalResult_; }
     void SetModalResult(ModalResult result);
@@ -104,13 +105,14 @@ public:
 
     // A person's key press. With KeyPreview, OnKeyDown sees it first and consumes it by setting it to None.
     // Then a control editing in place takes Enter and Escape; then Enter presses the focused button, else the
-    // default button when it is enabled; Escape presses the cancel button; Tab moves the focus. A disabled form
-    // takes no keys.
+    // default button when it is enabled; Escape presses the cancel button; Tab moves the focus. A disabled
+    // form takes no keys.
     KeyOutcome Key(KeyCode key);
 
-    // Draws the form: runs the drawing hooks of its showing controls (ListView::OnDrawItem, TreeView::OnDrawNode,
-    // ...), where dialogs refresh icons and texts from their data. An open form is painted when it is shown and
-    // after every input it handled, so what a front end reads afterwards is up to date.
+    // Draws the form: runs the drawing hooks of its showing controls (ListView::OnDrawItem,
+    // TreeView::OnDrawNode,
+    // ...), where dialogs refresh icons and texts from their data. An open form is painted when it is shown
+    // and after every input it handled, so what a front end reads afterwards is up to date.
     void Paint();
 
     std::function<void(Form&)> OnShow;

@@ -1,8 +1,8 @@
 #include "platform/toolkit/gestures.hpp"
 
 #include "platform/toolkit/list_view.hpp"
-#include "platform/toolkit/picture_link.hpp"
 #include "platform/toolkit/pickers.hpp"
+#include "platform/toolkit/picture_link.hpp"
 #include "platform/toolkit/std_controls.hpp"
 #include "platform/toolkit/tree_view.hpp"
 #include "platform/toolkit/value_grid.hpp"
@@ -11,7 +11,9 @@ namespace orvex::toolkit {
 
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 } // namespace
 
@@ -39,11 +41,13 @@ void clickControl(Form& form, const std::string& control) {
     Control& c = requireControl(form, control);
     requireUsable(c);
     if (c.Kind() == ControlKind::Button) {
-        if (!static_cast<Button&>(c).Click()) throw GestureRefused("the button " + quoted(control) + " is disabled");
+        if (!static_cast<Button&>(c).Click())
+            throw GestureRefused("the button " + quoted(control) + " is disabled");
     } else if (c.Kind() == ControlKind::CheckBox) {
         static_cast<CheckBox&>(c).Click();
     } else if (c.Kind() == ControlKind::LinkLabel) {
-        if (!static_cast<LinkLabel&>(c).Click()) throw GestureRefused("the link " + quoted(control) + " is disabled");
+        if (!static_cast<LinkLabel&>(c).Click())
+            throw GestureRefused("the link " + quoted(control) + " is disabled");
     } else {
         throw GestureRefused(quoted(control) + " is a " + kindName(c.Kind()) + ", not a button");
     }
@@ -65,7 +69,8 @@ void chooseItem(Form& form, const std::string& control, const std::string& item)
         return;
     }
     if (auto* colors = dynamic_cast<ColorBox*>(&c)) {
-        if (!colors->Choose(item)) throw GestureRefused("no colour " + quoted(item) + " in " + quoted(control));
+        if (!colors->Choose(item))
+            throw GestureRefused("no colour " + quoted(item) + " in " + quoted(control));
         return;
     }
     throw GestureRefused(quoted(control) + " is a " + kindName(c.Kind()) + ", not a drop-down list");
@@ -136,7 +141,8 @@ void selectNode(Form& form, const std::string& control, const std::vector<std::s
     TreeNode* node = tree.FindPath(path);
     if (node == nullptr) {
         std::string joined;
-        for (const std::string& p : path) joined += (joined.empty() ? "" : "/") + p;
+        for (const std::string& p : path)
+            joined += (joined.empty() ? "" : "/") + p;
         throw GestureRefused("no node " + quoted(joined) + " in " + quoted(control));
     }
     tree.Select(*node);
@@ -146,7 +152,8 @@ void editInPlace(Form& form, const std::string& text) {
     requireUsableForm(form);
     std::vector<Control*> candidates;
     if (form.FocusedControl() != nullptr) candidates.push_back(form.FocusedControl());
-    for (Control* c : form.Controls()) candidates.push_back(c);
+    for (Control* c : form.Controls())
+        candidates.push_back(c);
     for (Control* c : candidates) {
         if (auto* tree = dynamic_cast<TreeView*>(c); tree != nullptr && tree->IsEditing()) {
             tree->SetEditText(text);

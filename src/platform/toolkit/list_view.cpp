@@ -18,11 +18,16 @@ void ListItem::SetColumnText(std::size_t column, std::string text) {
     subItems_[column - 1] = std::move(text);
 }
 
-int ListItem::Index() const { return owner_->IndexOf(this); }
+int ListItem::Index() const {
+    return owner_->IndexOf(this);
+}
 
-bool ListItem::Selected() const { return owner_->Selected() == this; }
+bool ListItem::Selected() const {
+    return owner_->Selected() == this;
+}
 
-ListView::ListView(Form& owner, std::string name, GroupBox* parent) : Control(owner, std::move(name), {}, parent) {}
+ListView::ListView(Form& owner, std::string name, GroupBox* parent)
+    : Control(owner, std::move(name), {}, parent) {}
 
 ListColumn& ListView::AddColumn(std::string caption, ColumnKind kind, int width) {
     columns_.push_back({std::move(caption), kind, width});
@@ -36,7 +41,8 @@ std::size_t ListView::FirstTextColumn() const {
 }
 
 ListItem& ListView::AddItem(std::string caption, std::vector<std::string> subItems, std::any data) {
-    items_.push_back(std::make_unique<ListItem>(*this, std::move(caption), std::move(subItems), std::move(data)));
+    items_.push_back(
+        std::make_unique<ListItem>(*this, std::move(caption), std::move(subItems), std::move(data)));
     return *items_.back();
 }
 
@@ -56,7 +62,8 @@ void ListView::Clear() {
 
 std::vector<ListItem*> ListView::Items() const {
     std::vector<ListItem*> list;
-    for (const auto& i : items_) list.push_back(i.get());
+    for (const auto& i : items_)
+        list.push_back(i.get());
     return list;
 }
 
@@ -69,11 +76,14 @@ int ListView::IndexOf(const ListItem* item) const {
 
 int ListView::CheckedCount() const {
     int n = 0;
-    for (const auto& i : items_) n += i->Checked() ? 1 : 0;
+    for (const auto& i : items_)
+        n += i->Checked() ? 1 : 0;
     return n;
 }
 
-bool ListView::usable() const { return IsShowing() && IsEnabledInContext() && Owner().Enabled(); }
+bool ListView::usable() const {
+    return IsShowing() && IsEnabledInContext() && Owner().Enabled();
+}
 
 bool ListView::Select(ListItem& item) {
     if (!usable() || IndexOf(&item) < 0) return false;
@@ -162,7 +172,9 @@ void ListView::EndEdit(bool accept) {
     if (IndexOf(item) >= 0) item->SetColumnText(column, std::move(text)); // the handler may have removed it
 }
 
-void ListView::focusLost() { EndEdit(true); }
+void ListView::focusLost() {
+    EndEdit(true);
+}
 
 void ListView::paint() {
     if (OnDrawItem) {
@@ -191,6 +203,8 @@ ListItem* ListView::FindRow(const std::string& ref) const {
     return nullptr;
 }
 
-std::string ListView::ValueText() const { return selected_ != nullptr ? selected_->ColumnText(FirstTextColumn()) : ""; }
+std::string ListView::ValueText() const {
+    return selected_ != nullptr ? selected_->ColumnText(FirstTextColumn()) : "";
+}
 
 } // namespace orvex::toolkit

@@ -29,7 +29,8 @@ class ListView;
 class ListItem {
 public:
     ListItem(ListView& owner, std::string caption, std::vector<std::string> subItems, std::any data)
-        : Data(std::move(data)), owner_(&owner), caption_(std::move(caption)), subItems_(std::move(subItems)) {}
+        : Data(std::move(data)), owner_(&owner), caption_(std::move(caption)),
+          subItems_(std::move(subItems)) {}
     ListItem(const ListItem&) = delete;
     ListItem& operator=(const ListItem&) = delete;
 

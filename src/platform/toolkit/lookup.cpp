@@ -9,22 +9,27 @@ namespace orvex::toolkit {
 
 namespace {
 
-// The control a caption names when it is written on `holder`, or null when the holder's caption names nothing.
+// The control a caption names when it is written on `holder`, or null when the holder's caption names
+// nothing.
 Control* namedByCaption(Control* holder) {
     switch (holder->Kind()) {
-    case ControlKind::Label: return static_cast<Label*>(holder)->LabelledControl();
+    case ControlKind::Label:
+        return static_cast<Label*>(holder)->LabelledControl();
     case ControlKind::Button:
     case ControlKind::CheckBox:
     case ControlKind::LinkLabel: // a link is written on itself, like a button
-    case ControlKind::GroupBox: return holder;
-    default: return nullptr;
+    case ControlKind::GroupBox:
+        return holder;
+    default:
+        return nullptr;
     }
 }
 
 // Captions of the groups around a control, innermost first.
 std::vector<std::string> groupCaptions(const Control& control) {
     std::vector<std::string> captions;
-    for (GroupBox* g = control.Parent(); g != nullptr; g = g->Parent()) captions.push_back(g->Caption());
+    for (GroupBox* g = control.Parent(); g != nullptr; g = g->Parent())
+        captions.push_back(g->Caption());
     return captions;
 }
 
@@ -70,11 +75,13 @@ Control* findControl(const Form& form, const std::string& ref, std::string* why)
     for (Control* c : controls)
         if (c->Caption() == ref) addUnique(matches, namedByCaption(c));
     if (matches.empty()) {
-        for (std::size_t slash = ref.find('/'); slash != std::string::npos; slash = ref.find('/', slash + 1)) {
+        for (std::size_t slash = ref.find('/'); slash != std::string::npos;
+             slash = ref.find('/', slash + 1)) {
             const std::string path = ref.substr(0, slash);
             const std::string caption = ref.substr(slash + 1);
             for (Control* c : controls)
-                if (c->Caption() == caption && groupPathMatches(*c, path)) addUnique(matches, namedByCaption(c));
+                if (c->Caption() == caption && groupPathMatches(*c, path))
+                    addUnique(matches, namedByCaption(c));
         }
     }
     if (matches.size() == 1) return matches.front();

@@ -1,7 +1,8 @@
 #pragma once
 // Finding controls, rows and nodes the way a person (or a gesture script) names them, shared by the front
 // ends and the tests:
-// - a control by its name ("nombreModelo"), by the caption of its button, check box or group, or by the caption
+// - a control by its name ("nombreModelo"), by the caption of its button, check box or group, or by the
+// caption
 //   of a label (which names its FocusControl, else the next control in tab order);
 // - a repeated caption qualified by the caption of its group: "Resolución:/Tipo:" (nested groups may be
 //   chained, outermost first: "Outer/Inner/Tipo:").
@@ -27,8 +28,7 @@ Control* findControl(const Form& form, const std::string& ref, std::string* why 
 Control& requireControl(const Form& form, const std::string& ref);
 
 // The control named by ref, which must be of type T (e.g. Edit, which Memo also is).
-template <class T>
-T& requireControlAs(const Form& form, const std::string& ref, const char* what) {
+template <class T> T& requireControlAs(const Form& form, const std::string& ref, const char* what) {
     Control& control = requireControl(form, ref);
     if (auto* typed = dynamic_cast<T*>(&control)) return *typed;
     throw GestureRefused("\"" + ref + "\" is a " + kindName(control.Kind()) + ", not " + what);

@@ -23,9 +23,9 @@ bool DatePicker::Pick(const Date& date) {
 
 const std::vector<NamedColor>& standardColors() {
     static const std::vector<NamedColor> colors = {
-        {"Default", kDefaultColor}, {"Black", 0x000000},  {"Maroon", 0x000080}, {"Green", 0x008000},
-        {"Olive", 0x008080},        {"Navy", 0x800000},   {"Purple", 0x800080}, {"Teal", 0x808000},
-        {"Gray", 0x808080},         {"Silver", 0xC0C0C0}, {"Red", 0x0000FF},    {"Lime", 0x00FF00},
+        {"Default", kDefaultColor}, {"Black", 0x000000},  {"Maroon", 0x000080},  {"Green", 0x008000},
+        {"Olive", 0x008080},        {"Navy", 0x800000},   {"Purple", 0x800080},  {"Teal", 0x808000},
+        {"Gray", 0x808080},         {"Silver", 0xC0C0C0}, {"Red", 0x0000FF},     {"Lime", 0x00FF00},
         {"Yellow", 0x00FFFF},       {"Blue", 0xFF0000},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00},
         {"White", 0xFFFFFF}};
     return colors;
@@ -49,7 +49,8 @@ std::optional<int> parseColor(const std::string& text) {
     return std::nullopt;
 }
 
-ColorBox::ColorBox(Form& owner, std::string name, GroupBox* parent) : Control(owner, std::move(name), {}, parent) {}
+ColorBox::ColorBox(Form& owner, std::string name, GroupBox* parent)
+    : Control(owner, std::move(name), {}, parent) {}
 
 std::vector<std::string> ColorBox::ItemNames() const {
     std::vector<std::string> names;

@@ -80,6 +80,7 @@ public:
 };
 
 // Asks the driver for a date outside any form.
-std::optional<Date> PickDate(const std::optional<Date>& initial, const std::string& title = "Seleccionar Fecha");
+std::optional<Date> PickDate(const std::optional<Date>& initial,
+                             const std::string& title = "Seleccionar Fecha");
 
 } // namespace orvex::toolkit

@@ -36,7 +36,8 @@ MenuItem* PopupMenu::FindItem(const std::string& nameOrCaption) const {
     for (const auto& item : items_)
         if (!item->Name().empty() && item->Name() == nameOrCaption) return item.get();
     for (const auto& item : items_)
-        if (item->Caption() == nameOrCaption || stripAccessKeys(item->Caption()) == nameOrCaption) return item.get();
+        if (item->Caption() == nameOrCaption || stripAccessKeys(item->Caption()) == nameOrCaption)
+            return item.get();
     return nullptr;
 }
 

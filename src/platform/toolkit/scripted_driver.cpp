@@ -79,14 +79,16 @@ ScriptedDriver& ScriptedDriver::dblClick(const std::string& control, const std::
 }
 
 ScriptedDriver& ScriptedDriver::node(const std::string& control, std::vector<std::string> path) {
-    return then([control, path = std::move(path)](Form& f) { selectNode(f, control, path); }, "node " + control);
+    return then([control, path = std::move(path)](Form& f) { selectNode(f, control, path); },
+                "node " + control);
 }
 
 ScriptedDriver& ScriptedDriver::edit(const std::string& text) {
     return then([=](Form& f) { editInPlace(f, text); }, "edit");
 }
 
-ScriptedDriver& ScriptedDriver::cell(const std::string& control, const std::string& rowRef, const std::string& text) {
+ScriptedDriver& ScriptedDriver::cell(const std::string& control, const std::string& rowRef,
+                                     const std::string& text) {
     return then([=](Form& f) { setCell(f, control, rowRef, text); }, "cell " + control);
 }
 
@@ -138,11 +140,19 @@ void ScriptedDriver::actOnTop(const Action& action) {
 
 void ScriptedDriver::play(Step& step) {
     switch (step.kind) {
-    case StepKind::Action: actOnTop(step.action); return;
-    case StepKind::Answer: pendingAnswer_ = step.text; return;
+    case StepKind::Action:
+        actOnTop(step.action);
+        return;
+    case StepKind::Answer:
+        pendingAnswer_ = step.text;
+        return;
     case StepKind::PopupChoice:
-    case StepKind::PopupNone: refusals_.push_back("no popup menu is shown"); return;
-    case StepKind::PickFile: refusals_.push_back("no file chooser is open"); return;
+    case StepKind::PopupNone:
+        refusals_.push_back("no popup menu is shown");
+        return;
+    case StepKind::PickFile:
+        refusals_.push_back("no file chooser is open");
+        return;
     case StepKind::PickDate:
         actOnTop([&step](Form& top) { pickDateOnForm(top, step.date); });
         return;
@@ -173,15 +183,16 @@ MsgDlgBtn ScriptedDriver::messageBox(const MessageBoxRequest& request) {
     MsgDlgBtn pressed = fallback;
     if (answer) {
         std::optional<MsgDlgBtn> named = buttonFromCaption(*answer);
-        const bool offered = named && *named != MsgDlgBtn::Help &&
-                             std::find(request.buttons.begin(), request.buttons.end(), *named) != request.buttons.end();
+        const bool offered =
+            named && *named != MsgDlgBtn::Help &&
+            std::find(request.buttons.begin(), request.buttons.end(), *named) != request.buttons.end();
         if (offered)
             pressed = *named;
         else
             refusals_.push_back("the message box \"" + request.text + "\" has no button \"" + *answer + "\"");
     }
-    messageBoxes_.push_back(
-        {request.title, request.text, request.type, request.buttons, buttonCaption(pressed), resultOf(pressed)});
+    messageBoxes_.push_back({request.title, request.text, request.type, request.buttons,
+                             buttonCaption(pressed), resultOf(pressed)});
     return pressed;
 }
 

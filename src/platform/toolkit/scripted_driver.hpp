@@ -2,7 +2,8 @@
 // A driver for tests: plays a queue of steps in order.
 // - Action steps act on the dialog on top (then(), or the gesture helpers type/click/tick/choose/key/...).
 // - answer() gives the button for the next message box; a message box without one gets its default button.
-// - popup()/popupNone() answer the popup menu shown by the step just before; pickDate()/pickFile()/cancelPick()
+// - popup()/popupNone() answer the popup menu shown by the step just before;
+// pickDate()/pickFile()/cancelPick()
 //   answer the date picker or file chooser opened by the step just before (a date-picker form on top is
 //   answered through its DatePicker control, cancelPick closes it).
 // - duringProcessMessages() steps are delivered, one per call, when the system processes pending input.

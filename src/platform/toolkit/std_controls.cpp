@@ -18,7 +18,8 @@ bool usable(const Control& control) {
 GroupBox::GroupBox(Form& owner, std::string name, std::string caption, GroupBox* parent)
     : Control(owner, std::move(name), std::move(caption), parent) {}
 
-Label::Label(Form& owner, std::string caption, GroupBox* parent) : Control(owner, {}, std::move(caption), parent) {}
+Label::Label(Form& owner, std::string caption, GroupBox* parent)
+    : Control(owner, {}, std::move(caption), parent) {}
 
 Control* Label::LabelledControl() const {
     if (focusControl_ != nullptr) return focusControl_;
@@ -96,18 +97,25 @@ bool CheckBox::Check(bool checked) {
     return true;
 }
 
-ComboBox::ComboBox(Form& owner, std::string name, GroupBox* parent) : Control(owner, std::move(name), {}, parent) {}
+ComboBox::ComboBox(Form& owner, std::string name, GroupBox* parent)
+    : Control(owner, std::move(name), {}, parent) {}
 
-void ComboBox::AddItem(std::string text, std::any data) { items_.push_back({std::move(text), std::move(data)}); }
+void ComboBox::AddItem(std::string text, std::any data) {
+    items_.push_back({std::move(text), std::move(data)});
+}
 
 void ComboBox::Clear() {
     items_.clear();
     itemIndex_ = -1;
 }
 
-const std::string& ComboBox::ItemText(int index) const { return items_.at(static_cast<std::size_t>(index)).text; }
+const std::string& ComboBox::ItemText(int index) const {
+    return items_.at(static_cast<std::size_t>(index)).text;
+}
 
-const std::any& ComboBox::ItemData(int index) const { return items_.at(static_cast<std::size_t>(index)).data; }
+const std::any& ComboBox::ItemData(int index) const {
+    return items_.at(static_cast<std::size_t>(index)).data;
+}
 
 int ComboBox::IndexOf(const std::string& text) const {
     for (std::size_t i = 0; i < items_.size(); ++i)
@@ -115,9 +123,13 @@ int ComboBox::IndexOf(const std::string& text) const {
     return -1;
 }
 
-void ComboBox::SetItemIndex(int index) { itemIndex_ = (index >= 0 && index < Count()) ? index : -1; }
+void ComboBox::SetItemIndex(int index) {
+    itemIndex_ = (index >= 0 && index < Count()) ? index : -1;
+}
 
-std::string ComboBox::Text() const { return itemIndex_ >= 0 ? items_[static_cast<std::size_t>(itemIndex_)].text : ""; }
+std::string ComboBox::Text() const {
+    return itemIndex_ >= 0 ? items_[static_cast<std::size_t>(itemIndex_)].text : "";
+}
 
 const std::any* ComboBox::SelectedData() const {
     return itemIndex_ >= 0 ? &items_[static_cast<std::size_t>(itemIndex_)].data : nullptr;
@@ -133,8 +145,6 @@ bool ComboBox::Select(int index) {
     }
     return true;
 }
-
-
 
 bool ComboBox::Choose(const std::string& textOrNumber) {
     int index = IndexOf(textOrNumber);

@@ -19,8 +19,7 @@ public:
     GroupBox(Form& owner, std::string name, std::string caption, GroupBox* parent = nullptr);
     ControlKind Kind() const override { return ControlKind::GroupBox; }
     // Creates a control of the form inside this group.
-    template <class T, class... Args>
-    T& Add(Args&&... args) {
+    template <class T, class... Args> T& Add(Args&&... args) {
         return Owner().template Add<T>(std::forward<Args>(args)..., this);
     }
 
@@ -58,8 +57,8 @@ public:
     ModalResult GetModalResult() const { return modalResult_; }
     void SetModalResult(ModalResult result) { modalResult_ = result; }
 
-    // A person's press. Refused (false, nothing happens) when the button is disabled or hidden, or its form is
-    // disabled.
+    // A person's press. Refused (false, nothing happens) when the button is disabled or hidden, or its form
+    // is disabled.
     bool Click();
 
     std::function<void(Button&)> OnClick;
@@ -151,8 +150,8 @@ public:
     std::string Text() const;
     const std::any* SelectedData() const;
 
-    // A person's choice of an item (0-based): runs OnChange, also when it was already selected. Refused (false)
-    // when the index is out of range or the list is disabled or hidden.
+    // A person's choice of an item (0-based): runs OnChange, also when it was already selected. Refused
+    // (false) when the index is out of range or the list is disabled or hidden.
     bool Select(int index);
     // Chooses by exact item text, else by 1-based number (items like "1" are matched by text first).
     bool Choose(const std::string& textOrNumber);

@@ -10,7 +10,8 @@ namespace {
 
 void collectDepthFirst(TreeNode* node, std::vector<TreeNode*>& out) {
     out.push_back(node);
-    for (TreeNode* child : node->Children()) collectDepthFirst(child, out);
+    for (TreeNode* child : node->Children())
+        collectDepthFirst(child, out);
 }
 
 // "Text#3" -> ("Text", 3); anything else -> (whole, 0).
@@ -38,7 +39,8 @@ TreeNode* findAmong(const std::vector<TreeNode*>& siblings, const std::string& s
 } // namespace
 
 void TreeNode::MakeVisible() {
-    for (TreeNode* p = parent_; p != nullptr; p = p->parent_) p->expanded_ = true;
+    for (TreeNode* p = parent_; p != nullptr; p = p->parent_)
+        p->expanded_ = true;
 }
 
 TreeNode& TreeNode::AddChild(std::string text, std::any data) {
@@ -48,7 +50,8 @@ TreeNode& TreeNode::AddChild(std::string text, std::any data) {
 
 std::vector<TreeNode*> TreeNode::Children() const {
     std::vector<TreeNode*> list;
-    for (const auto& c : children_) list.push_back(c.get());
+    for (const auto& c : children_)
+        list.push_back(c.get());
     return list;
 }
 
@@ -61,20 +64,25 @@ int TreeNode::Index() const {
 
 int TreeNode::Level() const {
     int level = 0;
-    for (TreeNode* p = parent_; p != nullptr; p = p->parent_) ++level;
+    for (TreeNode* p = parent_; p != nullptr; p = p->parent_)
+        ++level;
     return level;
 }
 
-bool TreeNode::Selected() const { return owner_->Selected() == this; }
+bool TreeNode::Selected() const {
+    return owner_->Selected() == this;
+}
 
 std::vector<std::string> TreeNode::Path() const {
     std::vector<std::string> path;
-    for (const TreeNode* n = this; n != nullptr; n = n->parent_) path.push_back(n->text_);
+    for (const TreeNode* n = this; n != nullptr; n = n->parent_)
+        path.push_back(n->text_);
     std::reverse(path.begin(), path.end());
     return path;
 }
 
-TreeView::TreeView(Form& owner, std::string name, GroupBox* parent) : Control(owner, std::move(name), {}, parent) {}
+TreeView::TreeView(Form& owner, std::string name, GroupBox* parent)
+    : Control(owner, std::move(name), {}, parent) {}
 
 TreeNode& TreeView::AddTop(std::string text, std::any data) {
     top_.push_back(std::make_unique<TreeNode>(*this, nullptr, std::move(text), std::move(data)));
@@ -83,13 +91,15 @@ TreeNode& TreeView::AddTop(std::string text, std::any data) {
 
 std::vector<TreeNode*> TreeView::TopNodes() const {
     std::vector<TreeNode*> list;
-    for (const auto& n : top_) list.push_back(n.get());
+    for (const auto& n : top_)
+        list.push_back(n.get());
     return list;
 }
 
 std::vector<TreeNode*> TreeView::AllNodes() const {
     std::vector<TreeNode*> out;
-    for (const auto& n : top_) collectDepthFirst(n.get(), out);
+    for (const auto& n : top_)
+        collectDepthFirst(n.get(), out);
     return out;
 }
 
@@ -105,7 +115,8 @@ void TreeView::forget(const TreeNode& node) {
         editing_ = nullptr;
         editText_.clear();
     }
-    for (const auto& child : node.children_) forget(*child);
+    for (const auto& child : node.children_)
+        forget(*child);
 }
 
 void TreeView::DeleteNode(TreeNode& node) {
@@ -125,7 +136,9 @@ void TreeView::Clear() {
     top_.clear();
 }
 
-bool TreeView::usable() const { return IsShowing() && IsEnabledInContext() && Owner().Enabled(); }
+bool TreeView::usable() const {
+    return IsShowing() && IsEnabledInContext() && Owner().Enabled();
+}
 
 bool TreeView::Select(TreeNode& node) {
     if (!usable() || !Contains(&node)) return false;
@@ -194,7 +207,9 @@ void TreeView::EndEdit(bool accept) {
     if (Contains(node)) node->SetText(std::move(text)); // the handler may have removed the node
 }
 
-void TreeView::focusLost() { EndEdit(true); }
+void TreeView::focusLost() {
+    EndEdit(true);
+}
 
 void TreeView::paint() {
     if (OnDrawNode) {

@@ -90,8 +90,8 @@ public:
     TreeNode* EditingNode() const { return editing_; }
     const std::string& EditText() const { return editText_; }
     void SetEditText(std::string text) { editText_ = std::move(text); }
-    // accept: OnEdited may change the text, which then becomes the node's text (unless the handler removed the
-    // node); otherwise OnCancelEdit.
+    // accept: OnEdited may change the text, which then becomes the node's text (unless the handler removed
+    // the node); otherwise OnCancelEdit.
     void EndEdit(bool accept);
 
     // The node at the end of a path of texts from the top level; "TEXT#N" is the N-th sibling with that text.

@@ -6,7 +6,8 @@
 
 namespace orvex::toolkit {
 
-ValueGrid::ValueGrid(Form& owner, std::string name, GroupBox* parent) : Control(owner, std::move(name), {}, parent) {}
+ValueGrid::ValueGrid(Form& owner, std::string name, GroupBox* parent)
+    : Control(owner, std::move(name), {}, parent) {}
 
 void ValueGrid::SetTitles(std::string keyTitle, std::string valueTitle) {
     keyTitle_ = std::move(keyTitle);
@@ -48,7 +49,8 @@ bool ValueGrid::usable(std::string* why) const {
 bool ValueGrid::SelectRow(int index, std::string* why) {
     if (!usable(why)) return false;
     if (index < 0 || index >= RowCount()) {
-        if (why != nullptr) *why = "no row " + std::to_string(index + 1) + " in \"" + displayName(*this) + "\"";
+        if (why != nullptr)
+            *why = "no row " + std::to_string(index + 1) + " in \"" + displayName(*this) + "\"";
         return false;
     }
     Form::InputScope scope(Owner());
@@ -66,7 +68,8 @@ bool ValueGrid::SelectRow(int index, std::string* why) {
 bool ValueGrid::SetCell(int index, const std::string& text, std::string* why) {
     if (!SelectRow(index, why)) return false;
     const ValueRow& row = rows_[static_cast<std::size_t>(index)];
-    const std::string where = "row " + std::to_string(index + 1) + " (" + row.key + ") of \"" + displayName(*this) + "\"";
+    const std::string where =
+        "row " + std::to_string(index + 1) + " (" + row.key + ") of \"" + displayName(*this) + "\"";
     if (readOnly_) {
         if (why != nullptr) *why = "\"" + displayName(*this) + "\" is read-only";
         return false;
@@ -99,7 +102,8 @@ bool ValueGrid::PressEllipsis(int index, std::string* why) {
     if (!SelectRow(index, why)) return false;
     if (!rows_[static_cast<std::size_t>(index)].ellipsis) {
         if (why != nullptr)
-            *why = "row " + std::to_string(index + 1) + " of \"" + displayName(*this) + "\" has no ellipsis button";
+            *why = "row " + std::to_string(index + 1) + " of \"" + displayName(*this) +
+                   "\" has no ellipsis button";
         return false;
     }
     Form::InputScope scope(Owner());

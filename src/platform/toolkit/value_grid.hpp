@@ -58,10 +58,10 @@ public:
     // A person's click on a row: selects it and runs OnSelectRow when it changed.
     bool SelectRow(int index, std::string* why = nullptr);
 
-    // A person setting a row's value: typed into an editable row, or chosen from the row's pick list (then the
-    // text must be one of its items). The row is selected first. OnValidate may change the text or refuse it
-    // (false: the old value stays); an accepted value is stored and OnChange runs. Refused (false, with the
-    // reason in *why) when the grid or row is read-only, the text is not in the pick list, or the grid is
+    // A person setting a row's value: typed into an editable row, or chosen from the row's pick list (then
+    // the text must be one of its items). The row is selected first. OnValidate may change the text or refuse
+    // it (false: the old value stays); an accepted value is stored and OnChange runs. Refused (false, with
+    // the reason in *why) when the grid or row is read-only, the text is not in the pick list, or the grid is
     // disabled or hidden.
     bool SetCell(int index, const std::string& text, std::string* why = nullptr);
     // A person pressing the row's ellipsis button: selects the row, then OnEllipsis.

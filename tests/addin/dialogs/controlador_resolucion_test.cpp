@@ -1,7 +1,7 @@
 // What the resolution dialogs ask of the add-in: help through the registered server, and the enabling check
 // for "Crear Objeto" on the running space.
-#include "addin/controller/registro.hpp"
 #include "addin/addin_harness.hpp"
+#include "addin/controller/registro.hpp"
 #include "dialogs/analysis/crear_enlace.hpp"
 #include "model/modelo.hpp"
 #include "platform/help/help_viewer.hpp"

@@ -1,10 +1,10 @@
 // The panel's events through the communicator's connection point, the event sink and the panel popups.
-#include "addin/controller/registro.hpp"
-#include "dialogs/model/detalles_clase.hpp"
 #include "addin/addin_harness.hpp"
-#include "model/modelo.hpp"
+#include "addin/controller/registro.hpp"
 #include "addin/panel/event_sink.hpp"
+#include "dialogs/model/detalles_clase.hpp"
 #include "interfaces/panel.hpp"
+#include "model/modelo.hpp"
 #include "platform/help/help_viewer.hpp"
 #include "platform/toolkit/lookup.hpp"
 #include "platform/toolkit/std_controls.hpp"

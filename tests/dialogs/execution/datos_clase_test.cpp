@@ -1,8 +1,8 @@
 // The attribute editor and its date picker, on a running space of a small model: the rows and the editor of
 // each type, the date and file buttons in both locales, renaming, and the actions Guardar records.
-#include "dialogs/model/controlador_prueba.hpp"
 #include "dialogs/execution/datos_clase.hpp"
 #include "dialogs/execution/tomador_calendario.hpp"
+#include "dialogs/model/controlador_prueba.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
 #include "platform/toolkit/scripted_driver.hpp"

@@ -1,7 +1,7 @@
 // The execution options dialog: the options as they are, the colour box's entries, Guardar storing both
 // options (and the fixed ones), Cancelar storing nothing.
-#include "dialogs/model/controlador_prueba.hpp"
 #include "dialogs/execution/opciones_ejecucion.hpp"
+#include "dialogs/model/controlador_prueba.hpp"
 #include "model/unit.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
 

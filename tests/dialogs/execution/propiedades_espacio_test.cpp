@@ -1,7 +1,7 @@
 // The space properties dialog alone: its layout, what the fill operations show, and "Nuevo..." with a
 // diagram maker that fails or is missing.
-#include "dialogs/model/controlador_prueba.hpp"
 #include "dialogs/execution/propiedades_espacio.hpp"
+#include "dialogs/model/controlador_prueba.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
 
 #include <gtest/gtest.h>

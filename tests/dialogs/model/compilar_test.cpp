@@ -1,14 +1,14 @@
 // The compile dialog as a person uses it: the name enables Compilar, Enter and Escape, cancelling during a
 // compilation, help, and the recompilation that opens with the model's name.
-#include <gtest/gtest.h>
-
-#include "messages/resource_strings.hpp"
 #include "controlador_prueba.hpp"
 #include "dialogs/model/compilar.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
+#include "messages/resource_strings.hpp"
 #include "platform/toolkit/application.hpp"
 #include "platform/toolkit/gestures.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -105,8 +105,7 @@ TEST_F(TCompilarTest, ATakenNameLeavesTheDialogOpenUntilTheNameIsEditedAgain) {
         .click("Compilar");
     EXPECT_EQ(dlg.ShowModal(), ModalResult::Ok);
     EXPECT_EQ(trasRechazo, "disabled");
-    EXPECT_EQ(ctl.compilaciones,
-              (std::vector<Compilacion>{{"Ventas", "Otro", 7}, {"Ventas", "Otro2", 7}}));
+    EXPECT_EQ(ctl.compilaciones, (std::vector<Compilacion>{{"Ventas", "Otro", 7}, {"Ventas", "Otro2", 7}}));
 }
 
 TEST_F(TCompilarTest, EscapeActsAsCancelarAndAborts) {
@@ -148,9 +147,7 @@ TEST_F(TCompilarTest, TabSkipsThePathAndTheDisabledButton) {
 
 TEST_F(TCompilarTest, EnterWithFocusOnAyudaStillCompiles) {
     compilarCierra();
-    driver.type("nombreModelo", "M")
-        .then([&](Form&) { dlg.Ayuda.SetFocus(); })
-        .key(KeyCode::Enter);
+    driver.type("nombreModelo", "M").then([&](Form&) { dlg.Ayuda.SetFocus(); }).key(KeyCode::Enter);
     EXPECT_EQ(dlg.ShowModal(), ModalResult::Ok);
     EXPECT_EQ(ctl.compilaciones.size(), 1u);
     EXPECT_TRUE(ctl.ayudas.empty());
@@ -189,11 +186,12 @@ TEST_F(TCompilarTest, CaptionsComeFromTheInstalledLanguageModule) {
 
 TEST_F(TCompilarTest, OpenDialogsReadTheirTextsAgainAfterALanguageModuleIsLoaded) {
     std::string durante;
-    driver.then([&](Form& f) {
-              messages::installOverrides({{"TCompilar_Cancelar", "Cancel"}});
-              dialogs::releerTextosFormulariosAbiertos();
-              durante = f.Caption() + "|" + dlg.Cancelar.Caption();
-          })
+    driver
+        .then([&](Form& f) {
+            messages::installOverrides({{"TCompilar_Cancelar", "Cancel"}});
+            dialogs::releerTextosFormulariosAbiertos();
+            durante = f.Caption() + "|" + dlg.Cancelar.Caption();
+        })
         .click("Cancel");
     EXPECT_EQ(dlg.ShowModal(), ModalResult::Cancel);
     EXPECT_EQ(durante, "Compilar Paquete|Cancel");

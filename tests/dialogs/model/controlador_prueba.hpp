@@ -1,12 +1,12 @@
 #pragma once
 // A controller stand-in for the dialog tests: records what the dialogs ask of it and, for Compilar, runs
 // whatever the test says the compilation does.
+#include "dialogs/model/controlador_dialogos.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "dialogs/model/controlador_dialogos.hpp"
 
 namespace orvex::test {
 

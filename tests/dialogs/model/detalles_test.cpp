@@ -1,12 +1,12 @@
 // The read-only class and enumeration properties dialogs: their layout, what the fill functions show, and
 // how they close.
-#include <gtest/gtest.h>
-
-#include "messages/resource_strings.hpp"
 #include "controlador_prueba.hpp"
 #include "dialogs/model/detalles_clase.hpp"
 #include "dialogs/model/detalles_enum.hpp"
+#include "messages/resource_strings.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,7 +20,8 @@ using Filas = std::vector<std::pair<std::string, std::string>>;
 
 Filas filas(const toolkit::ValueGrid& g) {
     Filas out;
-    for (const auto& r : g.Rows()) out.emplace_back(r.key, r.value);
+    for (const auto& r : g.Rows())
+        out.emplace_back(r.key, r.value);
     return out;
 }
 
@@ -41,7 +42,8 @@ TEST_F(DetallesTest, ClassDialogLayout) {
     EXPECT_EQ(dlg.lblUbicacion.Caption(), "Ubicación:");
     EXPECT_EQ(dlg.Caracteristicas.KeyTitle(), "Caracterísiticas Especiales:");
     EXPECT_EQ(dlg.Caracteristicas.ValueTitle(), "Valor:");
-    EXPECT_EQ(filas(dlg.Caracteristicas), (Filas{{"Abstracta", "No"}, {"Asociativa", "No"}, {"Enumerador", "No"}}));
+    EXPECT_EQ(filas(dlg.Caracteristicas),
+              (Filas{{"Abstracta", "No"}, {"Asociativa", "No"}, {"Enumerador", "No"}}));
     EXPECT_EQ(dlg.grpHerencias.Caption(), "Herencias");
     EXPECT_FALSE(dlg.grpHerencias.Enabled());
     EXPECT_FALSE(dlg.superclases.IsEnabledInContext());
@@ -77,7 +79,8 @@ TEST_F(DetallesTest, ClassDialogShowsWhatTheControllerFills) {
 
     EXPECT_EQ(dlg.NombreClase.Text(), "Linea");
     EXPECT_EQ(dlg.Ubicacion.Text(), "Modelo\\Ventas\\");
-    EXPECT_EQ(filas(dlg.Caracteristicas), (Filas{{"Abstracta", "No"}, {"Asociativa", "Si"}, {"Enumerador", "No"}}));
+    EXPECT_EQ(filas(dlg.Caracteristicas),
+              (Filas{{"Abstracta", "No"}, {"Asociativa", "Si"}, {"Enumerador", "No"}}));
     EXPECT_EQ(dlg.superclases.Text(), "Base,Otra");
     EXPECT_EQ(dlg.subclases.Text(), "");
     EXPECT_EQ(filas(dlg.atributos), (Filas{{"cantidad", "int"}, {"color", "<Enum> Color"}}));
@@ -120,12 +123,14 @@ TEST_F(DetallesTest, EnumDialogLayoutAndFill) {
     dlg.AsignarNombre("Color");
     dlg.AsignarUbicacion("Modelo\\");
     dlg.AsignarEnumerador(true);
-    for (const char* v : {"Rojo", "Verde", "Azul"}) dlg.AgregarValor(v);
+    for (const char* v : {"Rojo", "Verde", "Azul"})
+        dlg.AgregarValor(v);
     EXPECT_EQ(dlg.NombreClase.Text(), "Color");
     EXPECT_EQ(dlg.Ubicacion.Text(), "Modelo\\");
     EXPECT_EQ(filas(dlg.Caracteristicas), (Filas{{"Enumerador", "Si"}}));
     std::vector<std::string> valores;
-    for (const auto* item : dlg.Atributos.Items()) valores.push_back(item->Caption());
+    for (const auto* item : dlg.Atributos.Items())
+        valores.push_back(item->Caption());
     EXPECT_EQ(valores, (std::vector<std::string>{"Rojo", "Verde", "Azul"}));
 }
 
@@ -133,8 +138,12 @@ TEST_F(DetallesTest, EnumDialogEnterAndEscapeBothCloseAndTabMoves) {
     for (const KeyCode tecla : {KeyCode::Enter, KeyCode::Escape}) {
         dialogs::TDetallesEnum dlg(ctl);
         Form* tras = nullptr;
-        driver.then([&](Form& f) { dlg.ayuda.SetFocus();
-            tras = &f; }).key(tecla);
+        driver
+            .then([&](Form& f) {
+                dlg.ayuda.SetFocus();
+                tras = &f;
+            })
+            .key(tecla);
         EXPECT_EQ(dlg.ShowModal(), ModalResult::Cancel);
         EXPECT_TRUE(ctl.ayudas.empty()); // Enter with the focus on Ayuda still closes
         EXPECT_EQ(tras, &dlg);
@@ -154,10 +163,12 @@ TEST_F(DetallesTest, EnumDialogEnterAndEscapeBothCloseAndTabMoves) {
 TEST_F(DetallesTest, ALanguageModuleRenamesTheCharacteristicsAndKeepsTheirValues) {
     dialogs::TDetallesClase dlg(ctl);
     dlg.AsignarCaracteristica(dialogs::TDetallesClase::kAbstracta, true);
-    messages::installOverrides({{"TDetallesClase_Abstracta", "Abstract"}, {"Si", "Yes"}, {"TDetallesClase_No", "No!"}});
+    messages::installOverrides(
+        {{"TDetallesClase_Abstracta", "Abstract"}, {"Si", "Yes"}, {"TDetallesClase_No", "No!"}});
     dlg.leerTextos();
     messages::clearOverrides();
-    EXPECT_EQ(filas(dlg.Caracteristicas), (Filas{{"Abstract", "Yes"}, {"Asociativa", "No!"}, {"Enumerador", "No!"}}));
+    EXPECT_EQ(filas(dlg.Caracteristicas),
+              (Filas{{"Abstract", "Yes"}, {"Asociativa", "No!"}, {"Enumerador", "No!"}}));
 }
 
 } // namespace

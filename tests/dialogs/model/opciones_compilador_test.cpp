@@ -1,12 +1,12 @@
 // The compiler options dialog: shows the options as they are, stores every field on Guardar, nothing on
 // Cancelar.
-#include <gtest/gtest.h>
-
 #include "controlador_prueba.hpp"
 #include "dialogs/model/opciones_compilador.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,15 +20,18 @@ const std::vector<std::string> kMultiplicidades = {"0..1", "1", "0..*", "1..*"};
 
 std::vector<std::string> textos(const toolkit::ComboBox& c) {
     std::vector<std::string> out;
-    for (const auto& item : c.Items()) out.push_back(item.text);
+    for (const auto& item : c.Items())
+        out.push_back(item.text);
     return out;
 }
 
 bool iguales(const model::Opciones_compilador& a, const model::Opciones_compilador& b) {
     return a.asoc_sin_nombre == b.asoc_sin_nombre && a.elementos_Desconocidos == b.elementos_Desconocidos &&
-           a.elementos_internos_Clase == b.elementos_internos_Clase && a.Estereotipo_Enum == b.Estereotipo_Enum &&
-           a.estereotipos_Desconocidos == b.estereotipos_Desconocidos && a.multi_faltante == b.multi_faltante &&
-           a.multi_pre == b.multi_pre && a.relaciones_Desconocidas == b.relaciones_Desconocidas &&
+           a.elementos_internos_Clase == b.elementos_internos_Clase &&
+           a.Estereotipo_Enum == b.Estereotipo_Enum &&
+           a.estereotipos_Desconocidos == b.estereotipos_Desconocidos &&
+           a.multi_faltante == b.multi_faltante && a.multi_pre == b.multi_pre &&
+           a.relaciones_Desconocidas == b.relaciones_Desconocidas &&
            a.Navegabilidad_Faltante == b.Navegabilidad_Faltante;
 }
 
@@ -63,8 +66,10 @@ TEST_F(OpcionesCompiladorTest, ShowsTheCurrentOptionsInItsGroups) {
     };
     for (const auto& f : std::vector<Fila>{
              {&dlg.elementos_Desconocidos, "Notificar Elementos Desconocidos", &dlg.OpcionesGenerales, false},
-             {&dlg.estereotipos_Desconocidos, "Notificar Estereotipos Desconocidos", &dlg.OpcionesGenerales, true},
-             {&dlg.elementos_internos_Clase, "Notificar Elementos Internos de Clases ", &dlg.OpcionesClase, true},
+             {&dlg.estereotipos_Desconocidos, "Notificar Estereotipos Desconocidos", &dlg.OpcionesGenerales,
+              true},
+             {&dlg.elementos_internos_Clase, "Notificar Elementos Internos de Clases ", &dlg.OpcionesClase,
+              true},
              {&dlg.relaciones_Desconocidas, "Notificar Relación Desconocida", &dlg.OpcionesRelaciones, true},
              {&dlg.multi_faltante, "Notificar Multiplicidad Faltante", &dlg.OpcionesRelaciones, false},
              {&dlg.asoc_sin_nombre, "Notificar Asociaciones Sin Nombre", &dlg.OpcionesRelaciones, true},
@@ -142,9 +147,7 @@ TEST_F(OpcionesCompiladorTest, CancelarAndEscapeStoreNothingAndReopeningShowsThe
 
 TEST_F(OpcionesCompiladorTest, EnterActsAsGuardarWhateverHasTheFocus) {
     dialogs::Topciones_Compilador dlg(ctl, &opciones, kMultiplicidades);
-    driver.choose("multi_pre", "1")
-        .then([&](Form&) { dlg.Ayuda.SetFocus(); })
-        .key(KeyCode::Enter);
+    driver.choose("multi_pre", "1").then([&](Form&) { dlg.Ayuda.SetFocus(); }).key(KeyCode::Enter);
     EXPECT_EQ(dlg.ShowModal(), ModalResult::Ok);
     EXPECT_EQ(opciones.multi_pre, "1");
     EXPECT_TRUE(ctl.ayudas.empty());

@@ -1,13 +1,13 @@
 // The model properties dialog: its fields, the state texts, the host path of the root package, and the
 // results of Guardar and Cancelar.
-#include <gtest/gtest.h>
-
 #include "controlador_prueba.hpp"
 #include "dialogs/model/propiedades_modelo.hpp"
 #include "model/records.hpp"
 #include "platform/host/repository_builder.hpp"
 #include "platform/toolkit/gestures.hpp"
 #include "platform/toolkit/scripted_driver.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,12 +40,12 @@ TEST_F(PropiedadesModeloTest, FieldsCaptionsAndButtons) {
         const char* valor;
         bool soloLectura;
     };
-    for (const auto& f : std::vector<Fila>{{&dlg.lblNombre, &dlg.Nombre, "Nombre:", "Ventas", false},
-                                          {&dlg.lblEstado, &dlg.Estado, "Estado:", "Compilado", true},
-                                          {&dlg.lblversion, &dlg.version, "Versión Compilación:", "3", true},
-                                          {&dlg.lblvalidado, &dlg.validado, "Validado:", "True", true},
-                                          {&dlg.lblPaqueteRaiz, &dlg.PaqueteRaiz, "Paquete Raíz:", "Raiz\\Ventas\\",
-                                           true}}) {
+    for (const auto& f : std::vector<Fila>{
+             {&dlg.lblNombre, &dlg.Nombre, "Nombre:", "Ventas", false},
+             {&dlg.lblEstado, &dlg.Estado, "Estado:", "Compilado", true},
+             {&dlg.lblversion, &dlg.version, "Versión Compilación:", "3", true},
+             {&dlg.lblvalidado, &dlg.validado, "Validado:", "True", true},
+             {&dlg.lblPaqueteRaiz, &dlg.PaqueteRaiz, "Paquete Raíz:", "Raiz\\Ventas\\", true}}) {
         EXPECT_EQ(f.etiqueta->Caption(), f.caption);
         EXPECT_EQ(f.etiqueta->LabelledControl(), f.campo) << f.caption;
         EXPECT_EQ(f.campo->Text(), f.valor) << f.caption;
@@ -64,10 +64,10 @@ TEST_F(PropiedadesModeloTest, StateTextsByModelState) {
         const char* texto;
     };
     for (const auto& f : std::vector<Fila>{{model::EnError, "Erroneo"},
-                                          {model::Ejecutandose, "En Ejecucion"},
-                                          {model::PendienteEjecucion, "Compilado"},
-                                          {model::Creado, ""},
-                                          {model::Compilandose, ""}}) {
+                                           {model::Ejecutandose, "En Ejecucion"},
+                                           {model::PendienteEjecucion, "Compilado"},
+                                           {model::Creado, ""},
+                                           {model::Compilandose, ""}}) {
         dlg.Asignardetalles(f.estado, "M", "", 1, false);
         EXPECT_EQ(dlg.Estado.Text(), f.texto) << f.estado;
         EXPECT_EQ(dlg.validado.Text(), "False");
@@ -88,7 +88,9 @@ TEST_F(PropiedadesModeloTest, EscapeEndsWithCancel) {
 TEST_F(PropiedadesModeloTest, AnEmptyNameCannotBeSaved) {
     std::string estado;
     driver.type("Nombre", "")
-        .then([&](Form& f) { estado = toolkit::expectState(f, "Guardar", "disabled").ok ? "disabled" : "enabled"; })
+        .then([&](Form& f) {
+            estado = toolkit::expectState(f, "Guardar", "disabled").ok ? "disabled" : "enabled";
+        })
         .key(KeyCode::Enter)
         .type("Nombre", "N")
         .click("Guardar");

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/com/class_factory.hpp"
 #include "platform/com/dispatch.hpp"
 #include "platform/com/error_info.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::com {
 namespace {
@@ -37,7 +37,8 @@ TEST(ClassFactoryTest, UnknownOrFailingClassesReportClearly) {
     EXPECT_EQ(takeErrorInfo()->description, "class not registered: No.Such");
     EXPECT_EQ(f.createInstance(kClsid, out), REGDB_E_CLASSNOTREG);
     clearErrorInfo();
-    f.registerClass("Broken.One", []() -> std::shared_ptr<IUnknown> { throw std::runtime_error("sin memoria"); });
+    f.registerClass("Broken.One",
+                    []() -> std::shared_ptr<IUnknown> { throw std::runtime_error("sin memoria"); });
     f.registerClass("Empty.One", []() -> std::shared_ptr<IUnknown> { return nullptr; });
     EXPECT_EQ(f.createInstance("Broken.One", out), E_FAIL);
     EXPECT_EQ(takeErrorInfo()->description, "cannot create Broken.One: sin memoria");

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/com/connection_point.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::com {
 namespace {
@@ -44,7 +44,8 @@ TEST(ConnectionPoint, AdviseKeepsTheDispatchTheSinkAnswersForTheEventsIid) {
     EXPECT_EQ(cookie, 1u);
     EXPECT_EQ(cp->sinkCount(), 1u);
     Variant result;
-    EXPECT_EQ(cp->raise(3, DispParams::positional({Variant::fromInt(77), Variant::fromInt(5)}), &result), S_OK);
+    EXPECT_EQ(cp->raise(3, DispParams::positional({Variant::fromInt(77), Variant::fromInt(5)}), &result),
+              S_OK);
     ASSERT_EQ(sink->calls.size(), 1u);
     EXPECT_EQ(sink->calls[0].id, 3);
     EXPECT_EQ(sink->calls[0].args[0].asInt(), 5);

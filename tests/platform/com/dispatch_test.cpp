@@ -1,23 +1,24 @@
-#include <gtest/gtest.h>
-
-#include <thread>
-
 #include "platform/com/dispatch.hpp"
 #include "platform/com/error_info.hpp"
 #include "platform/com/guid.hpp"
 #include "platform/com/wide.hpp"
 
+#include <gtest/gtest.h>
+#include <thread>
+
 namespace orvex::com {
 namespace {
 
 TEST(DispParams, PositionalReversesTheDeclarationOrder) {
-    const DispParams p = DispParams::positional({Variant::fromInt(10), Variant::fromString("b"), Variant::fromInt(30)});
+    const DispParams p =
+        DispParams::positional({Variant::fromInt(10), Variant::fromString("b"), Variant::fromInt(30)});
     ASSERT_EQ(p.args.size(), 3u);
     EXPECT_TRUE(p.namedArgs.empty());
     EXPECT_EQ(p.args[0].asInt(), 30);
     EXPECT_EQ(p.args[1].asString(), "b");
     EXPECT_EQ(p.args[2].asInt(), 10);
-    for (DispId k = 0; k < 3; ++k) ASSERT_NE(p.argument(k), nullptr);
+    for (DispId k = 0; k < 3; ++k)
+        ASSERT_NE(p.argument(k), nullptr);
     EXPECT_EQ(p.argument(0)->asInt(), 10);
     EXPECT_EQ(p.argument(1)->asString(), "b");
     EXPECT_EQ(p.argument(2)->asInt(), 30);
@@ -27,8 +28,9 @@ TEST(DispParams, PositionalReversesTheDeclarationOrder) {
 
 TEST(DispParams, NamedArgumentsComeFirstAndResolveByPosition) {
     // Parameters 0 and 1 positional; parameter 3 and 2 named, in that order.
-    const DispParams p = DispParams::withNamed({Variant::fromInt(100), Variant::fromInt(101)},
-                                               {{3, Variant::fromString("tres")}, {2, Variant::fromInt(102)}});
+    const DispParams p =
+        DispParams::withNamed({Variant::fromInt(100), Variant::fromInt(101)},
+                              {{3, Variant::fromString("tres")}, {2, Variant::fromInt(102)}});
     ASSERT_EQ(p.args.size(), 4u);
     EXPECT_EQ(p.namedArgs, (std::vector<DispId>{3, 2}));
     EXPECT_EQ(p.args[0].asString(), "tres");
@@ -64,8 +66,9 @@ TEST(GuidText, ParsesBothFormsAndPrintsCapitals) {
     EXPECT_EQ(g->data1, 0xE68F81BAu);
     EXPECT_EQ(g->data4[0], 0x90);
     EXPECT_EQ(Guid::parse("E68F81BA-E157-4D2A-9044-B9682B7822B0"), g);
-    for (const char* bad : {"", "{E68F81BA-E157-4D2A-9044-B9682B7822B0", "E68F81BA-E157-4D2A-9044-B9682B7822BG",
-                            "E68F81BAE157-4D2A-9044-B9682B7822B00", "{E68F81BA-E157-4D2A-9044-B9682B7822B}"}) {
+    for (const char* bad :
+         {"", "{E68F81BA-E157-4D2A-9044-B9682B7822B0", "E68F81BA-E157-4D2A-9044-B9682B7822BG",
+          "E68F81BAE157-4D2A-9044-B9682B7822B00", "{E68F81BA-E157-4D2A-9044-B9682B7822B}"}) {
         EXPECT_FALSE(Guid::parse(bad)) << bad;
     }
     EXPECT_THROW(Guid::of("nope"), std::logic_error);
@@ -82,8 +85,8 @@ TEST(GuidText, GeneratedGuidsAreVersion4AndDistinct) {
 TEST(WideText, RoundTripsAndReplacesMalformedInput) {
     EXPECT_EQ(toWide("Árbol ñ 𝄞"), u"Árbol ñ 𝄞");
     EXPECT_EQ(fromWide(u"Árbol ñ 𝄞"), "Árbol ñ 𝄞");
-    EXPECT_EQ(toWide("a\xC3"), u"a\uFFFD");           // truncated sequence
-    EXPECT_EQ(toWide("\xC0\xAF"), u"\uFFFD\uFFFD");   // overlong encoding
+    EXPECT_EQ(toWide("a\xC3"), u"a\uFFFD");                                    // truncated sequence
+    EXPECT_EQ(toWide("\xC0\xAF"), u"\uFFFD\uFFFD");                            // overlong encoding
     EXPECT_EQ(fromWide(std::u16string(1, u'\xD800') + u"x"), "\xEF\xBF\xBDx"); // lone surrogate
     EXPECT_EQ(foldCase("ÁRBOL Ñandú ×"), "árbol ñandú ×");
     EXPECT_TRUE(equalsNoCase("Espacio1", "ESPACIO1"));

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "platform/com/registry.hpp"
 #include "support/paths.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
 
 namespace orvex::com {
 namespace {
@@ -18,8 +17,10 @@ std::string slurp(const std::filesystem::path& p) {
 
 void fillRegistration(IRegistry& r) {
     r.writeValue("Orvex_Addin.Orvex\\CLSID", "", "{ABD3AD8D-E76D-4C21-96B1-67709F69F0BF}");
-    r.writeValue("CLSID\\{ABD3AD8D-E76D-4C21-96B1-67709F69F0BF}\\InprocServer32", "", "C:\\v1.2\\Orvex_Addin.dll");
-    r.writeValue("CLSID\\{ABD3AD8D-E76D-4C21-96B1-67709F69F0BF}\\InprocServer32", "ThreadingModel", "Apartment");
+    r.writeValue("CLSID\\{ABD3AD8D-E76D-4C21-96B1-67709F69F0BF}\\InprocServer32", "",
+                 "C:\\v1.2\\Orvex_Addin.dll");
+    r.writeValue("CLSID\\{ABD3AD8D-E76D-4C21-96B1-67709F69F0BF}\\InprocServer32", "ThreadingModel",
+                 "Apartment");
     r.writeValue("CLSID\\{ABD3AD8D-E76D-4C21-96B1-67709F69F0BF}\\ProgID", "", "Orvex_Addin.Orvex");
 }
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/com/dispatch.hpp"
 #include "platform/com/variant.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::com {
 namespace {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/help/help_viewer.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::help {
 namespace {
@@ -27,7 +27,8 @@ TEST(HelpViewer, RecordsEachRequestSplitAtTheFirstDoubleColon) {
 }
 
 TEST(HelpViewer, TargetsAreBuiltAsTheViewerExpectsThem) {
-    EXPECT_EQ(helpTarget("/d/Orvex.chm", "mensajesdecompilación.htm"), "/d/Orvex.chm::/mensajesdecompilación.htm");
+    EXPECT_EQ(helpTarget("/d/Orvex.chm", "mensajesdecompilación.htm"),
+              "/d/Orvex.chm::/mensajesdecompilación.htm");
     EXPECT_EQ(helpTarget("/d/Orvex.chm", "/a.htm"), "/d/Orvex.chm::/a.htm");
     EXPECT_EQ(helpTarget("/d/Orvex.chm", "propiedadesdeclases.htm#Propiedadesdeclase"),
               "/d/Orvex.chm::/propiedadesdeclases.htm#Propiedadesdeclase");

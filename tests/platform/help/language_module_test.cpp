@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-
 #include "platform/help/language_module.hpp"
 #include "support/paths.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
 
 namespace orvex::help {
 namespace {
 
-void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void write(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
 
 TEST(LanguageModulePath, OnlyTheFileNamesExtensionIsReplaced) {
     struct Case {
@@ -19,7 +20,8 @@ TEST(LanguageModulePath, OnlyTheFileNamesExtensionIsReplaced) {
     const Case cases[] = {
         {"/opt/orvex.v1.2/Orvex_Addin.dll", "ENU", "/opt/orvex.v1.2/Orvex_Addin.ENU"},
         {"/opt/orvex.v1.2/Orvex_Addin.dll", "EN", "/opt/orvex.v1.2/Orvex_Addin.EN"},
-        {"C:\\Program Files\\Orvex 1.0\\Orvex_Addin.dll", "ENU", "C:\\Program Files\\Orvex 1.0\\Orvex_Addin.ENU"},
+        {"C:\\Program Files\\Orvex 1.0\\Orvex_Addin.dll", "ENU",
+         "C:\\Program Files\\Orvex 1.0\\Orvex_Addin.ENU"},
         {"/opt/orvex.v1.2/Orvex_Addin", "ENU", ""}, // no extension: the directory's dot is not one
         {"/opt/orvex/Orvex_Addin.dll", "", ""},
         {"Orvex.Addin.dll", "ENU", "Orvex.Addin.ENU"},
@@ -54,8 +56,8 @@ TEST(LanguageModuleLoad, AMissingModuleLoadsNothingAndSaysWhatWasTried) {
     const auto dir = orvex::test::freshTempDir();
     std::string problem;
     EXPECT_FALSE(loadLanguageModule(dir / "Orvex_Addin.dll", "ENU", &problem));
-    EXPECT_EQ(problem, (dir / "Orvex_Addin.ENU").string() + ": not found; " + (dir / "Orvex_Addin.EN").string() +
-                           ": not found");
+    EXPECT_EQ(problem, (dir / "Orvex_Addin.ENU").string() + ": not found; " +
+                           (dir / "Orvex_Addin.EN").string() + ": not found");
     EXPECT_FALSE(loadLanguageModule(dir / "Orvex_Addin", "ENU", &problem));
     EXPECT_EQ(problem, "the module path has no extension");
     EXPECT_FALSE(loadLanguageModule(dir / "Orvex_Addin.dll", "", &problem));
@@ -89,9 +91,12 @@ TEST(LanguageModuleParse, ValuesKeepTheirBlanksAndEscapes) {
     std::string problem;
     auto m = parseLanguageModule(text, &problem);
     ASSERT_TRUE(m) << problem;
-    const std::map<std::string, std::string> expected = {
-        {"HeredaA", " Inherits from "}, {"multi", "first\nsecond\ttab \\ back"}, {"equals", "a=b"}, {"dup", "2"},
-        {"acento", "Compilación"},      {"empty", ""}};
+    const std::map<std::string, std::string> expected = {{"HeredaA", " Inherits from "},
+                                                         {"multi", "first\nsecond\ttab \\ back"},
+                                                         {"equals", "a=b"},
+                                                         {"dup", "2"},
+                                                         {"acento", "Compilación"},
+                                                         {"empty", ""}};
     EXPECT_EQ(m->strings, expected);
 }
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/com/class_factory.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::panelctl {
 namespace {
@@ -19,12 +19,14 @@ public:
         }
         return IDispatch::QueryInterface(iid, out);
     }
-    com::HRESULT Invoke(com::DispId id, const com::DispParams& params, Variant* result, com::ExcepInfo*) override {
+    com::HRESULT Invoke(com::DispId id, const com::DispParams& params, Variant* result,
+                        com::ExcepInfo*) override {
         ids.push_back(id);
         blocks.push_back(params);
         const std::size_t n = params.args.size();
         std::vector<Variant> p(n);
-        for (std::size_t k = 0; k < n; ++k) p[k] = params.args[n - 1 - k];
+        for (std::size_t k = 0; k < n; ++k)
+            p[k] = params.args[n - 1 - k];
         for (std::size_t i = 0; i < params.namedArgs.size(); ++i) {
             p[static_cast<std::size_t>(params.namedArgs[i])] = params.args[i];
         }
@@ -41,7 +43,8 @@ public:
 
 std::vector<std::string> texts(const std::vector<Variant>& v) {
     std::vector<std::string> out;
-    for (const auto& x : v) out.push_back(x.isByRef() ? "byref:" + std::to_string(x.asVariantBool()) : x.asString());
+    for (const auto& x : v)
+        out.push_back(x.isByRef() ? "byref:" + std::to_string(x.asVariantBool()) : x.asString());
     return out;
 }
 
@@ -73,18 +76,31 @@ std::vector<EventCase> eventCases() {
         {"instantiate", [](PanelEvents& e) { return e.instantiateClass(34, 12); }, 3, {"34", "12"}},
         {"start space", [](PanelEvents& e) { return e.startSpace("Espacio1", 12); }, 4, {"Espacio1", "12"}},
         {"recompile", [](PanelEvents& e) { return e.recompileModel(12); }, 5, {"12"}},
-        {"class menu", [](PanelEvents& e) { return e.rightClickClass(34, "Cliente", 5, 6, 12); }, 7,
+        {"class menu",
+         [](PanelEvents& e) { return e.rightClickClass(34, "Cliente", 5, 6, 12); },
+         7,
          {"34", "Cliente", "5", "6", "12"}},
-        {"space menu", [](PanelEvents& e) { return e.rightClickSpace("Espacio1", 5, 6, 12); }, 8,
+        {"space menu",
+         [](PanelEvents& e) { return e.rightClickSpace("Espacio1", 5, 6, 12); },
+         8,
          {"Espacio1", "5", "6", "12"}},
-        {"model menu", [](PanelEvents& e) { return e.rightClickModel(12, "Ventas", 5, 6); }, 9,
+        {"model menu",
+         [](PanelEvents& e) { return e.rightClickModel(12, "Ventas", 5, 6); },
+         9,
          {"12", "Ventas", "5", "6"}},
-        {"object menu", [](PanelEvents& e) { return e.rightClickObject(1, "Cliente1", 5, 6, "Espacio1", 12); }, 10,
+        {"object menu",
+         [](PanelEvents& e) { return e.rightClickObject(1, "Cliente1", 5, 6, "Espacio1", 12); },
+         10,
          {"1", "Cliente1", "5", "6", "Espacio1", "12"}},
         {"close", [](PanelEvents& e) { return e.closePanel(); }, 13, {}},
         {"show spaces", [](PanelEvents& e) { return e.showSpaces(12, "Ventas"); }, 14, {"12", "Ventas"}},
-        {"link", [](PanelEvents& e) { return e.linkObjects(2, 1, 70, "cuentas"); }, 15, {"2", "1", "70", "cuentas"}},
-        {"link menu", [](PanelEvents& e) { return e.rightClickLink(2, 1, 70, 5, 6, "Espacio1", 12, "cuentas"); }, 18,
+        {"link",
+         [](PanelEvents& e) { return e.linkObjects(2, 1, 70, "cuentas"); },
+         15,
+         {"2", "1", "70", "cuentas"}},
+        {"link menu",
+         [](PanelEvents& e) { return e.rightClickLink(2, 1, 70, 5, 6, "Espacio1", 12, "cuentas"); },
+         18,
          {"2", "1", "70", "5", "6", "Espacio1", "12", "cuentas"}},
         {"locate", [](PanelEvents& e) { return e.locateMessage(3, 12); }, 20, {"3", "12"}},
         {"help", [](PanelEvents& e) { return e.help(); }, 21, {}},
@@ -112,7 +128,8 @@ TEST_P(PanelEventsTest, EachEventReachesTheSinkWithItsParameters) {
         } else {
             ASSERT_EQ(block.namedArgs.size(), c.parameters.size()) << c.what;
             for (std::size_t k = 0; k < c.parameters.size(); ++k) {
-                EXPECT_EQ(block.args[k].asString(), c.parameters[static_cast<std::size_t>(block.namedArgs[k])])
+                EXPECT_EQ(block.args[k].asString(),
+                          c.parameters[static_cast<std::size_t>(block.namedArgs[k])])
                     << c.what;
             }
         }
@@ -134,11 +151,13 @@ TEST_P(PanelEventsTest, DragOverAnswerComesBackThroughTheByReferenceArgument) {
         ASSERT_EQ(p.size(), 10u);
         EXPECT_EQ(p[6].vt(), 0x400B);
         EXPECT_EQ(texts({p[0], p[1], p[2], p[3], p[4], p[5], p[7], p[8], p[9]}),
-                  (std::vector<std::string>{"Objeto", "2", "Cuenta1", "Rol", "70", "cuentas", "1", "12", "Espacio1"}));
+                  (std::vector<std::string>{"Objeto", "2", "Cuenta1", "Rol", "70", "cuentas", "1", "12",
+                                            "Espacio1"}));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, PanelEventsTest, ::testing::Values(ArgumentStyle::Positional, ArgumentStyle::Named),
+INSTANTIATE_TEST_SUITE_P(Styles, PanelEventsTest,
+                         ::testing::Values(ArgumentStyle::Positional, ArgumentStyle::Named),
                          [](const auto& style) {
                              return style.param == ArgumentStyle::Positional ? "Positional" : "Named";
                          });

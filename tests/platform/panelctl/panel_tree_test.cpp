@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/com/class_factory.hpp"
 #include "platform/com/error_info.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvex::panelctl {
 namespace {
@@ -16,8 +16,8 @@ protected:
         ASSERT_NE(comunicador, nullptr);
         ASSERT_EQ(component.communicator(), comunicador);
     }
-    // What the compiler sends for a small model: root Ventas (12) with Cliente and Perro, a subpackage with an
-    // enumeration.
+    // What the compiler sends for a small model: root Ventas (12) with Cliente and Perro, a subpackage with
+    // an enumeration.
     panel::ModeloPtr compiled() {
         comunicador->CrearModelo("Ventas", "ERRONEO", "Ventas", 12);
         auto m = comunicador->BuscarModelo("Ventas", 12);
@@ -234,7 +234,8 @@ TEST_F(PanelTree, MessagesReachListenersAsTheyArrive) {
         methods.push_back(call.method);
         if (call.message) heard.push_back(*call.message);
         // A listener sees the panel already changed.
-        EXPECT_EQ(call.method == "nuevomensaje", !c->messages().empty() && call.message == c->messages().back());
+        EXPECT_EQ(call.method == "nuevomensaje",
+                  !c->messages().empty() && call.message == c->messages().back());
     });
     comunicador->nuevomensaje(0, "La clase no tiene nombre", "Modelo/Ventas", 0, 12, 0, "CM0001");
     comunicador->nuevomensaje(2, "Aviso", "", 1, 12, 0, "CM0017");

@@ -19,7 +19,8 @@ TEST(MessageBoxes, AnsweredByCaptionOrByTheDefaultButton) {
     driver.answer("No").answer("Cancelar").answer("cancel");
     EXPECT_EQ(MessageDlg("¿Detener?", MsgDlgType::Confirmation, yesNo), ModalResult::No);
     EXPECT_EQ(MessageDlg("¿Guardar?", MsgDlgType::Confirmation, yesNoCancel), ModalResult::Cancel);
-    EXPECT_EQ(MessageDlg("¿Otra?", MsgDlgType::Confirmation, yesNoCancel), ModalResult::Cancel); // English, any case
+    EXPECT_EQ(MessageDlg("¿Otra?", MsgDlgType::Confirmation, yesNoCancel),
+              ModalResult::Cancel); // English, any case
     EXPECT_EQ(MessageDlg("¿Sin respuesta?", MsgDlgType::Confirmation, yesNo), ModalResult::Yes);
     ShowMessage("Validación Terminada con Exito");
     ASSERT_EQ(driver.messageBoxes().size(), 5u);
@@ -39,9 +40,10 @@ TEST(MessageBoxes, AnAnswerNotOfferedIsRefusedAndTheDefaultIsPressed) {
     driver.answer("Reintentar");
     EXPECT_EQ(MessageDlg("Error al trabajar con Paquetes dentro de EA", MsgDlgType::Error, {MsgDlgBtn::Ok}),
               ModalResult::Ok);
-    EXPECT_EQ(driver.refusals(),
-              (std::vector<std::string>{
-                  "the message box \"Error al trabajar con Paquetes dentro de EA\" has no button \"Reintentar\""}));
+    EXPECT_EQ(
+        driver.refusals(),
+        (std::vector<std::string>{
+            "the message box \"Error al trabajar con Paquetes dentro de EA\" has no button \"Reintentar\""}));
 }
 
 TEST(MessageBoxes, AnAnswerGivenBeforeTheClickThatOpensTheBoxIsUsedThenAndObserversHearIt) {
@@ -49,7 +51,9 @@ TEST(MessageBoxes, AnAnswerGivenBeforeTheClickThatOpensTheBoxIsUsedThenAndObserv
     ScopedDriver installed(driver);
     struct Heard : Observer {
         std::vector<std::string> boxes;
-        void messageBoxShown(const MessageBoxRecord& b) override { boxes.push_back(b.text + " -> " + b.answer); }
+        void messageBoxShown(const MessageBoxRecord& b) override {
+            boxes.push_back(b.text + " -> " + b.answer);
+        }
     } heard;
     ScopedObserver observing(heard);
     CompileLike form;

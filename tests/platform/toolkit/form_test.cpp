@@ -13,11 +13,15 @@ using testforms::CompileLike;
 // Records what observers are told, one line per event.
 struct EventLog : Observer {
     std::vector<std::string> lines;
-    void formOpened(const Form& f) override { lines.push_back("opened " + f.Caption() + " " + f.ClassName()); }
+    void formOpened(const Form& f) override {
+        lines.push_back("opened " + f.Caption() + " " + f.ClassName());
+    }
     void formClosed(const Form& f, ModalResult r) override {
         lines.push_back("closed " + f.Caption() + " " + modalResultName(r));
     }
-    void messageBoxShown(const MessageBoxRecord& b) override { lines.push_back("msgbox " + b.text + " " + b.answer); }
+    void messageBoxShown(const MessageBoxRecord& b) override {
+        lines.push_back("msgbox " + b.text + " " + b.answer);
+    }
     void keyPressed(const Form&, KeyCode k, const std::optional<std::string>& pressed) override {
         lines.push_back(std::string("key ") + keyName(k) + " " + pressed.value_or("-"));
     }
@@ -37,8 +41,8 @@ TEST(ModalLoop, ScriptedStepsTypeAndClickUntilTheFormCloses) {
     EXPECT_EQ(topForm(), nullptr);
     EXPECT_TRUE(driver.refusals().empty());
     EXPECT_EQ(driver.pendingSteps(), 0u);
-    EXPECT_EQ(events.lines,
-              (std::vector<std::string>{"opened Compilar Paquete TCompilar", "closed Compilar Paquete Cancel"}));
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"opened Compilar Paquete TCompilar",
+                                                      "closed Compilar Paquete Cancel"}));
 }
 
 TEST(ModalLoop, ButtonModalResultClosesAfterItsHandlerWhichMayKeepTheFormOpen) {
@@ -190,8 +194,9 @@ TEST(Keys, EnterOnADisabledDefaultButtonDoesNothingEscapePressesCancel) {
     ASSERT_EQ(driver.keys().size(), 2u);
     EXPECT_EQ(driver.keys()[0].second, "");
     EXPECT_EQ(driver.keys()[1].second, "Cancelar");
-    EXPECT_EQ(events.lines, (std::vector<std::string>{"opened Compilar Paquete TCompilar", "key Enter -",
-                                                      "key Escape Cancelar", "closed Compilar Paquete Cancel"}));
+    EXPECT_EQ(events.lines,
+              (std::vector<std::string>{"opened Compilar Paquete TCompilar", "key Enter -",
+                                        "key Escape Cancelar", "closed Compilar Paquete Cancel"}));
 }
 
 TEST(Keys, EnterPressesTheEnabledDefaultButton) {
@@ -327,7 +332,8 @@ TEST(Controls, ComboChoosesByTextFirstThenByNumberAndKeepsItemData) {
     Form form("Opciones Compilación");
     ComboBox& combo = form.Add<ComboBox>("multi_pre");
     int a = 10, b = 20;
-    for (const char* text : {"0..1", "1", "0..*", "1..*"}) combo.AddItem(text);
+    for (const char* text : {"0..1", "1", "0..*", "1..*"})
+        combo.AddItem(text);
     combo.AddItem("con dato", &a);
     combo.AddItem("otro", &b);
     std::vector<std::string> changes;
@@ -342,12 +348,12 @@ TEST(Controls, ComboChoosesByTextFirstThenByNumberAndKeepsItemData) {
         std::string text;
     };
     const Case cases[] = {
-        {"1", true, "1"},         // the item "1", not the first item
-        {"3", true, "0..*"},      // no item "3": the third item
-        {"0..1", true, "0..1"},   //
-        {"0..1", true, "0..1"},   // chosen again: OnChange runs again
-        {"7", false, "0..1"},     // out of range
-        {"nada", false, "0..1"},  //
+        {"1", true, "1"},        // the item "1", not the first item
+        {"3", true, "0..*"},     // no item "3": the third item
+        {"0..1", true, "0..1"},  //
+        {"0..1", true, "0..1"},  // chosen again: OnChange runs again
+        {"7", false, "0..1"},    // out of range
+        {"nada", false, "0..1"}, //
     };
     for (const Case& c : cases) {
         EXPECT_EQ(combo.Choose(c.choice), c.ok) << c.choice;

@@ -83,12 +83,15 @@ TEST(ListViews, InPlaceEditEndsWithEnterOrEscapeBeforeTheDialogKeys) {
     };
     list.OnCancelEdit = [&](ListView&, ListItem& item) { edited.push_back("cancel " + item.ColumnText(1)); };
     form.OnShow = [&](Form&) { list.BeginEdit(list.Item(0)); };
-    driver.edit("12").key(KeyCode::Enter)
+    driver.edit("12")
+        .key(KeyCode::Enter)
         .then([&](Form&) { list.BeginEdit(list.Item(1)); })
-        .edit("zz").key(KeyCode::Escape)                          // ends the edit, does not press Cancelar
+        .edit("zz")
+        .key(KeyCode::Escape) // ends the edit, does not press Cancelar
         .then([&](Form&) { list.BeginEdit(list.Item(0)); })
-        .edit("mal").key(KeyCode::Tab)                            // leaving the list keeps the text
-        .edit("nada")                                             // nothing is being edited
+        .edit("mal")
+        .key(KeyCode::Tab) // leaving the list keeps the text
+        .edit("nada")      // nothing is being edited
         .key(KeyCode::Escape);
     EXPECT_EQ(form.ShowModal(), ModalResult::Cancel);
     EXPECT_EQ(edited, (std::vector<std::string>{"edad=12", "cancel nombre", "edad=mal"}));
@@ -109,7 +112,9 @@ TEST(ListViews, DoubleClickSelectsThenRunsTheHandlerAndDeletingClearsSelection) 
     list.AddItem("Cliente");
     list.AddItem("Ventas");
     std::string opened;
-    list.OnDblClick = [&](ListView& l, ListItem* item) { opened = item->Caption() + "@" + std::to_string(l.ItemIndex()); };
+    list.OnDblClick = [&](ListView& l, ListItem* item) {
+        opened = item->Caption() + "@" + std::to_string(l.ItemIndex());
+    };
     form.Show();
     dblClickRow(form, "Resultados", "Ventas");
     EXPECT_EQ(opened, "Ventas@1");
@@ -149,8 +154,10 @@ struct ChooserLike : Form {
             tree->BeginEdit(fresh);
         };
         tree->OnEdited = [this](TreeView& t, TreeNode& node, std::string& text) {
-            if (text.empty()) t.DeleteNode(node);
-            else created.push_back(text);
+            if (text.empty())
+                t.DeleteNode(node);
+            else
+                created.push_back(text);
             t.SetReadOnly(true);
         };
         tree->OnCancelEdit = [](TreeView& t, TreeNode& node) {
@@ -180,10 +187,14 @@ TEST(TreeViews, SelectionEnablesOkAndANewNodeIsEditedInPlace) {
     ScriptedDriver driver;
     ScopedDriver installed(driver);
     ChooserLike form;
-    driver.key(KeyCode::Enter) // OK is disabled: nothing
+    driver
+        .key(KeyCode::Enter) // OK is disabled: nothing
         .node("tvPackages", {"Modelo", "Ventas#2"})
-        .click("Nuevo").edit("Nuevo Paquete").key(KeyCode::Enter) // ends the edit, keeps the dialog
-        .click("Nuevo").key(KeyCode::Escape)                       // drops the empty node, keeps the dialog
+        .click("Nuevo")
+        .edit("Nuevo Paquete")
+        .key(KeyCode::Enter) // ends the edit, keeps the dialog
+        .click("Nuevo")
+        .key(KeyCode::Escape) // drops the empty node, keeps the dialog
         .node("tvPackages", {"Modelo", "Ventas#2", "Nuevo Paquete"})
         .key(KeyCode::Enter);
     EXPECT_EQ(form.ShowModal(), ModalResult::Ok);
@@ -210,9 +221,12 @@ struct EditorLike : Form {
         grid->SetRowReadOnly(d, true);
         grid->SetEllipsis(d, true);
         grid->OnValidate = [](ValueGrid&, int, std::string& value) { return value != "rechazado"; };
-        grid->OnChange = [this](ValueGrid& g, int row) { changes.push_back(g.Row(row).key + "=" + g.Value(row)); };
+        grid->OnChange = [this](ValueGrid& g, int row) {
+            changes.push_back(g.Row(row).key + "=" + g.Value(row));
+        };
         grid->OnEllipsis = [this](ValueGrid& g, int row) {
-            changes.push_back("ellipsis " + std::to_string(row) + " selected " + std::to_string(g.SelectedRow()));
+            changes.push_back("ellipsis " + std::to_string(row) + " selected " +
+                              std::to_string(g.SelectedRow()));
         };
     }
     ValueGrid* grid;
@@ -260,7 +274,8 @@ TEST(Describe, EveryControlWithCaptionValueStateItemsAndRows) {
     group.Add<CheckBox>("multi_faltante", "Notificar Multiplicidad Faltante").SetChecked(true);
     group.Add<Label>("Multiplicidad Predeterminada:");
     ComboBox& combo = group.Add<ComboBox>("multi_pre");
-    for (const char* m : {"0..1", "1"}) combo.AddItem(m);
+    for (const char* m : {"0..1", "1"})
+        combo.AddItem(m);
     combo.SetItemIndex(1);
     Button& save = form.Add<Button>("Guardar", "Guardar");
     save.SetDefault(true);
@@ -290,7 +305,8 @@ TEST(Describe, EveryControlWithCaptionValueStateItemsAndRows) {
     EXPECT_TRUE(d.controls[4].isDefault);
     const ControlDescription& rows = d.controls[5];
     ASSERT_EQ(rows.rows.size(), 1u);
-    EXPECT_EQ(rows.rows[0].texts, (std::vector<std::string>{"3", "Cliente1: Cliente"})); // the icon column has no text
+    EXPECT_EQ(rows.rows[0].texts,
+              (std::vector<std::string>{"3", "Cliente1: Cliente"})); // the icon column has no text
     EXPECT_EQ(rows.rows[0].checked, std::optional<bool>(true));
     ASSERT_EQ(d.controls[6].rows.size(), 2u);
     EXPECT_EQ(d.controls[6].rows[1].level, 1);

@@ -41,25 +41,27 @@ TEST(Lookup, ByNameCaptionLabelAndGroup) {
         Control* expected;
     };
     const Case cases[] = {
-        {"tipoSolucion", form.tipoSolucion},                                  // name
-        {"Resolver", form.resolver},                                          // button caption
-        {"Guardar Como Espacio de Objetos Predeterminado", form.check},       // check box caption
-        {"Objeto:", form.objeto},                                             // label: the next control
-        {"Descripción de la Solución:", form.memo},                           // label with FocusControl
-        {"Lejano:", form.objeto},                                             // FocusControl, not the next one
-        {"Resolución:/Tipo:", form.tipoSolucion},                             // qualified by group
-        {"Inconsistencia/Tipo:", form.tipoProblema},                          //
-        {"Resolución:", form.Controls()[5]},                                  // a group by its caption
+        {"tipoSolucion", form.tipoSolucion},                            // name
+        {"Resolver", form.resolver},                                    // button caption
+        {"Guardar Como Espacio de Objetos Predeterminado", form.check}, // check box caption
+        {"Objeto:", form.objeto},                                       // label: the next control
+        {"Descripción de la Solución:", form.memo},                     // label with FocusControl
+        {"Lejano:", form.objeto},                                       // FocusControl, not the next one
+        {"Resolución:/Tipo:", form.tipoSolucion},                       // qualified by group
+        {"Inconsistencia/Tipo:", form.tipoProblema},                    //
+        {"Resolución:", form.Controls()[5]},                            // a group by its caption
     };
-    for (const Case& c : cases) EXPECT_EQ(findControl(form, c.ref), c.expected) << c.ref;
+    for (const Case& c : cases)
+        EXPECT_EQ(findControl(form, c.ref), c.expected) << c.ref;
 }
 
 TEST(Lookup, UnknownAndAmbiguousNamesSayWhy) {
     ResolutionLike form;
     std::string why;
     EXPECT_EQ(findControl(form, "Tipo:", &why), nullptr);
-    EXPECT_EQ(why, "\"Tipo:\" names 2 controls in the dialog \"Eliminar Objeto Inconsistente\"; qualify it with "
-                   "its group's caption (\"Group:/Caption\")");
+    EXPECT_EQ(why,
+              "\"Tipo:\" names 2 controls in the dialog \"Eliminar Objeto Inconsistente\"; qualify it with "
+              "its group's caption (\"Group:/Caption\")");
     EXPECT_EQ(findControl(form, "Otro/Tipo:", &why), nullptr);
     // A name that answers nothing lists the dialog's controls by name, with the caption that names each.
     const std::string controls =

@@ -58,17 +58,20 @@ TEST(ColorBoxes, DefaultAndTheSixteenStandardColoursByNameOrHostValue) {
     int changes = 0;
     box.OnChange = [&](ColorBox&) { ++changes; };
     EXPECT_EQ(box.ItemNames(),
-              (std::vector<std::string>{"Default", "Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal",
-                                        "Gray", "Silver", "Red", "Lime", "Yellow", "Blue", "Fuchsia", "Aqua",
-                                        "White"}));
+              (std::vector<std::string>{"Default", "Black", "Maroon", "Green", "Olive", "Navy", "Purple",
+                                        "Teal", "Gray", "Silver", "Red", "Lime", "Yellow", "Blue", "Fuchsia",
+                                        "Aqua", "White"}));
     struct Case {
         std::string choice;
         int value;
         std::string shown;
     };
     const Case cases[] = {
-        {"Red", 255, "Red"},          {"Navy", 0x800000, "Navy"},     {"#65280", 0x00FF00, "Lime"},
-        {"Black", 0, "Black"},        {"Default", kDefaultColor, "Default"},
+        {"Red", 255, "Red"},
+        {"Navy", 0x800000, "Navy"},
+        {"#65280", 0x00FF00, "Lime"},
+        {"Black", 0, "Black"},
+        {"Default", kDefaultColor, "Default"},
         {"#1193046", 0x123456, "#1193046"},
     };
     form.Show();
