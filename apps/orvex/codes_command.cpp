@@ -112,7 +112,7 @@ std::string templateOf(Diagnostico d) {
         e = g::relacionDesconocida(C1, C2, nullptr);
         break;
     case Diagnostico::CM0021Asociacion:
-        return addin::TMensaje::RelacionDesconocida("RELACION", C1, C2);
+        return messages::TMensaje::RelacionDesconocida("RELACION", C1, C2);
     case Diagnostico::CM0022:
         e = g::compilacionAbortada("MODELO");
         break;

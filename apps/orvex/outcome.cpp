@@ -25,11 +25,11 @@ std::string exitCodeHelp() {
 }
 
 std::string stateCompiled() {
-    return addin::resourceString(addin::Recurso::txtEstadoCompilado);
+    return messages::resourceString(messages::Recurso::txtEstadoCompilado);
 }
 
 std::string stateInError() {
-    return addin::resourceString(addin::Recurso::txtEstadoErroneo);
+    return messages::resourceString(messages::Recurso::txtEstadoErroneo);
 }
 
 std::vector<std::string> modelsInError(Session& session) {

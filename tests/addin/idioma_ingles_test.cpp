@@ -52,7 +52,7 @@ const std::set<std::string> kIgualesEnIngles = {
 TEST(ModuloIngles, TraduceCadaClaveDeLaTabla) {
     const help::LanguageModule modulo = leerModuloIngles();
     std::vector<std::string> sinTraduccion, iguales;
-    for (const addin::RecursoEntry& e : addin::resourceTable()) {
+    for (const messages::RecursoEntry& e : messages::resourceTable()) {
         const auto texto = modulo.find(e.name);
         if (!texto)
             sinTraduccion.emplace_back(e.name);
@@ -62,11 +62,11 @@ TEST(ModuloIngles, TraduceCadaClaveDeLaTabla) {
     EXPECT_EQ(sinTraduccion, std::vector<std::string>{});
     EXPECT_EQ(std::set<std::string>(iguales.begin(), iguales.end()), kIgualesEnIngles);
     // Every entry of the module is a key of the table: none is stale.
-    EXPECT_EQ(addin::installOverrides(modulo.strings), std::vector<std::string>{});
-    addin::clearOverrides();
+    EXPECT_EQ(messages::installOverrides(modulo.strings), std::vector<std::string>{});
+    messages::clearOverrides();
     // A piece that ends or starts with a blank in Spanish does so in English too, so that the texts built
     // from pieces keep their spacing.
-    for (const addin::RecursoEntry& e : addin::resourceTable()) {
+    for (const messages::RecursoEntry& e : messages::resourceTable()) {
         const std::string ingles = modulo.find(e.name).value_or("");
         const std::string_view espanol = e.defaultText;
         if (espanol.empty() || ingles.empty()) continue;
@@ -86,7 +86,7 @@ protected:
     }
     void TearDown() override {
         help::setModulePath(anterior);
-        addin::clearOverrides();
+        messages::clearOverrides();
     }
     std::filesystem::path anterior, dir;
 };
@@ -94,7 +94,7 @@ protected:
 // Every Spanish text of the table that is not also English.
 std::set<std::string> textosEspanoles() {
     std::set<std::string> textos;
-    for (const addin::RecursoEntry& e : addin::resourceTable())
+    for (const messages::RecursoEntry& e : messages::resourceTable())
         if (!kIgualesEnIngles.count(std::string(e.name)) && !e.defaultText.empty())
             textos.emplace(e.defaultText);
     return textos;

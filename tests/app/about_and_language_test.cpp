@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override {
         help::setModulePath(previous);
-        addin::clearOverrides();
+        messages::clearOverrides();
     }
     std::filesystem::path previous;
 };
@@ -109,7 +109,7 @@ TEST_F(EnglishModuleTest, NoSpanishTextRemainsAndCodesAndTopicsStay) {
         const auto text = readAll(orvex::test::sourceDir() / "resources" / "lang" / "Orvex_Addin.ENU");
         const auto module = help::parseLanguageModule(text);
         ASSERT_TRUE(module.has_value());
-        for (const auto& e : addin::resourceTable())
+        for (const auto& e : messages::resourceTable())
             if (module->find(e.name) != std::string(e.defaultText) && !e.defaultText.empty())
                 spanish.emplace(e.defaultText);
     }

@@ -21,7 +21,7 @@ TEST(LanguageKeysDocument, ListsEveryKeyOfTheTableInOrder) {
         if (end != std::string::npos) listed.push_back(line.substr(3, end - 3));
     }
     std::vector<std::string> table;
-    for (const auto& entry : orvex::addin::resourceTable())
+    for (const auto& entry : orvex::messages::resourceTable())
         table.emplace_back(entry.name);
     EXPECT_EQ(listed, table);
 }
