@@ -204,8 +204,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return kExitOk;
         }
         if (*rimport) {
-            repoImport(fixture, file, force);
-            return kExitOk;
+            return repoImport(fixture, file, force, err);
         }
         if (*rexport) {
             repoExport(file, fixture, out);

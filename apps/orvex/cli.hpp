@@ -74,9 +74,12 @@ struct CompileRequest {
 int runCompile(const CompileRequest& request, const SessionOptions& options, std::ostream& out,
                std::ostream& err);
 void repoNew(const std::filesystem::path& file);
-// With force an existing file is replaced, but only by a complete new repository: the fixture is imported
-// beside it first, and a malformed fixture leaves the file as it was.
-void repoImport(const std::filesystem::path& fixture, const std::filesystem::path& file, bool force = false);
+// Makes a new repository file from a fixture. A malformed fixture's problems go to err, one line each, and
+// the result is kExitRefused with no file made. With force an existing file is replaced, but only by a
+// complete new repository: the fixture is imported beside it first, and a malformed fixture leaves the file
+// as it was.
+int repoImport(const std::filesystem::path& fixture, const std::filesystem::path& file, bool force,
+               std::ostream& err);
 // Writes the fixture to the given file, or to out when fixture is empty.
 void repoExport(const std::filesystem::path& file, const std::filesystem::path& fixture, std::ostream& out);
 // Lists the packages of the file with their ids, element counts and diagrams.

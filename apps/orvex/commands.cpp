@@ -48,15 +48,15 @@ std::string_view nthLine(std::string_view text, int n) {
     return text.substr(start, end == std::string_view::npos ? end : end - start);
 }
 
-// A fixture's problem as a compiler writes it: "FILE:LINE:COLUMN: error: TEXT", the column where the line's
-// item starts.
-std::string fixtureProblemLine(const std::string& source, const std::string& text,
-                               const host::FixtureError& e) {
-    const std::string prefix = source + ":" + std::to_string(e.line()) + ": ";
-    const std::string what = e.what();
-    if (what.rfind(prefix, 0) != 0 || e.line() <= 0) return what;
-    return source + ":" + std::to_string(e.line()) + ":" +
-           std::to_string(firstColumn(nthLine(text, e.line()))) + ": error: " + what.substr(prefix.size());
+// A fixture's problems as a compiler writes them, one line each: "FILE:LINE:COLUMN: error: TEXT", the column
+// where the line's item starts.
+void printFixtureProblems(const std::string& source, const std::string& text, const host::FixtureError& e,
+                          std::ostream& err) {
+    for (const auto& p : e.problems())
+        err << source << ":" << p.line << ":" << firstColumn(nthLine(text, p.line))
+            << ": error: " << p.message << "\n";
+    if (e.moreProblems())
+        err << source << ": error: more than " << host::kMostFixtureProblems << " errors; stopped there\n";
 }
 
 // "FILE:LINE:COLUMN: error: TEXT" for a problem the session met at "line N: TEXT" (or "FILE: error: TEXT"
@@ -152,7 +152,8 @@ void repoNew(const std::filesystem::path& file) {
     }
 }
 
-void repoImport(const std::filesystem::path& fixture, const std::filesystem::path& file, bool force) {
+int repoImport(const std::filesystem::path& fixture, const std::filesystem::path& file, bool force,
+               std::ostream& err) {
     const std::string text = readFile(fixture, "fixture");
     std::error_code ec;
     const bool replace = force && std::filesystem::exists(file, ec);
@@ -166,19 +167,21 @@ void repoImport(const std::filesystem::path& fixture, const std::filesystem::pat
     try {
         host::importFixture(text, target, fixture.string())->close();
     } catch (const host::FixtureError& e) {
-        throw UserError(fixtureProblemLine(fixture.string(), text, e));
+        printFixtureProblems(fixture.string(), text, e, err);
+        return kExitRefused;
     } catch (const std::exception& e) {
         std::filesystem::remove(target, ec);
         throw UserError("cannot make \"" + file.string() + "\" from \"" + fixture.string() +
                         "\": " + e.what());
     }
-    if (!replace) return;
+    if (!replace) return kExitOk;
     std::filesystem::rename(target, file, ec);
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(target, ignored);
         throw UserError("cannot replace \"" + file.string() + "\": " + ec.message(), kExitToolFailed);
     }
+    return kExitOk;
 }
 
 void repoExport(const std::filesystem::path& file, const std::filesystem::path& fixture, std::ostream& out) {

@@ -183,6 +183,38 @@ TEST_F(AppTest, RepoNewImportExport) {
     EXPECT_NE(r.err.find("bad.orvex:2:"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "bad.qeax"));
 
+    // Every problem is reported, one line each in line order, whether the line is malformed or names
+    // nothing; with --force the existing file is left as it was.
+    const std::string many = writeFile(dir / "many.orvex", "package M\n"
+                                                           "  class A\n"
+                                                           "  association A -> Nada\n"
+                                                           "  klass B\n"
+                                                           "\n"
+                                                           "  class C\n"
+                                                           "    attr x\n"
+                                                           "   attr y\n")
+                                 .string();
+    r = cli({"repo", "import", many, repo.string(), "--force"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, many + ":3:3: error: no element 'Nada' at the target (from 'M')\n" + many +
+                         ":4:3: error: unknown keyword 'klass' (did you mean \"class\"?)\n" + many +
+                         ":8:4: error: the indentation does not match any enclosing line\n");
+    EXPECT_EQ(readAll(repo), before);
+
+    // Past the limit the rest is counted, as for scripts.
+    std::string text = "package M\n";
+    for (int i = 0; i < 30; ++i)
+        text += "  klass A\n";
+    const std::string tooMany = writeFile(dir / "toomany.orvex", text).string();
+    r = cli({"repo", "import", tooMany, (dir / "toomany.qeax").string()});
+    EXPECT_EQ(r.code, 2);
+    const auto errs = lines(r.err);
+    ASSERT_EQ(errs.size(), 21u) << r.err;
+    EXPECT_EQ(errs[0], tooMany + ":2:3: error: unknown keyword 'klass' (did you mean \"class\"?)");
+    EXPECT_EQ(errs[19], tooMany + ":21:3: error: unknown keyword 'klass' (did you mean \"class\"?)");
+    EXPECT_EQ(errs[20], tooMany + ": error: more than 20 errors; stopped there");
+    EXPECT_FALSE(std::filesystem::exists(dir / "toomany.qeax"));
+
     // A new repository is empty and usable.
     ASSERT_EQ(cli({"repo", "new", (dir / "empty.qeax").string()}).code, 0);
     auto empty = cli({"repo", "export", (dir / "empty.qeax").string()});

@@ -50,8 +50,8 @@ TEST_F(AppTest, AFixtureNestedDeeperThanAnyModelIsRefusedAndLeavesNoFile) {
         const auto target = dir / "deep.qeax";
         auto r = cli({"repo", "import", fixture.string(), target.string()});
         EXPECT_EQ(r.code, 2) << levels;
-        EXPECT_EQ(r.err, "orvex: " + fixture.string() +
-                             ":201:201: error: the items are nested more than 200 levels deep\n");
+        EXPECT_EQ(r.err,
+                  fixture.string() + ":201:201: error: the items are nested more than 200 levels deep\n");
         EXPECT_EQ(othersIn(dir, {"t.qeax", "registry", "deep.orvex"}), std::vector<std::string>{});
     }
 }

@@ -232,8 +232,7 @@ TEST_F(ProcessTest, ImportForceReplacesOnlyWithACompleteRepository) {
     const auto bad = writeFile(dir / "bad.orvex", "package Solo\n  clas A\n");
     const auto refused = runProcess({"repo", "import", "--force", bad.string(), repo.string()});
     EXPECT_EQ(refused.code, 2);
-    EXPECT_EQ(refused.err,
-              "orvex: " + bad.string() + ":2:3: error: unknown keyword 'clas' (did you mean \"class\"?)\n");
+    EXPECT_EQ(refused.err, bad.string() + ":2:3: error: unknown keyword 'clas' (did you mean \"class\"?)\n");
     EXPECT_EQ(readAll(repo), before);
     const auto replaced = runProcess({"repo", "import", "--force", fixture.string(), repo.string()});
     EXPECT_EQ(replaced.code, 0) << replaced.err;

@@ -17,18 +17,34 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvex::host {
 
-// A malformed fixture: the message reads "<source>:<line>: <what is wrong>".
+// One thing wrong in a fixture text, at a line (1-based).
+struct FixtureProblem {
+    int line;
+    std::string message;
+};
+
+// A malformed fixture. It carries every problem of the text in line order, at most kMostFixtureProblems
+// of them (moreProblems() tells there were more); the message reads "<source>:<line>: <what is wrong>"
+// for the first.
 class FixtureError : public ea::HostError {
 public:
     FixtureError(const std::string& source, int line, const std::string& message);
-    int line() const { return line_; }
+    FixtureError(const std::string& source, std::vector<FixtureProblem> problems, bool moreProblems);
+    int line() const { return problems_.front().line; }
+    const std::vector<FixtureProblem>& problems() const { return problems_; }
+    bool moreProblems() const { return moreProblems_; }
 
 private:
-    int line_;
+    std::vector<FixtureProblem> problems_;
+    bool moreProblems_ = false;
 };
+
+// The most problems one reading of a fixture reports.
+constexpr std::size_t kMostFixtureProblems = 20;
 
 // Adds what the fixture text describes to an open repository, in one gesture. The whole text is read and
 // checked first: a malformed text raises FixtureError and writes nothing. References in the text name

@@ -7,6 +7,7 @@
 #include "platform/host/repository_builder.hpp"
 #include "platform/host/store.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -16,7 +17,11 @@
 namespace orvex::host {
 
 FixtureError::FixtureError(const std::string& source, int line, const std::string& message)
-    : ea::HostError(source + ":" + std::to_string(line) + ": " + message), line_(line) {}
+    : FixtureError(source, {{line, message}}, false) {}
+
+FixtureError::FixtureError(const std::string& source, std::vector<FixtureProblem> problems, bool moreProblems)
+    : ea::HostError(source + ":" + std::to_string(problems.front().line) + ": " + problems.front().message),
+      problems_(std::move(problems)), moreProblems_(moreProblems) {}
 
 namespace fixture {
 
@@ -113,6 +118,7 @@ struct Line {
     int number = 0;
     int indent = 0;
     std::vector<Token> tokens;
+    std::string problem; // why the line could not be split into tokens
 };
 
 class Reader {
@@ -123,7 +129,8 @@ public:
     std::unique_ptr<Document> read();
 
 private:
-    [[noreturn]] void fail(int line, const std::string& msg) const { throw FixtureError(source_, line, msg); }
+    // Gives up on the current line; read() notes the problem and goes on with the next line.
+    [[noreturn]] void fail(int line, const std::string& msg) const { throw FixtureProblem{line, msg}; }
 
     std::vector<Line> lex();
     void parseLine(const Line& line);
@@ -185,12 +192,15 @@ private:
     const Line* cur_ = nullptr;
     std::size_t pos_ = 0;
     std::map<std::string, int> labelLines_;
+    std::vector<FixtureProblem> problems_;
+    std::set<int> brokenLines_;
 
     // The enclosing item of each indentation level.
     struct Level {
         int indent;
         int childIndent;
-        enum class What { Root, Package, Element, Diagram, Leaf } what;
+        // Broken: a line that could not be read; the lines indented below it are skipped.
+        enum class What { Root, Package, Element, Diagram, Leaf, Broken } what;
         Node* node;
         Diagram* diagram;
         const char* keyword;
@@ -215,78 +225,82 @@ std::vector<Line> Reader::lex() {
         Line line;
         line.number = number;
         std::size_t i = 0;
-        while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t')) {
-            if (raw[i] == '\t') fail(number, "tabs are not allowed in indentation; indent with spaces");
-            ++i;
-        }
-        line.indent = static_cast<int>(i);
-        while (i < raw.size()) {
-            char c = raw[i];
-            if (c == ' ' || c == '\t') {
+        try {
+            while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t'))
                 ++i;
-                continue;
-            }
-            if (c == '#') break; // comment to the end of the line
-            if (c == '(' || c == ')' || c == '=') {
-                line.tokens.push_back({c == '('   ? Tok::LParen
-                                       : c == ')' ? Tok::RParen
-                                                  : Tok::Eq,
-                                       std::string(1, c)});
-                ++i;
-                continue;
-            }
-            if (c == ':' && (i + 1 == raw.size() || raw[i + 1] == ' ')) {
-                line.tokens.push_back({Tok::Colon, ":"});
-                ++i;
-                continue;
-            }
-            if (c == '"') {
-                std::string s;
-                ++i;
-                bool closed = false;
-                while (i < raw.size()) {
-                    char q = raw[i++];
-                    if (q == '"') {
-                        closed = true;
-                        break;
-                    }
-                    if (q == '\\' && i < raw.size()) {
-                        char e = raw[i++];
-                        switch (e) {
-                        case 'n':
-                            s += '\n';
-                            break;
-                        case 't':
-                            s += '\t';
-                            break;
-                        case '"':
-                            s += '"';
-                            break;
-                        case '\\':
-                            s += '\\';
-                            break;
-                        default:
-                            fail(number, std::string("unknown escape \\") + e + " in a quoted text");
-                        }
-                        continue;
-                    }
-                    s += q;
-                }
-                if (!closed) fail(number, "a quoted text is not closed (missing \")");
-                line.tokens.push_back({Tok::Quoted, s});
-                continue;
-            }
-            std::string w;
+            line.indent = static_cast<int>(i);
+            if (raw.substr(0, i).find('\t') != std::string_view::npos)
+                fail(number, "tabs are not allowed in indentation; indent with spaces");
             while (i < raw.size()) {
-                char d = raw[i];
-                if (d == ' ' || d == '\t' || d == '(' || d == ')' || d == '=' || d == '"') break;
-                if (d == ':' && (i + 1 == raw.size() || raw[i + 1] == ' ')) break;
-                w += d;
-                ++i;
+                char c = raw[i];
+                if (c == ' ' || c == '\t') {
+                    ++i;
+                    continue;
+                }
+                if (c == '#') break; // comment to the end of the line
+                if (c == '(' || c == ')' || c == '=') {
+                    line.tokens.push_back({c == '('   ? Tok::LParen
+                                           : c == ')' ? Tok::RParen
+                                                      : Tok::Eq,
+                                           std::string(1, c)});
+                    ++i;
+                    continue;
+                }
+                if (c == ':' && (i + 1 == raw.size() || raw[i + 1] == ' ')) {
+                    line.tokens.push_back({Tok::Colon, ":"});
+                    ++i;
+                    continue;
+                }
+                if (c == '"') {
+                    std::string s;
+                    ++i;
+                    bool closed = false;
+                    while (i < raw.size()) {
+                        char q = raw[i++];
+                        if (q == '"') {
+                            closed = true;
+                            break;
+                        }
+                        if (q == '\\' && i < raw.size()) {
+                            char e = raw[i++];
+                            switch (e) {
+                            case 'n':
+                                s += '\n';
+                                break;
+                            case 't':
+                                s += '\t';
+                                break;
+                            case '"':
+                                s += '"';
+                                break;
+                            case '\\':
+                                s += '\\';
+                                break;
+                            default:
+                                fail(number, std::string("unknown escape \\") + e + " in a quoted text");
+                            }
+                            continue;
+                        }
+                        s += q;
+                    }
+                    if (!closed) fail(number, "a quoted text is not closed (missing \")");
+                    line.tokens.push_back({Tok::Quoted, s});
+                    continue;
+                }
+                std::string w;
+                while (i < raw.size()) {
+                    char d = raw[i];
+                    if (d == ' ' || d == '\t' || d == '(' || d == ')' || d == '=' || d == '"') break;
+                    if (d == ':' && (i + 1 == raw.size() || raw[i + 1] == ' ')) break;
+                    w += d;
+                    ++i;
+                }
+                line.tokens.push_back({Tok::Word, w});
             }
-            line.tokens.push_back({Tok::Word, w});
+        } catch (const FixtureProblem& p) {
+            line.problem = p.message;
         }
-        if (!line.tokens.empty()) lines.push_back(std::move(line));
+        if (!line.tokens.empty() || !line.problem.empty()) lines.push_back(std::move(line));
     }
     return lines;
 }
@@ -593,6 +607,8 @@ void Reader::parseLine(const Line& line) {
     while (stack_.back().indent >= line.indent)
         stack_.pop_back();
     Level& parent = stack_.back();
+    if (parent.what == Level::What::Broken) return;
+    if (!line.problem.empty()) fail(line.number, line.problem);
     if (parent.childIndent < 0)
         parent.childIndent = line.indent;
     else if (parent.childIndent != line.indent)
@@ -681,6 +697,10 @@ void Reader::parseLine(const Line& line) {
 }
 
 void Reader::resolveAll() {
+    // A reference that names nothing is noted, unless its line is already known to be broken.
+    auto problem = [&](int line, const std::string& message) {
+        if (brokenLines_.count(line) == 0) problems_.push_back({line, message});
+    };
     auto describe = [](const Node* scope) {
         return scope->kind == Node::Kind::Root ? std::string("from the top") : "from '" + scope->name + "'";
     };
@@ -688,14 +708,14 @@ void Reader::resolveAll() {
         if (!n->classifierRef.empty()) {
             n->classifier = resolve(doc_, n->classifierRef, n->parent, false);
             if (n->classifier == nullptr)
-                fail(n->line, "no element '" + n->classifierRef + "' for the classifier (" +
-                                  describe(n->parent) + ")");
+                problem(n->line, "no element '" + n->classifierRef + "' for the classifier (" +
+                                     describe(n->parent) + ")");
         }
         for (auto& d : n->diagrams) {
             for (auto& o : d.objects) {
                 o.node = resolve(doc_, o.ref, n, true);
                 if (o.node == nullptr)
-                    fail(o.line, "no element or package '" + o.ref + "' to place (" + describe(n) + ")");
+                    problem(o.line, "no element or package '" + o.ref + "' to place (" + describe(n) + ")");
             }
         }
         for (auto& c : n->children)
@@ -705,19 +725,19 @@ void Reader::resolveAll() {
     for (auto& c : doc_.connectors) {
         c->sourceNode = resolve(doc_, c->source, c->scope, true);
         if (c->sourceNode == nullptr)
-            fail(c->line, "no element '" + c->source + "' at the source (" + describe(c->scope) + ")");
+            problem(c->line, "no element '" + c->source + "' at the source (" + describe(c->scope) + ")");
         c->targetNode = resolve(doc_, c->target, c->scope, true);
         if (c->targetNode == nullptr)
-            fail(c->line, "no element '" + c->target + "' at the target (" + describe(c->scope) + ")");
+            problem(c->line, "no element '" + c->target + "' at the target (" + describe(c->scope) + ")");
         if (!c->diagramRef.empty()) {
             c->diagram = resolveDiagram(doc_, c->diagramRef);
             if (c->diagram == nullptr)
-                fail(c->line, "no diagram '" + c->diagramRef + "' (a path from the top)");
+                problem(c->line, "no diagram '" + c->diagramRef + "' (a path from the top)");
         }
         if (!c->classRef.empty()) {
             c->classNode = resolve(doc_, c->classRef, c->scope, false);
             if (c->classNode == nullptr)
-                fail(c->line, "no element '" + c->classRef + "' for the association class");
+                problem(c->line, "no element '" + c->classRef + "' for the association class");
         }
     }
     // Links last: they name connectors by their ends.
@@ -726,18 +746,21 @@ void Reader::resolveAll() {
             for (auto& l : d.links) {
                 if (!l.label.empty()) {
                     auto it = doc_.connectorLabels.find(l.label);
-                    if (it == doc_.connectorLabels.end()) fail(l.line, "no connector labelled " + l.label);
-                    l.connector = it->second;
+                    if (it == doc_.connectorLabels.end())
+                        problem(l.line, "no connector labelled " + l.label);
+                    else
+                        l.connector = it->second;
                     continue;
                 }
                 Node* s = resolve(doc_, l.source, n, true);
                 Node* t = resolve(doc_, l.target, n, true);
-                if (s == nullptr) fail(l.line, "no element '" + l.source + "' (" + describe(n) + ")");
-                if (t == nullptr) fail(l.line, "no element '" + l.target + "' (" + describe(n) + ")");
+                if (s == nullptr) problem(l.line, "no element '" + l.source + "' (" + describe(n) + ")");
+                if (t == nullptr) problem(l.line, "no element '" + l.target + "' (" + describe(n) + ")");
+                if (s == nullptr || t == nullptr) continue;
                 l.connector = firstConnector(doc_, s, t, l.type);
                 if (l.connector == nullptr)
-                    fail(l.line, "no connector from '" + l.source + "' to '" + l.target + "'" +
-                                     (l.type.empty() ? std::string() : " of type " + l.type));
+                    problem(l.line, "no connector from '" + l.source + "' to '" + l.target + "'" +
+                                        (l.type.empty() ? std::string() : " of type " + l.type));
             }
         }
         for (auto& c : n->children)
@@ -749,10 +772,22 @@ void Reader::resolveAll() {
 std::unique_ptr<Document> Reader::read() {
     doc_.root.kind = Node::Kind::Root;
     stack_.push_back({-1, -1, Level::What::Root, &doc_.root, nullptr, "top"});
-    for (const Line& line : lex())
-        parseLine(line);
+    for (const Line& line : lex()) {
+        try {
+            parseLine(line);
+        } catch (const FixtureProblem& p) {
+            problems_.push_back(p);
+            brokenLines_.insert(line.number);
+            stack_.push_back({line.indent, -1, Level::What::Broken, nullptr, nullptr, "broken"});
+        }
+    }
     resolveAll();
-    return std::move(docPtr_);
+    if (problems_.empty()) return std::move(docPtr_);
+    std::stable_sort(problems_.begin(), problems_.end(),
+                     [](const FixtureProblem& a, const FixtureProblem& b) { return a.line < b.line; });
+    const bool more = problems_.size() > kMostFixtureProblems;
+    if (more) problems_.resize(kMostFixtureProblems);
+    throw FixtureError(source_, std::move(problems_), more);
 }
 
 // Writes a checked document into a repository.

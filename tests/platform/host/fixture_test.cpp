@@ -222,6 +222,63 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.orvex:4: no element or package 'P' to place (from 'P')"}),
     [](const ::testing::TestParamInfo<BadText>& p) { return std::string(p.param.name); });
 
+TEST(FixtureTest, EveryProblemOfTheTextIsReportedInLineOrder) {
+    // Line 3 stands below a broken line and is skipped; the unknown target (found after the whole text is
+    // read) still comes in its line's place.
+    const std::string text = "package M\n"
+                             "  clas A\n"
+                             "    attr x\n"
+                             "  class B colour=red\n"
+                             "  class C\n"
+                             "  association C -> Nada\n"
+                             "  class D @x\n"
+                             "  class E @x\n"
+                             "  class F notes=\"abc\n"
+                             "  class G\n"
+                             "  association G -> C\n"
+                             "\t  class H\n"
+                             "  class I colour=blue\n";
+    const auto file = orvex::test::freshTempDir() / "bad.qea";
+    try {
+        importFixture(text, file, "bad.orvex");
+        ADD_FAILURE() << "the text was accepted";
+    } catch (const FixtureError& e) {
+        EXPECT_EQ(std::string(e.what()), "bad.orvex:2: unknown keyword 'clas' (did you mean \"class\"?)");
+        std::vector<std::pair<int, std::string>> got;
+        for (const auto& p : e.problems())
+            got.emplace_back(p.line, p.message);
+        EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{
+                           {2, "unknown keyword 'clas' (did you mean \"class\"?)"},
+                           {4, "unknown setting 'colour' for an element"},
+                           {6, "no element 'Nada' at the target (from 'M')"},
+                           {8, "label @x is declared twice (first at line 7)"},
+                           {9, "a quoted text is not closed (missing \")"},
+                           {12, "tabs are not allowed in indentation; indent with spaces"},
+                           {13, "unknown setting 'colour' for an element"},
+                       }));
+        EXPECT_FALSE(e.moreProblems());
+    }
+    EXPECT_FALSE(std::filesystem::exists(file)) << "no file is left behind";
+}
+
+TEST(FixtureTest, ProblemsBeyondTheLimitAreCountedNotListed) {
+    // Exactly at the limit nothing is left out; past it the first ones are listed.
+    for (const std::size_t count : {kMostFixtureProblems, kMostFixtureProblems + 5}) {
+        std::string text = "package M\n";
+        for (std::size_t i = 0; i < count; ++i)
+            text += "  clas A" + std::to_string(i) + "\n";
+        try {
+            importFixtureInMemory(text);
+            ADD_FAILURE() << "the text was accepted";
+        } catch (const FixtureError& e) {
+            ASSERT_EQ(e.problems().size(), kMostFixtureProblems) << count;
+            EXPECT_EQ(e.problems().front().line, 2);
+            EXPECT_EQ(e.problems().back().line, static_cast<int>(kMostFixtureProblems) + 1);
+            EXPECT_EQ(e.moreProblems(), count > kMostFixtureProblems) << count;
+        }
+    }
+}
+
 TEST(FixtureTest, LoadIntoAnOpenRepositoryIsAllOrNothing) {
     RepositoryBuilder b;
     auto repo = b.repository();
