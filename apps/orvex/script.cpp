@@ -429,18 +429,28 @@ std::optional<Gesture> parseGesture(std::string_view line, int lineNo) {
     throw ScriptError(lineNo, msg);
 }
 
-std::vector<Gesture> parseScript(std::string_view text) {
-    std::vector<Gesture> out;
+namespace {
+
+// Calls visit(line, lineNo) for each line of text, numbered from 1, until it answers false.
+template <class Visit> void forEachLine(std::string_view text, Visit&& visit) {
     int lineNo = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
         const auto nl = text.find('\n', pos);
         const auto line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        ++lineNo;
-        if (auto g = parseGesture(line, lineNo)) out.push_back(std::move(*g));
-        if (nl == std::string_view::npos) break;
+        if (!visit(line, ++lineNo) || nl == std::string_view::npos) break;
         pos = nl + 1;
     }
+}
+
+} // namespace
+
+std::vector<Gesture> parseScript(std::string_view text) {
+    std::vector<Gesture> out;
+    forEachLine(text, [&](std::string_view line, int lineNo) {
+        if (auto g = parseGesture(line, lineNo)) out.push_back(std::move(*g));
+        return true;
+    });
     return out;
 }
 
@@ -453,24 +463,18 @@ int firstColumn(std::string_view line) {
 
 ParsedScript parseScriptCollecting(std::string_view text, std::size_t limit) {
     ParsedScript out;
-    int lineNo = 0;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        const auto nl = text.find('\n', pos);
-        const auto line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        ++lineNo;
+    forEachLine(text, [&](std::string_view line, int lineNo) {
         try {
             if (auto g = parseGesture(line, lineNo)) out.gestures.push_back(std::move(*g));
         } catch (const ScriptError& e) {
             if (out.problems.size() == limit) {
                 out.moreProblems = true;
-                break;
+                return false;
             }
             out.problems.push_back({lineNo, firstColumn(line), e.what()});
         }
-        if (nl == std::string_view::npos) break;
-        pos = nl + 1;
-    }
+        return true;
+    });
     return out;
 }
 
