@@ -175,6 +175,45 @@ void renderPackage(std::ostringstream& os, const Json& ev) {
         os << "\n    diagram " << str(d, "type") << " " << quote(str(d, "name"));
 }
 
+// A `show` event: what was shown, then its content on the lines below.
+void renderShow(std::ostringstream& os, const Json& ev) {
+    const std::string what = str(ev, "what");
+    os << "  show " << what;
+    if (what == "messages") {
+        if (ev.contains("messages"))
+            for (const auto& m : ev["messages"]) {
+                os << "\n    ";
+                renderMessageLine(os, m, "");
+            }
+    } else if (what == "dialog") {
+        if (ev.contains("caption") && !ev["caption"].is_null())
+            os << " " << quote(str(ev, "caption")) << " (" << str(ev, "form") << ")";
+        else
+            os << ": no dialog is open";
+        if (ev.contains("controls")) renderControls(os, ev["controls"]);
+    } else if (what == "panel") {
+        renderPanel(os, ev);
+    } else if (what == "diagram") {
+        renderDiagram(os, ev);
+    } else if (what == "package") {
+        renderPackage(os, ev);
+    } else if (what == "help") {
+        os << (ev["page"].is_string() ? " " + str(ev, "page") : std::string(": no page to show"));
+        for (const auto& l : ev["lines"])
+            os << "\n" << (l.get<std::string>().empty() ? "" : "    " + l.get<std::string>());
+    } else if (ev.contains("lines")) {
+        for (const auto& l : ev["lines"])
+            os << "\n    " << l.get<std::string>();
+    } else if (ev.contains("tree")) {
+        renderTree(os, ev["tree"], 0);
+    } else {
+        Json rest = ev;
+        rest.erase("event");
+        rest.erase("what");
+        os << "\n    " << rest.dump();
+    }
+}
+
 } // namespace
 
 std::string renderText(const Json& ev) {
@@ -243,41 +282,7 @@ std::string renderText(const Json& ev) {
         }
         os << ")";
     } else if (e == "show") {
-        const std::string what = str(ev, "what");
-        os << "  show " << what;
-        if (what == "messages") {
-            if (ev.contains("messages"))
-                for (const auto& m : ev["messages"]) {
-                    os << "\n    ";
-                    renderMessageLine(os, m, "");
-                }
-        } else if (what == "dialog") {
-            if (ev.contains("caption") && !ev["caption"].is_null())
-                os << " " << quote(str(ev, "caption")) << " (" << str(ev, "form") << ")";
-            else
-                os << ": no dialog is open";
-            if (ev.contains("controls")) renderControls(os, ev["controls"]);
-        } else if (what == "panel") {
-            renderPanel(os, ev);
-        } else if (what == "diagram") {
-            renderDiagram(os, ev);
-        } else if (what == "package") {
-            renderPackage(os, ev);
-        } else if (what == "help") {
-            os << (ev["page"].is_string() ? " " + str(ev, "page") : std::string(": no page to show"));
-            for (const auto& l : ev["lines"])
-                os << "\n" << (l.get<std::string>().empty() ? "" : "    " + l.get<std::string>());
-        } else if (ev.contains("lines")) {
-            for (const auto& l : ev["lines"])
-                os << "\n    " << l.get<std::string>();
-        } else if (ev.contains("tree")) {
-            renderTree(os, ev["tree"], 0);
-        } else {
-            Json rest = ev;
-            rest.erase("event");
-            rest.erase("what");
-            os << "\n    " << rest.dump();
-        }
+        renderShow(os, ev);
     } else {
         os << "  " << ev.dump();
     }

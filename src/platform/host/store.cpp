@@ -14,6 +14,21 @@ std::string quoted(const std::string& identifier) {
     return "\"" + identifier + "\"";
 }
 
+// `id` and every row below it, however deep, each once even where the file's parents form a loop.
+// `childrenSql` selects the children of its first parameter, other than itself (its second).
+std::vector<std::int64_t> selfAndBelow(Database& d, std::int64_t id, const char* childrenSql) {
+    std::vector<std::int64_t> found;
+    base::walkOnce(
+        std::vector<std::int64_t>{id}, [](std::int64_t n) { return n; },
+        [&](std::int64_t n, std::vector<std::int64_t>& children) {
+            found.push_back(n);
+            for (const auto& child : d.rows(childrenSql, {n, n}))
+                children.push_back(sqlInt(child[0]));
+        },
+        [](std::int64_t) { return true; });
+    return found;
+}
+
 } // namespace
 
 std::string newHostGuid() {
@@ -174,18 +189,9 @@ void Store::deleteDiagram(std::int64_t id) {
 
 void Store::deleteElement(std::int64_t id) {
     Database& d = db();
-    // The element and every element nested in it, however deep; a file whose elements nest in a loop
-    // reaches each of them once.
-    std::vector<std::int64_t> doomed;
-    base::walkOnce(
-        std::vector<std::int64_t>{id}, [](std::int64_t e) { return e; },
-        [&](std::int64_t e, std::vector<std::int64_t>& children) {
-            doomed.push_back(e);
-            for (const auto& child :
-                 d.rows("SELECT Object_ID FROM t_object WHERE ParentID = ? AND Object_ID <> ?", {e, e}))
-                children.push_back(sqlInt(child[0]));
-        },
-        [](std::int64_t) { return true; });
+    // The element and every element nested in it, however deep.
+    const std::vector<std::int64_t> doomed =
+        selfAndBelow(d, id, "SELECT Object_ID FROM t_object WHERE ParentID = ? AND Object_ID <> ?");
     for (const std::int64_t e : doomed) {
         auto guid = d.rows("SELECT ea_guid FROM t_object WHERE Object_ID = ?", {e});
         if (guid.empty()) continue; // already gone
@@ -204,17 +210,9 @@ void Store::deleteElement(std::int64_t id) {
 
 void Store::deletePackage(std::int64_t id) {
     Database& d = db();
-    // The package and all its subpackages; a loop of parents reaches each once.
-    std::vector<std::int64_t> doomed;
-    base::walkOnce(
-        std::vector<std::int64_t>{id}, [](std::int64_t p) { return p; },
-        [&](std::int64_t p, std::vector<std::int64_t>& children) {
-            doomed.push_back(p);
-            for (const auto& sub :
-                 d.rows("SELECT Package_ID FROM t_package WHERE Parent_ID = ? AND Package_ID <> ?", {p, p}))
-                children.push_back(sqlInt(sub[0]));
-        },
-        [](std::int64_t) { return true; });
+    // The package and all its subpackages.
+    const std::vector<std::int64_t> doomed =
+        selfAndBelow(d, id, "SELECT Package_ID FROM t_package WHERE Parent_ID = ? AND Package_ID <> ?");
     for (const std::int64_t p : doomed) {
         auto guid = d.rows("SELECT ea_guid FROM t_package WHERE Package_ID = ?", {p});
         if (guid.empty()) continue;
