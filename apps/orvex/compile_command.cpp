@@ -152,6 +152,55 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+// The gestures that compile the package as a person would: select it, save the options when any are given,
+// and compile it under the name.
+std::vector<std::string> compileGestures(std::int32_t packageId, const std::string& name,
+                                         const std::vector<std::string>& optionLines) {
+    std::vector<std::string> lines;
+    lines.push_back("select package #" + std::to_string(packageId));
+    if (!optionLines.empty()) {
+        lines.push_back("menu TreeView Orvexia Compilación Opciones...");
+        lines.insert(lines.end(), optionLines.begin(), optionLines.end());
+        lines.push_back("click Guardar");
+    }
+    lines.push_back("menu TreeView Orvexia Compilación \"Nueva Compilacion...\"");
+    lines.push_back("type nombreModelo " + quoted(name));
+    lines.push_back("click Compilar");
+    return lines;
+}
+
+// What a compilation came to, for the summary lines.
+struct CompileTally {
+    std::string name, state;
+    std::int32_t errors = 0, warnings = 0;
+    std::size_t stamped = 0;
+    bool dryRun = false;
+};
+
+// The text format: one line a diagnostic, as a compiler writes them, then the model's state and the
+// diagrams stamped.
+void printCompileText(std::ostream& out, const CompileRequest& request,
+                      const std::vector<CollectedDiagnostic>& diagnostics, const CompileTally& t) {
+    const bool colour = useColour(request.colour, out);
+    for (const auto& d : diagnostics) {
+        // A diagnostic about the model as a whole is placed at the model.
+        std::string line = base::shownText(describePlace(d.place, d.location.empty() ? t.name : d.location)) +
+                           ": " + paint(severityWord(d.kind), colour);
+        if (!d.code.empty()) line += " " + d.code;
+        out << line << ": " << d.text << "\n";
+    }
+    if (!t.state.empty())
+        out << "model " << t.name << ": " << t.state << " (" << t.errors
+            << (t.errors == 1 ? " error, " : " errors, ") << t.warnings
+            << (t.warnings == 1 ? " warning)" : " warnings)") << "\n";
+    const std::string diagrams = std::to_string(t.stamped) + (t.stamped == 1 ? " diagram" : " diagrams");
+    if (t.dryRun)
+        out << "dry run: would have stamped " << diagrams << " in " << request.repo.string()
+            << "; the file is unchanged\n";
+    else
+        out << "stamped " << diagrams << " in " << request.repo.string() << "\n";
+}
+
 } // namespace
 
 int runCompile(const CompileRequest& request, const SessionOptions& options, std::ostream& out,
@@ -217,17 +266,7 @@ int runCompile(const CompileRequest& request, const SessionOptions& options, std
         session.close();
         throw UserError("the model needs a name: give one with --name");
     }
-    std::vector<std::string> lines;
-    lines.push_back("select package #" + std::to_string(package->PackageID()));
-    if (!optionLines.empty()) {
-        lines.push_back("menu TreeView Orvexia Compilación Opciones...");
-        lines.insert(lines.end(), optionLines.begin(), optionLines.end());
-        lines.push_back("click Guardar");
-    }
-    lines.push_back("menu TreeView Orvexia Compilación \"Nueva Compilacion...\"");
-    lines.push_back("type nombreModelo " + quoted(name));
-    lines.push_back("click Compilar");
-    source.gestures = parseLines(lines);
+    source.gestures = parseLines(compileGestures(package->PackageID(), name, optionLines));
     session.run();
 
     // Each diagnostic placed at the element, connector or package it is about, while the model is loaded.
@@ -262,26 +301,8 @@ int runCompile(const CompileRequest& request, const SessionOptions& options, std
                 << "\n";
         out << summary.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
     } else {
-        const bool colour = useColour(request.colour, out);
-        for (const auto& d : diagnostics) {
-            // A diagnostic about the model as a whole is placed at the model.
-            std::string line =
-                base::shownText(describePlace(d.place, d.location.empty() ? name : d.location)) + ": " +
-                paint(severityWord(d.kind), colour);
-            if (!d.code.empty()) line += " " + d.code;
-            out << line << ": " << d.text << "\n";
-        }
-        if (!state.empty())
-            out << "model " << name << ": " << state << " (" << errors
-                << (errors == 1 ? " error, " : " errors, ") << warnings
-                << (warnings == 1 ? " warning)" : " warnings)") << "\n";
-        const std::string diagrams =
-            std::to_string(stampedCount) + (stampedCount == 1 ? " diagram" : " diagrams");
-        if (copy)
-            out << "dry run: would have stamped " << diagrams << " in " << request.repo.string()
-                << "; the file is unchanged\n";
-        else
-            out << "stamped " << diagrams << " in " << request.repo.string() << "\n";
+        printCompileText(out, request, diagnostics,
+                         {name, state, errors, warnings, stampedCount, copy.has_value()});
     }
     if (format != "json" && code != kExitOk && !session.firstProblem().empty())
         err << "orvex: " << userText(session.firstProblem()) << "\n";
