@@ -8,7 +8,9 @@
 // the floor (the same rows a new object writes — its element and its diagram box — written directly
 // through the host's interfaces in one transaction, in the same space) and the peak memory.
 //
-//   execution_bench [--repeticiones R] N...      (default: 100 10000, R = 15)
+// With --sin-indices the file keeps only its primary keys, as the host's own project files do.
+//
+//   execution_bench [--repeticiones R] [--sin-indices] N...      (default: 100 10000, R = 15)
 #include "cli.hpp"
 #include "medida.hpp"
 #include "platform/host/fixture.hpp"
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -89,8 +92,15 @@ double mediana(std::vector<double> v) {
 }
 
 struct Medida {
-    std::vector<double> total, escritura;
+    std::vector<double> total, escritura, cpu;
 };
+
+// The process's CPU time in seconds: on a shared machine the wall time also holds the waits for the CPU.
+double cpuAhora() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 class Banco {
 public:
@@ -113,7 +123,9 @@ public:
     void medir(const std::string& gestos, Medida& m) {
         const Cronometro antes = reloj_;
         const auto t0 = Reloj::now();
+        const double c0 = cpuAhora();
         jugar(gestos);
+        m.cpu.push_back(cpuAhora() - c0);
         m.total.push_back(segundos(t0));
         m.escritura.push_back(static_cast<double>(reloj_.escrituraNs - antes.escrituraNs) * 1e-9);
     }
@@ -122,6 +134,7 @@ public:
         host::Repository& repo = sesion_->repository();
         const Cronometro antes = reloj_;
         const auto t0 = Reloj::now();
+        const double c0 = cpuAhora();
         {
             host::GestureScope gesto(repo);
             auto elemento = com::queryInterface<ea::IDualElement>(
@@ -134,6 +147,7 @@ public:
             caja->Update();
             gesto.end();
         }
+        m.cpu.push_back(cpuAhora() - c0);
         m.total.push_back(segundos(t0));
         m.escritura.push_back(static_cast<double>(reloj_.escrituraNs - antes.escrituraNs) * 1e-9);
     }
@@ -183,11 +197,14 @@ std::string eliminar(int i) {
            " in Espacio1 of Tienda\npopup Eliminar\nclick Actualizar\n";
 }
 
-void fila(const char* que, const Medida& m, double suelo) {
-    const double t = mediana(m.total), w = mediana(m.escritura);
-    std::printf("  %-22s %9.2f ms   host writes %5.1f %%   x floor %6.1f\n", que, t * 1e3,
-                t > 0 ? 100 * w / t : 0, suelo > 0 ? t / suelo : 0);
+void fila(const char* que, const Medida& m, double suelo, double sueloCpu) {
+    const double t = mediana(m.total), w = mediana(m.escritura), c = mediana(m.cpu);
+    std::printf("  %-22s %9.2f ms   host writes %5.1f %%   x floor %6.1f   cpu %8.2f ms   x floor %6.1f\n",
+                que, t * 1e3, t > 0 ? 100 * w / t : 0, suelo > 0 ? t / suelo : 0, c * 1e3,
+                sueloCpu > 0 ? c / sueloCpu : 0);
 }
+
+bool sinIndices = false;
 
 int medir(int n, int repeticiones) {
     const auto dir =
@@ -203,12 +220,19 @@ int medir(int n, int repeticiones) {
         texto << f.rdbuf();
         host::importFixture(texto.str(), archivo, "tienda.orvex")->close();
     }
+    if (sinIndices) {
+        host::Database db = host::Database::open(archivo.string(), host::Database::Mode::ReadWrite);
+        for (const auto& fila :
+             db.rows("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
+            db.exec("DROP INDEX \"" + host::sqlText(fila[0]) + "\"");
+    }
     int resultado = 0;
     {
         Banco banco(archivo);
         banco.jugar(kPreparar);
         // The space, gesture by gesture: n customers, then each recommends the next two (2n links).
         const auto t0 = Reloj::now();
+        const double c0 = cpuAhora();
         // The cost of a gesture as the space grows: each tenth of the instantiations.
         auto tramo = Reloj::now();
         for (int i = 1; i <= n; ++i) {
@@ -226,8 +250,11 @@ int medir(int n, int repeticiones) {
             banco.jugar(enlazar((i + 1) % n + 1, i));
         }
         const double tEnlaces = segundos(t1);
-        std::printf("N = %d objects, %d links: built in %.1f s (%.2f ms per instantiate, %.2f ms per link)\n",
-                    n, 2 * n, tObjetos + tEnlaces, 1e3 * tObjetos / n, 1e3 * tEnlaces / (2 * n));
+        std::printf("N = %d objects, %d links%s: built in %.1f s (%.2f ms per instantiate, %.2f ms per "
+                    "link)\n",
+                    n, 2 * n, sinIndices ? " (file without indexes)" : "", tObjetos + tEnlaces,
+                    1e3 * tObjetos / n, 1e3 * tEnlaces / (2 * n));
+        std::printf("  building took %.1f s of CPU\n", cpuAhora() - c0);
 
         host::Repository& repo = banco.repositorio();
         // Where the objects live, found through the host as the floor needs them.
@@ -255,13 +282,14 @@ int medir(int n, int repeticiones) {
             banco.medir(editar(a + 3, k), edi);
             banco.medir(eliminar(n - k), eli);
         }
-        const double s = mediana(suelo.total);
-        std::printf("  %-22s %9.2f ms   host writes %5.1f %%\n", "floor (element + box)", s * 1e3,
-                    s > 0 ? 100 * mediana(suelo.escritura) / s : 0);
-        fila("instantiate", inst, s);
-        fila("link", enl, s);
-        fila("attribute edit", edi, s);
-        fila("delete (with links)", eli, s);
+        const double s = mediana(suelo.total), sc = mediana(suelo.cpu);
+        std::printf("  %-22s %9.2f ms   host writes %5.1f %%                  cpu %8.2f ms\n",
+                    "floor (element + box)", s * 1e3, s > 0 ? 100 * mediana(suelo.escritura) / s : 0,
+                    sc * 1e3);
+        fila("instantiate", inst, s, sc);
+        fila("link", enl, s, sc);
+        fila("attribute edit", edi, s, sc);
+        fila("delete (with links)", eli, s, sc);
         std::printf("  peak memory %.0f MiB\n", picoKiB() / 1024.0);
     }
     std::filesystem::remove_all(dir);
@@ -277,6 +305,8 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--repeticiones" && i + 1 < argc)
             repeticiones = std::atoi(argv[++i]);
+        else if (a == "--sin-indices")
+            sinIndices = true;
         else
             tamanos.push_back(std::atoi(a.c_str()));
     }

@@ -10,6 +10,7 @@
 #include "space/espacio_objetos.hpp"
 
 #include <algorithm>
+#include <set>
 
 namespace orvex::addin {
 
@@ -114,6 +115,32 @@ void borrarDiagramas(ea::IDualPackage& paquete, const std::vector<std::int32_t>&
             d && std::find(ids.begin(), ids.end(), d->DiagramID()) != ids.end())
             diagramas->Delete(i);
     diagramas->Refresh();
+}
+
+// Deletes from the package the elements drawn on the diagrams with these ids and on none of its other
+// diagrams (a space's lifelines and snapshot notes), by index over the unchanged collection, refreshed once
+// afterwards. Runs before those diagrams go, while their boxes still tell whose the elements are.
+void borrarElementosDe(ea::IDualRepository& repo, ea::IDualPackage& paquete,
+                       const std::vector<std::int32_t>& ids) {
+    auto dibujados = [](ea::IDualDiagram& diagrama, std::set<std::int32_t>& en) {
+        ea::CollectionPtr cajas = diagrama.DiagramObjects();
+        for (std::int32_t i = 0, n = cajas->Count(); i < n; ++i)
+            if (auto c = como<ea::IDualDiagramObject>(cajas->GetAt(i))) en.insert(c->ElementID());
+    };
+    std::set<std::int32_t> propios, ajenos;
+    for (std::int32_t id : ids)
+        dibujados(*repo.GetDiagramByID(id), propios);
+    ea::CollectionPtr diagramas = paquete.Diagrams();
+    for (std::int32_t i = 0, n = diagramas->Count(); i < n; ++i)
+        if (auto d = como<ea::IDualDiagram>(diagramas->GetAt(i));
+            d && std::find(ids.begin(), ids.end(), d->DiagramID()) == ids.end())
+            dibujados(*d, ajenos);
+    ea::CollectionPtr elementos = paquete.Elements();
+    for (std::int32_t i = 0, n = elementos->Count(); i < n; ++i)
+        if (auto e = como<ea::IDualElement>(elementos->GetAt(i));
+            e && propios.count(e->ElementID()) != 0 && ajenos.count(e->ElementID()) == 0)
+            elementos->Delete(i);
+    elementos->Refresh();
 }
 
 } // namespace
@@ -319,8 +346,11 @@ void TOrvex::EliminarELementosEspacioenEA(std::int32_t idModelo, const std::stri
             auto secuencias = como<ea::IDualPackage>(paquetes->GetAt(i));
             if (!secuencias || secuencias->PackageID() != espacio->PaqueteSecuencias->IdNodo) continue;
             if (secuenciasCompartidas(g.unidad, *espacio, secuencias->PackageID())) {
-                // Other spaces keep their snapshots and sequence diagrams here: only this space's go.
-                borrarDiagramas(*secuencias, diagramasSecuenciasDe(*espacio));
+                // Other spaces keep their snapshots and sequence diagrams here: only this space's go, with
+                // the lifelines and notes drawn on them.
+                const std::vector<std::int32_t> propios = diagramasSecuenciasDe(*espacio);
+                borrarElementosDe(repo, *secuencias, propios);
+                borrarDiagramas(*secuencias, propios);
                 continue;
             }
             // Deleted by index over the unchanged snapshot, refreshed once afterwards.

@@ -4,6 +4,7 @@
 #include "addin/controller/orvex.hpp"
 #include "addin/menus/operacion.hpp"
 #include "dialogs/execution/dialogo_acciones.hpp"
+#include "execution/alcance.hpp"
 #include "execution/selectores.hpp"
 #include "model/modelo.hpp"
 #include "space/actividad.hpp"
@@ -42,12 +43,14 @@ void TOrvex::ConfirmarActividad(space::Tactividad& Actividad) {
     space::EspacioObjetos* espacio = Actividad.EjecutadaEn;
     if (!espacio || !espacio->Diagramaactivo) return;
     const std::int32_t D = espacio->Diagramaactivo->IdNodo;
-    BorrarRelacionesEnDiagramaEa(espacio->Modelo, espacio, D, true);
-    BorrarObjetosEnDiagramaEa(espacio->Modelo, espacio, D, true);
+    // Only what the activity changed is mirrored; the rest of the space is in the host already.
+    const execution::Alcance alcance = execution::Alcance::deActividad(Actividad, *espacio);
+    BorrarRelacionesEnDiagramaEa(espacio->Modelo, espacio, D, true, &alcance);
+    BorrarObjetosEnDiagramaEa(espacio->Modelo, espacio, D, true, &alcance);
     Actividad.Actualizar();
-    CrearObjetosEnEA(espacio->Modelo, espacio, D, true, true, false);
-    Mostraroles(espacio->Modelo, espacio);
-    CrearRelacionesenEA(espacio->Modelo, espacio, true, D, true, true);
+    CrearObjetosEnEA(espacio->Modelo, espacio, D, true, true, false, &alcance);
+    Mostraroles(espacio->Modelo, espacio, &alcance);
+    CrearRelacionesenEA(espacio->Modelo, espacio, true, D, true, true, &alcance);
 }
 
 void TOrvex::verificarYConfirmar(std::unique_ptr<space::Tactividad> actividad, bool unaSolaAccion) {

@@ -3,6 +3,7 @@
 // in the activity log.
 #include "addin/controller/orvex.hpp"
 #include "dialogs/execution/datos_clase.hpp"
+#include "execution/alcance.hpp"
 #include "model/modelo.hpp"
 #include "space/actividad.hpp"
 #include "space/espacio_objetos.hpp"
@@ -19,12 +20,15 @@ void editarObjeto(TOrvex& orvex, model::ModeloDeClases& modelo, space::TObjeto* 
     space::EspacioObjetos* espacio = actividad.EjecutadaEn;
     if (!espacio || !espacio->Diagramaactivo) return;
     if (actividad.Verificar()) {
+        // The edited object (renamed outside any action) and what the actions changed.
+        execution::Alcance alcance = execution::Alcance::deActividad(actividad, *espacio);
+        alcance.agregar(objeto, *espacio);
         actividad.Actualizar();
         // The host element takes the new name; the diagram is not opened again.
         const std::int32_t D = espacio->Diagramaactivo->IdNodo;
-        orvex.CrearObjetosEnEA(&modelo, espacio, D, true, true, false);
-        orvex.Mostraroles(&modelo, espacio);
-        orvex.CrearRelacionesenEA(&modelo, espacio, false, D, true, true);
+        orvex.CrearObjetosEnEA(&modelo, espacio, D, true, true, false, &alcance);
+        orvex.Mostraroles(&modelo, espacio, &alcance);
+        orvex.CrearRelacionesenEA(&modelo, espacio, false, D, true, true, &alcance);
     } else {
         orvex.MostrarDialogoAcciones(&actividad);
     }

@@ -1,6 +1,7 @@
 // The mirror of an object space in the host: Object elements and their boxes, association connectors and
 // their diagram links, boxes removed and links hidden after deletions, and the panel's view of the space.
 #include "addin/controller/orvex.hpp"
+#include "execution/alcance.hpp"
 #include "model/modelo.hpp"
 #include "space/espacio_objetos.hpp"
 
@@ -24,6 +25,25 @@ bool esAsociativo(const space::TinstanciaRelacion& e) {
 
 bool vivo(const space::TObjeto& o) {
     return o.Estado == space::ObjetoCreado && !o.Eseliminado;
+}
+
+// Without a scope the mirror goes over the whole space.
+template <class T> bool enAlcance(const execution::Alcance* alcance, const T& item) {
+    return alcance == nullptr || alcance->incluye(item);
+}
+
+// The diagram lines of a link: those of its connector and, for an association-class instance, of its
+// second connector; in diagram order.
+std::vector<ea::DiagramLinkPtr> lineasDe(const space::TinstanciaRelacion& enlace, ea::IDualDiagram& diagrama,
+                                         bool conSegundo) {
+    std::vector<ea::DiagramLinkPtr> lineas = diagrama.DiagramLinksOfConnector(enlace.IdEA);
+    if (conSegundo && enlace.ParcheAsociativo && enlace.ParcheAsociativo->idConector2 != enlace.IdEA) {
+        for (auto& l : diagrama.DiagramLinksOfConnector(enlace.ParcheAsociativo->idConector2))
+            lineas.push_back(std::move(l));
+        std::stable_sort(lineas.begin(), lineas.end(),
+                         [](const auto& a, const auto& b) { return a->InstanceID() < b->InstanceID(); });
+    }
+    return lineas;
 }
 
 } // namespace
@@ -50,12 +70,11 @@ static bool generar(const EstadoGlobal& g) {
 
 ea::DiagramObjectPtr TOrvex::Representacion(const space::TObjeto& objeto, ea::IDualDiagram& diagrama,
                                             bool Crear, bool posicionnocero) {
-    ea::DiagramObjectPtr encontrado;
+    // The last box of the element wins.
+    std::vector<ea::DiagramObjectPtr> cajas = diagrama.DiagramObjectsOfElement(objeto.IdEA);
+    if (!cajas.empty()) return cajas.back();
+    if (!Crear) return nullptr;
     ea::CollectionPtr objetos = diagrama.DiagramObjects();
-    for (std::int32_t i = 0; i < objetos->Count(); ++i)
-        if (auto d = como<ea::IDualDiagramObject>(objetos->GetAt(i)); d && d->ElementID() == objeto.IdEA)
-            encontrado = d;
-    if (encontrado || !Crear) return encontrado;
     auto nuevo = como<ea::IDualDiagramObject>(objetos->AddNew("", ""));
     nuevo->SetElementID(objeto.IdEA);
     nuevo->Update();
@@ -75,22 +94,14 @@ ea::DiagramObjectPtr TOrvex::Representacion(const space::TObjeto& objeto, ea::ID
 
 ea::DiagramLinkPtr TOrvex::RepresentacionEnlace(const space::TinstanciaRelacion& enlace,
                                                 ea::IDualDiagram& diagrama, bool crear) {
-    ea::DiagramLinkPtr encontrado;
-    ea::CollectionPtr enlaces = diagrama.DiagramLinks();
-    const std::int32_t segundo = enlace.ParcheAsociativo ? enlace.ParcheAsociativo->idConector2 : 0;
-    for (std::int32_t i = 0; i < enlaces->Count(); ++i) {
-        auto d = como<ea::IDualDiagramLink>(enlaces->GetAt(i));
-        if (!d) continue;
-        const std::int32_t id = d->ConnectorID();
-        if (id == enlace.IdEA || (enlace.ParcheAsociativo && id == segundo)) encontrado = d;
-    }
-    if (encontrado || !crear) return encontrado;
-    auto nuevo = como<ea::IDualDiagramLink>(enlaces->AddNew("", ""));
+    // The last line of either connector wins.
+    std::vector<ea::DiagramLinkPtr> lineas = lineasDe(enlace, diagrama, true);
+    if (!lineas.empty()) return lineas.back();
+    if (!crear) return nullptr;
+    auto nuevo = como<ea::IDualDiagramLink>(diagrama.DiagramLinks()->AddNew("", ""));
     if (enlaceEliminado(enlace)) nuevo->SetIsHidden(true);
     nuevo->SetConnectorID(enlace.IdEA);
     nuevo->Update();
-    diagrama.Update();
-    enlaces->Refresh();
     diagrama.Update();
     return nuevo;
 }
@@ -99,13 +110,13 @@ ea::DiagramLinkPtr TOrvex::RepresentacionEnlace(const space::TinstanciaRelacion&
 
 void TOrvex::CrearObjetosEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                               std::int32_t iddiagrama, bool actualizarpanel, bool actualizarnoactivos,
-                              bool esparafoto) {
+                              bool esparafoto, const execution::Alcance* alcance) {
     EstadoGlobal& g = global_;
     const Destino d = resolver(g, modelo, espacio);
     if (!d.espacio) return;
     std::vector<space::TObjeto*> vivos;
     for (const auto& o : d.espacio->Objetos)
-        if (vivo(*o)) vivos.push_back(o.get());
+        if (vivo(*o) && enAlcance(alcance, *o)) vivos.push_back(o.get());
     if (g.IobjRepositorio) {
         ea::IDualRepository& repo = *g.IobjRepositorio;
         // Earlier diagrams keep what they show (names follow); a new object is boxed on the active diagram.
@@ -119,8 +130,14 @@ void TOrvex::CrearObjetosEnEA(model::ModeloDeClases* modelo, space::EspacioObjet
     }
     if (actualizarpanel && d.modelo)
         if (panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre)) {
-            p->BorrarTodo();
-            d.espacio->MostrarObjetos(*p);
+            if (alcance == nullptr || alcance->quitaDelPanel()) {
+                p->BorrarTodo();
+                d.espacio->MostrarObjetos(*p);
+            } else {
+                // New objects join the end of the list, as Objetos; a shown one takes its new text.
+                for (space::TObjeto* o : vivos)
+                    d.espacio->MostrarObjeto(*p, *o);
+            }
         }
     if (g.IobjRepositorio)
         g.IobjRepositorio->ReloadDiagram(g.IobjRepositorio->GetDiagramByID(iddiagrama)->DiagramID());
@@ -137,14 +154,15 @@ void TOrvex::CrearObjetoEnEA(model::ModeloDeClases* modelo, space::EspacioObjeto
         ea::ElementPtr elemento = repo.GetElementByID(objObjeto->IdEA);
         elemento->SetName(objObjeto->Nombre);
         elemento->Update();
+        objObjeto->NombreEnEA = objObjeto->Nombre;
     } else {
         ea::PackagePtr paquete = repo.GetPackageByID(d.espacio->PaqueteRaiz->IdNodo);
         auto elemento = como<ea::IDualElement>(paquete->Elements()->AddNew(objObjeto->Nombre, "Object"));
         if (objObjeto->MiClase) elemento->SetClassfierID(objObjeto->MiClase->IdNodo);
         elemento->Update();
         paquete->Update();
-        paquete->Elements()->Refresh();
         objObjeto->IdEA = elemento->ElementID();
+        objObjeto->NombreEnEA = objObjeto->Nombre;
         recienCreado = true;
     }
     ea::DiagramPtr diagrama = repo.GetDiagramByID(iddiagrama);
@@ -161,29 +179,36 @@ void TOrvex::CrearObjetoEnEA(model::ModeloDeClases* modelo, space::EspacioObjeto
                                                     ? g.unidad.opcionesEjecucion->ColorClaseAsociativa
                                                     : 0));
     caja->Update();
-    objetos->Refresh();
     diagrama->Update();
 }
 
-void TOrvex::Mostraroles(model::ModeloDeClases* modelo, space::EspacioObjetos* Espacio) {
+void TOrvex::Mostraroles(model::ModeloDeClases* modelo, space::EspacioObjetos* Espacio,
+                         const execution::Alcance* alcance) {
     const Destino d = resolver(global_, modelo, Espacio);
     if (!d.espacio || !d.modelo) return;
-    if (panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre)) d.espacio->mostrarroles(*p);
+    panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre);
+    if (!p) return;
+    if (alcance == nullptr || alcance->quitaDelPanel()) {
+        d.espacio->mostrarroles(*p);
+        return;
+    }
+    for (const auto& o : d.espacio->Objetos)
+        if (o->Estado == space::ObjetoCreado && alcance->incluye(*o)) d.espacio->Mostrarroles(*p, *o);
 }
 
 // ---- Links -------------------------------------------------------------------------------------------
 
 void TOrvex::CrearRelacionesenEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                                  bool ActualizarDiagrama, std::int32_t iddiagrama, bool actualizarpanel,
-                                 bool actualizarnoactivos) {
+                                 bool actualizarnoactivos, const execution::Alcance* alcance) {
     EstadoGlobal& g = global_;
     const Destino d = resolver(g, modelo, espacio);
     if (!d.espacio) return;
+    std::vector<space::TinstanciaRelacion*> enlaces;
+    for (const auto& e : d.espacio->asociaciones)
+        if (enAlcance(alcance, *e)) enlaces.push_back(e.get());
     if (generar(g)) {
         ea::IDualRepository& repo = *g.IobjRepositorio;
-        std::vector<space::TinstanciaRelacion*> enlaces;
-        for (const auto& e : d.espacio->asociaciones)
-            enlaces.push_back(e.get());
         if (actualizarnoactivos)
             for (const auto& anterior : d.espacio->historialDiagramas)
                 for (space::TinstanciaRelacion* e : enlaces)
@@ -200,25 +225,37 @@ void TOrvex::CrearRelacionesenEA(model::ModeloDeClases* modelo, space::EspacioOb
         repo.RefreshModelView(d.espacio->PaqueteRaiz->IdNodo);
     }
     if (actualizarpanel && d.modelo)
-        if (panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre))
-            d.espacio->MostrarAsociaciones(*p);
-    // A snapshot keeps showing only the links that were visible when it was taken.
+        if (panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre)) {
+            if (alcance == nullptr || alcance->quitaDelPanel())
+                d.espacio->MostrarAsociaciones(*p);
+            else
+                for (const space::TinstanciaRelacion* e : enlaces)
+                    d.espacio->MostrarAsociacion(*p, *e);
+        }
+    // A snapshot keeps showing only the links that were visible when it was taken: the lines added to it
+    // above for later links are hidden at once. The locked diagram itself is left as it is and not reloaded:
+    // what it shows has not changed.
     if (!g.IobjRepositorio) return;
     for (const auto& foto : d.espacio->historialfotos) {
         ea::DiagramPtr diagrama = g.IobjRepositorio->GetDiagramByID(foto->iddiagrama);
-        ea::CollectionPtr enlaces = diagrama->DiagramLinks();
-        for (std::int32_t i = 0; i < enlaces->Count(); ++i) {
-            auto l = como<ea::IDualDiagramLink>(enlaces->GetAt(i));
-            if (!l) continue;
-            const auto& visibles = foto->enlacesvisibles;
-            if (std::find(visibles.begin(), visibles.end(), l->ConnectorID()) == visibles.end()) {
+        const auto& visibles = foto->enlacesvisibles;
+        auto ocultar = [&](const ea::DiagramLinkPtr& l) {
+            if (l && std::find(visibles.begin(), visibles.end(), l->ConnectorID()) == visibles.end()) {
                 l->SetIsHidden(true);
                 l->Update();
             }
+        };
+        if (alcance == nullptr || alcance->completo()) {
+            ea::CollectionPtr lineas = diagrama->DiagramLinks();
+            for (std::int32_t i = 0; i < lineas->Count(); ++i)
+                ocultar(como<ea::IDualDiagramLink>(lineas->GetAt(i)));
+        } else {
+            // The lines of other links were settled when those links were mirrored.
+            for (const space::TinstanciaRelacion* e : enlaces)
+                if (e->IdEA != 0)
+                    for (const auto& l : lineasDe(*e, *diagrama, true))
+                        ocultar(l);
         }
-        diagrama->Update();
-        enlaces->Refresh();
-        g.IobjRepositorio->ReloadDiagram(foto->iddiagrama);
     }
 }
 
@@ -231,15 +268,14 @@ void TOrvex::crearRelacionEnEA(model::ModeloDeClases* modelo, space::EspacioObje
         return;
     ea::IDualRepository& repo = *g.IobjRepositorio;
     space::TinstanciaRelacion& enlace = *Relacion;
+    space::TObjeto* asociativo = esAsociativo(enlace) ? enlace.ParcheAsociativo->objetoAsociativo : nullptr;
+    // A link whose objects never reached the host, or one created and deleted before it did, leaves
+    // nothing there.
+    if (enlace.IdEA == 0 && (enlace.Origen->IdEA == 0 || enlace.Destino->IdEA == 0 ||
+                             (asociativo && asociativo->IdEA == 0) || eliminada))
+        return;
     ea::DiagramPtr diagrama = repo.GetDiagramByID(iddiagrama);
     if (enlace.IdEA == 0) {
-        // A link whose objects never reached the host, or one created and deleted before it did, leaves
-        // nothing there.
-        space::TObjeto* asociativo =
-            esAsociativo(enlace) ? enlace.ParcheAsociativo->objetoAsociativo : nullptr;
-        if (enlace.Origen->IdEA == 0 || enlace.Destino->IdEA == 0 || (asociativo && asociativo->IdEA == 0) ||
-            eliminada)
-            return;
         const model::Asociacion& asociacion = *enlace.MiRelacion;
         const bool enOrden = enlace.estaenorden();
         const model::TerminoAsociacion& finOrigen = enOrden ? *asociacion.Origen : *asociacion.Destino;
@@ -278,7 +314,6 @@ void TOrvex::crearRelacionEnEA(model::ModeloDeClases* modelo, space::EspacioObje
             c->SupplierEnd()->Update();
             enlace.IdEA = c->ConnectorID();
             lineaEnDiagrama(enlace.IdEA, "", "");
-            diagrama->DiagramLinks()->Refresh();
         } else {
             auto primero = nuevoConector(enlace.Origen->IdEA, asociativo->IdEA);
             if (!finOrigen.Rol.empty()) primero->ClientEnd()->SetRole(finOrigen.Rol);
@@ -296,7 +331,6 @@ void TOrvex::crearRelacionEnEA(model::ModeloDeClases* modelo, space::EspacioObje
             enlace.IdEA = segundo->ConnectorID();
             lineaEnDiagrama(enlace.ParcheAsociativo->idConector2, asociacion.Nombre, "Conector");
             lineaEnDiagrama(enlace.IdEA, asociacion.Nombre, "Conector");
-            diagrama->DiagramLinks()->Refresh();
         }
     }
     RepresentacionEnlace(enlace, *diagrama, true);
@@ -305,13 +339,14 @@ void TOrvex::crearRelacionEnEA(model::ModeloDeClases* modelo, space::EspacioObje
 // ---- Deletions ---------------------------------------------------------------------------------------
 
 void TOrvex::BorrarRelacionesEnDiagramaEa(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
-                                          std::int32_t iddiagrama, bool actualizarnoactivos) {
+                                          std::int32_t iddiagrama, bool actualizarnoactivos,
+                                          const execution::Alcance* alcance) {
     EstadoGlobal& g = global_;
     const Destino d = resolver(g, modelo, espacio);
     if (!d.espacio || !generar(g)) return;
     std::vector<const space::TinstanciaRelacion*> eliminados;
     for (const auto& e : d.espacio->asociaciones)
-        if (enlaceEliminado(*e)) eliminados.push_back(e.get());
+        if (enlaceEliminado(*e) && enAlcance(alcance, *e)) eliminados.push_back(e.get());
     if (actualizarnoactivos)
         for (const auto& anterior : d.espacio->historialDiagramas)
             for (const auto* e : eliminados)
@@ -326,31 +361,25 @@ void TOrvex::BorrarenlacenDiagramaObjetosEA(const space::TinstanciaRelacion& Enl
     if (Enlace.IdEA == 0 || !global_.IobjRepositorio) return;
     ea::IDualRepository& repo = *global_.IobjRepositorio;
     ea::DiagramPtr diagrama = repo.GetDiagramByID(IDdiagrama);
-    ea::CollectionPtr enlaces = diagrama->DiagramLinks();
     const bool asociativa =
         Enlace.MiRelacion && Enlace.MiRelacion->esclaseAsociativa && Enlace.ParcheAsociativo;
-    for (std::int32_t i = 0; i < enlaces->Count(); ++i) {
-        auto l = como<ea::IDualDiagramLink>(enlaces->GetAt(i));
-        if (!l) continue;
-        const std::int32_t id = l->ConnectorID();
-        if (id == Enlace.IdEA || (asociativa && id == Enlace.ParcheAsociativo->idConector2)) {
-            l->SetIsHidden(true);
-            l->Update();
-        }
+    for (const auto& l : lineasDe(Enlace, *diagrama, asociativa)) {
+        l->SetIsHidden(true);
+        l->Update();
     }
-    enlaces->Refresh();
     diagrama->Update();
     repo.ReloadDiagram(IDdiagrama);
 }
 
 void TOrvex::BorrarObjetosEnDiagramaEa(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
-                                       std::int32_t iddiagrama, bool actualizarnoactivos) {
+                                       std::int32_t iddiagrama, bool actualizarnoactivos,
+                                       const execution::Alcance* alcance) {
     EstadoGlobal& g = global_;
     const Destino d = resolver(g, modelo, espacio);
     if (!d.espacio) return;
     std::vector<space::TObjeto*> eliminados;
     for (const auto& o : d.espacio->Objetos)
-        if (o->Estado == space::ObjetoEliminado) eliminados.push_back(o.get());
+        if (o->Estado == space::ObjetoEliminado && enAlcance(alcance, *o)) eliminados.push_back(o.get());
     if (g.IobjRepositorio) {
         if (actualizarnoactivos)
             for (const auto& anterior : d.espacio->historialDiagramas)
@@ -368,15 +397,17 @@ void TOrvex::BorrarObjetoDiagramaEA(const space::TObjeto& Objeto, std::int32_t I
     if (Objeto.IdEA == 0 || !global_.IobjRepositorio) return;
     ea::IDualRepository& repo = *global_.IobjRepositorio;
     ea::DiagramPtr diagrama = repo.GetDiagramByID(Iddiagrama);
-    ea::CollectionPtr objetos = diagrama->DiagramObjects();
-    for (std::int32_t i = 0; i < objetos->Count();) {
-        auto o = como<ea::IDualDiagramObject>(objetos->GetAt(i));
-        if (o && o->ElementID() == Objeto.IdEA)
-            objetos->DeleteAt(i, true); // the collection closes up: the same index is read again
-        else
-            ++i;
+    // The collection is read (to delete by index) only when the element has a box here.
+    if (!diagrama->DiagramObjectsOfElement(Objeto.IdEA).empty()) {
+        ea::CollectionPtr objetos = diagrama->DiagramObjects();
+        for (std::int32_t i = 0; i < objetos->Count();) {
+            auto o = como<ea::IDualDiagramObject>(objetos->GetAt(i));
+            if (o && o->ElementID() == Objeto.IdEA)
+                objetos->DeleteAt(i, true); // the collection closes up: the same index is read again
+            else
+                ++i;
+        }
     }
-    objetos->Refresh();
     diagrama->Update();
     repo.ReloadDiagram(Iddiagrama);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace orvex::ea {
 
@@ -210,6 +211,27 @@ public:
     virtual CollectionPtr DiagramObjects() = 0;
     virtual CollectionPtr DiagramLinks() = 0;
     virtual bool Update() = 0;
+    // The boxes of one element on this diagram, and the lines of one connector, in the order of
+    // DiagramObjects and DiagramLinks, found without reading the whole collection where the host can. These
+    // defaults walk the collections.
+    virtual std::vector<DiagramObjectPtr> DiagramObjectsOfElement(std::int32_t elementId) {
+        std::vector<DiagramObjectPtr> found;
+        CollectionPtr all = DiagramObjects();
+        for (std::int32_t i = 0; i < all->Count(); ++i)
+            if (auto o = com::queryInterface<IDualDiagramObject>(all->GetAt(i));
+                o && o->ElementID() == elementId)
+                found.push_back(o);
+        return found;
+    }
+    virtual std::vector<DiagramLinkPtr> DiagramLinksOfConnector(std::int32_t connectorId) {
+        std::vector<DiagramLinkPtr> found;
+        CollectionPtr all = DiagramLinks();
+        for (std::int32_t i = 0; i < all->Count(); ++i)
+            if (auto l = com::queryInterface<IDualDiagramLink>(all->GetAt(i));
+                l && l->ConnectorID() == connectorId)
+                found.push_back(l);
+        return found;
+    }
 };
 using DiagramPtr = std::shared_ptr<IDualDiagram>;
 

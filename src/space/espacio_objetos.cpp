@@ -258,8 +258,12 @@ void EspacioObjetos::DestruirRelacion(TinstanciaRelacion* Relacion) {
 
 void EspacioObjetos::MostrarObjetos(panel::IEspacio& Representacion) const {
     for (const auto& objeto : Objetos)
-        if (objeto->Estado == ObjetoCreado && !objeto->Eseliminado)
-            Representacion.AgregarObjeto(objeto->Nombre + ":" + nombreClase(*objeto), objeto->IdNodo);
+        MostrarObjeto(Representacion, *objeto);
+}
+
+void EspacioObjetos::MostrarObjeto(panel::IEspacio& Representacion, const TObjeto& objeto) const {
+    if (objeto.Estado == ObjetoCreado && !objeto.Eseliminado)
+        Representacion.AgregarObjeto(objeto.Nombre + ":" + nombreClase(objeto), objeto.IdNodo);
 }
 
 void EspacioObjetos::Mostrarroles(panel::IEspacio& Representacion, const TObjeto& Objeto) const {
@@ -285,23 +289,27 @@ void EspacioObjetos::mostrarroles(panel::IEspacio& Representacion) const {
 }
 
 void EspacioObjetos::MostrarAsociaciones(panel::IEspacio& Representacion) const {
-    for (const auto& enlace : asociaciones) {
-        const model::Asociacion* asociacion = enlace->MiRelacion;
-        if (enlace->estado != EnlaceCreado || asociacion == nullptr || !asociacion->tieneTerminos() ||
-            enlace->Origen == nullptr || enlace->Destino == nullptr)
-            continue;
-        const bool enOrden = enlace->estaenorden();
-        TObjeto* juegaOrigen = enOrden ? enlace->Origen : enlace->Destino;
-        TObjeto* juegaDestino = enOrden ? enlace->Destino : enlace->Origen;
-        auto mostrar = [&](const model::TerminoAsociacion& fin, const TObjeto& p, const TObjeto& q) {
-            if (fin.Rol.empty() || !fin.EsNavegable) return;
-            const std::string claseFin = fin.clase != nullptr ? fin.clase->Nombre : "";
-            Representacion.AgregarEnlace(q.IdNodo, p.Nombre + " : " + nombreClase(p), asociacion->Id_Conector,
-                                         p.IdNodo, fin.Rol + " (" + claseFin + ")");
-        };
-        mostrar(*asociacion->Destino, *juegaDestino, *juegaOrigen);
-        mostrar(*asociacion->Origen, *juegaOrigen, *juegaDestino);
-    }
+    for (const auto& enlace : asociaciones)
+        MostrarAsociacion(Representacion, *enlace);
+}
+
+void EspacioObjetos::MostrarAsociacion(panel::IEspacio& Representacion,
+                                       const TinstanciaRelacion& enlace) const {
+    const model::Asociacion* asociacion = enlace.MiRelacion;
+    if (enlace.estado != EnlaceCreado || asociacion == nullptr || !asociacion->tieneTerminos() ||
+        enlace.Origen == nullptr || enlace.Destino == nullptr)
+        return;
+    const bool enOrden = enlace.estaenorden();
+    TObjeto* juegaOrigen = enOrden ? enlace.Origen : enlace.Destino;
+    TObjeto* juegaDestino = enOrden ? enlace.Destino : enlace.Origen;
+    auto mostrar = [&](const model::TerminoAsociacion& fin, const TObjeto& p, const TObjeto& q) {
+        if (fin.Rol.empty() || !fin.EsNavegable) return;
+        const std::string claseFin = fin.clase != nullptr ? fin.clase->Nombre : "";
+        Representacion.AgregarEnlace(q.IdNodo, p.Nombre + " : " + nombreClase(p), asociacion->Id_Conector,
+                                     p.IdNodo, fin.Rol + " (" + claseFin + ")");
+    };
+    mostrar(*asociacion->Destino, *juegaDestino, *juegaOrigen);
+    mostrar(*asociacion->Origen, *juegaOrigen, *juegaDestino);
 }
 
 // ----- Lifecycle -----------------------------------------------------------------------------------------

@@ -74,7 +74,8 @@ public:
     // IdNodo (inherited) is the object number.
     model::Clase* MiClase = nullptr;
     std::int32_t IdEA = 0;
-    std::string Nombre; // the object's own name (the inherited one is unused)
+    std::string Nombre;     // the object's own name (the inherited one is unused)
+    std::string NombreEnEA; // the name last written to its host element
     bool EsInstanciaAsociativa = false;
     bool Eseliminado = false;
     std::vector<std::unique_ptr<TInstanciaPropiedad>> Propiedades;
@@ -174,6 +175,9 @@ public:
 
     // Panel views.
     void MostrarObjetos(panel::IEspacio& Representacion) const;
+    // One object or link of the lists above (nothing for one those lists skip).
+    void MostrarObjeto(panel::IEspacio& Representacion, const TObjeto& objeto) const;
+    void MostrarAsociacion(panel::IEspacio& Representacion, const TinstanciaRelacion& enlace) const;
     void Mostrarroles(panel::IEspacio& Representacion, const TObjeto& Objeto) const;
     void mostrarroles(panel::IEspacio& Representacion) const;
     void MostrarAsociaciones(panel::IEspacio& Representacion) const;
@@ -206,6 +210,8 @@ public:
     bool EstaEjecutandose = false;
     std::vector<std::unique_ptr<TObjeto>> Objetos;
     std::vector<std::unique_ptr<TinstanciaRelacion>> asociaciones;
+    // The diagrams (active, earlier, snapshots) the host mirror last drew this space on.
+    std::vector<std::int32_t> diagramasEspejados;
 
 private:
     EspacioObjetos() = default;

@@ -1,6 +1,7 @@
 // Two object spaces created in the same host package: deleting one leaves the other's diagrams, snapshots
 // and package; the snapshot dialog's fields are named by their own labels.
 #include "app_test_support.hpp"
+#include "platform/host/sqlite_db.hpp"
 
 namespace orvex::app::testing {
 namespace {
@@ -66,6 +67,45 @@ TEST_F(AppTest, DeletingASpaceKeepsTheOtherSpaceOfItsPackage) {
     // Espacio2 still runs and stops; the panel shows it alone.
     EXPECT_NE(r.out.find("      space Espacio2\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("      space Espacio1"), std::string::npos) << r.out;
+}
+
+// Stops the running SPACE with a sequence diagram named NAME.
+std::string detenerConSecuencia(const std::string& espacio, const std::string& nombre) {
+    return menuEspacio(espacio, "Detener Ejecución") + "click Si\ntype Nombre " + nombre +
+           "\ntype Descripcion \"De " + espacio + "\"\nclick Aceptar\n";
+}
+
+// One object, a snapshot, another object and the stop with a sequence diagram: a lifeline and a note.
+std::string sesionConSecuencia(const std::string& espacio, const std::string& sufijo) {
+    return "panel instantiate Cliente in Tienda\n" + menuEspacio(espacio, "Sacar Foto") + "type Nombre Foto" +
+           sufijo + "\ntype Descripcion \"De " + espacio +
+           "\"\nclick Aceptar\npanel instantiate Cliente in Tienda\n" +
+           detenerConSecuencia(espacio, "Sec" + sufijo);
+}
+
+TEST_F(AppTest, DeletingASpaceTakesItsLifelinesAndNotesFromTheSharedSequencesPackage) {
+    auto r = run(kDosEspacios + sesionConSecuencia("Espacio2", "2") + "panel start Espacio1 in Tienda\n" +
+                 sesionConSecuencia("Espacio1", "1") + menuEspacio("Espacio1", "Eliminar") +
+                 "show package Tienda/Ejecucion/Secuencias\n");
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    host::Database db = host::Database::open(repo.string(), host::Database::Mode::ReadOnly);
+    auto texto = [&db](const std::string& sql) {
+        std::string out;
+        for (const auto& row : db.rows(sql))
+            out += (out.empty() ? "" : ",") + host::sqlText(row[0]);
+        return out;
+    };
+    const std::string secuencias = "(SELECT p.Package_ID FROM t_package p WHERE p.Name = 'Secuencias')";
+    // Espacio2's diagrams stay with the lifeline and the note drawn on them; nothing of Espacio1 is left.
+    EXPECT_EQ(texto("SELECT Name FROM t_diagram WHERE Package_ID = " + secuencias + " ORDER BY Name"),
+              "Foto2,Sec2");
+    EXPECT_EQ(texto("SELECT Object_Type FROM t_object WHERE Package_ID = " + secuencias +
+                    " AND Object_Type <> 'Package' ORDER BY Object_Type"),
+              "Note,Sequence");
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM t_object o WHERE o.Package_ID = " + secuencias +
+                    " AND o.Object_Type <> 'Package' AND NOT EXISTS (SELECT 1 FROM t_diagramobjects d "
+                    "WHERE d.Object_ID = o.Object_ID)"),
+              "0");
 }
 
 TEST_F(AppTest, DeletingTheOnlySpaceOfAPackageDeletesThePackage) {

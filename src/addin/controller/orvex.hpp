@@ -26,6 +26,10 @@ class TinstanciaRelacion;
 class Tactividad;
 } // namespace orvex::space
 
+namespace orvex::execution {
+class Alcance;
+}
+
 namespace orvex::addin {
 
 using com::HRESULT;
@@ -201,27 +205,31 @@ public:
     void ConfirmarActividad(space::Tactividad& Actividad) override;
 
     // The diagram mirror (src/execution/espejo.cpp). A modelo of none is the executing model, an espacio
-    // of none its running space.
+    // of none its running space. With an alcance only what it includes is mirrored
+    // (src/execution/alcance.hpp).
     void CrearObjetosEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                           std::int32_t iddiagrama, bool actualizarpanel, bool actualizarnoactivos,
-                          bool esparafoto);
+                          bool esparafoto, const execution::Alcance* alcance = nullptr);
     void CrearObjetoEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                          space::TObjeto* objObjeto, std::int32_t iddiagrama, bool esparafoto);
     void CrearRelacionesenEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                              bool ActualizarDiagrama, std::int32_t iddiagrama, bool actualizarpanel,
-                             bool actualizarnoactivos);
+                             bool actualizarnoactivos, const execution::Alcance* alcance = nullptr);
     void crearRelacionEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                            space::TinstanciaRelacion* Relacion, std::int32_t iddiagrama, bool eliminada);
-    void Mostraroles(model::ModeloDeClases* modelo, space::EspacioObjetos* Espacio);
+    void Mostraroles(model::ModeloDeClases* modelo, space::EspacioObjetos* Espacio,
+                     const execution::Alcance* alcance = nullptr);
     ea::DiagramObjectPtr Representacion(const space::TObjeto& objeto, ea::IDualDiagram& diagrama, bool Crear,
                                         bool posicionnocero);
     ea::DiagramLinkPtr RepresentacionEnlace(const space::TinstanciaRelacion& enlace,
                                             ea::IDualDiagram& diagrama, bool crear);
     void BorrarRelacionesEnDiagramaEa(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
-                                      std::int32_t iddiagrama, bool actualizarnoactivos);
+                                      std::int32_t iddiagrama, bool actualizarnoactivos,
+                                      const execution::Alcance* alcance = nullptr);
     void BorrarenlacenDiagramaObjetosEA(const space::TinstanciaRelacion& Enlace, std::int32_t IDdiagrama);
     void BorrarObjetosEnDiagramaEa(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
-                                   std::int32_t iddiagrama, bool actualizarnoactivos);
+                                   std::int32_t iddiagrama, bool actualizarnoactivos,
+                                   const execution::Alcance* alcance = nullptr);
     void BorrarObjetoDiagramaEA(const space::TObjeto& Objeto, std::int32_t Iddiagrama);
     void BorrarObjetoEnEa(space::TObjeto& Objeto);
 

@@ -235,6 +235,9 @@ public:
     ea::CollectionPtr DiagramObjects() override;
     ea::CollectionPtr DiagramLinks() override;
     bool Update() override;
+    // One query each (diagram_lookups.cpp).
+    std::vector<ea::DiagramObjectPtr> DiagramObjectsOfElement(std::int32_t elementId) override;
+    std::vector<ea::DiagramLinkPtr> DiagramLinksOfConnector(std::int32_t connectorId) override;
 
 private:
     ea::CollectionPtr objects_;

@@ -350,9 +350,18 @@ void createSchema(Database& db) {
 
 const std::vector<std::pair<std::string, std::string>>& lookupIndexes() {
     static const std::vector<std::pair<std::string, std::string>> indexes = {
-        {"t_package", "Parent_ID"},   {"t_object", "Package_ID"},         {"t_object", "ParentID"},
-        {"t_attribute", "Object_ID"}, {"t_connector", "Start_Object_ID"}, {"t_connector", "End_Object_ID"},
-        {"t_diagram", "Package_ID"},  {"t_diagramobjects", "Diagram_ID"}, {"t_diagramlinks", "DiagramID"},
+        {"t_package", "Parent_ID"},
+        {"t_object", "Package_ID"},
+        {"t_object", "ParentID"},
+        {"t_attribute", "Object_ID"},
+        {"t_connector", "Start_Object_ID"},
+        {"t_connector", "End_Object_ID"},
+        {"t_diagram", "Package_ID"},
+        {"t_diagramobjects", "Diagram_ID"},
+        {"t_diagramlinks", "DiagramID"},
+        // An element's boxes and a connector's lines, found on a diagram without reading all of its own.
+        {"t_diagramobjects", "Object_ID"},
+        {"t_diagramlinks", "ConnectorID"},
     };
     return indexes;
 }

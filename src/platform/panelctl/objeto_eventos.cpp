@@ -135,22 +135,21 @@ std::optional<std::int32_t> objetoEventos::modelId(std::string_view modelName) c
 std::optional<ClassNode> objetoEventos::findClass(std::int32_t modelId, std::string_view className) const {
     auto m = modelByRoot(modelId);
     if (!m) return std::nullopt;
-    const ModelNode n = m->snapshot();
-    if (const ClassNode* c = n.findClass(className)) return *c;
+    if (const ClassNode* c = m->findClass(className)) return *c;
     return std::nullopt;
 }
 
 std::optional<SpaceNode> objetoEventos::findSpace(std::int32_t modelId, std::string_view spaceName) const {
     auto m = modelByRoot(modelId);
     if (!m) return std::nullopt;
-    const ModelNode n = m->snapshot();
-    if (const SpaceNode* s = n.findSpace(spaceName)) return *s;
+    if (const SpaceNode* s = m->findSpace(spaceName)) return *s;
     return std::nullopt;
 }
 
 std::optional<ObjectNode> objetoEventos::findObject(std::int32_t modelId, std::string_view spaceName,
                                                     std::string_view objectName) const {
-    auto s = findSpace(modelId, spaceName);
+    auto m = modelByRoot(modelId);
+    const SpaceNode* s = m ? m->findSpace(spaceName) : nullptr;
     if (!s) return std::nullopt;
     if (const ObjectNode* o = s->findObject(objectName)) return *o;
     return std::nullopt;
@@ -158,7 +157,8 @@ std::optional<ObjectNode> objetoEventos::findObject(std::int32_t modelId, std::s
 
 std::optional<RoleNode> objetoEventos::findRole(std::int32_t modelId, std::string_view spaceName,
                                                 std::int32_t ownerId, std::string_view roleName) const {
-    auto s = findSpace(modelId, spaceName);
+    auto m = modelByRoot(modelId);
+    const SpaceNode* s = m ? m->findSpace(spaceName) : nullptr;
     if (!s) return std::nullopt;
     const ObjectNode* owner = s->objectById(ownerId);
     if (!owner) return std::nullopt;
@@ -172,7 +172,8 @@ std::optional<RoleNode> objetoEventos::findRole(std::int32_t modelId, std::strin
 std::optional<LinkNode> objetoEventos::findLink(std::int32_t modelId, std::string_view spaceName,
                                                 std::int32_t ownerId, std::string_view roleName,
                                                 std::string_view linkedName) const {
-    auto s = findSpace(modelId, spaceName);
+    auto m = modelByRoot(modelId);
+    const SpaceNode* s = m ? m->findSpace(spaceName) : nullptr;
     if (!s) return std::nullopt;
     const ObjectNode* owner = s->objectById(ownerId);
     if (!owner) return std::nullopt;

@@ -28,11 +28,8 @@ void EspacioPanel::guard(const char* method) const {
 }
 
 ObjectNode* EspacioPanel::object(std::int32_t id) {
-    ObjectNode* found = nullptr;
-    for (auto& o : node_.objects) {
-        if (o.id == id) found = &o;
-    }
-    return found;
+    auto at = objectAt_.find(id);
+    return at != objectAt_.end() ? &node_.objects[at->second] : nullptr;
 }
 
 void EspacioPanel::AgregarObjeto(const std::string& texto, std::int32_t idObjeto) {
@@ -40,6 +37,7 @@ void EspacioPanel::AgregarObjeto(const std::string& texto, std::int32_t idObjeto
     if (ObjectNode* o = object(idObjeto)) {
         o->text = texto;
     } else {
+        objectAt_[idObjeto] = node_.objects.size();
         node_.objects.push_back(ObjectNode{texto, idObjeto, {}});
     }
     record("AgregarObjeto", {J::quote(texto), J::arg(idObjeto)});
@@ -104,6 +102,7 @@ void EspacioPanel::AgregarEnlace(std::int32_t idObjeto, const std::string& texto
 void EspacioPanel::BorrarTodo() {
     guard("BorrarTodo");
     node_.objects.clear();
+    objectAt_.clear();
     record("BorrarTodo", {});
 }
 
@@ -271,6 +270,13 @@ ModelNode ModeloPanel::snapshot() const {
     for (const auto& s : spaces_)
         out.spaces.push_back(s->node());
     return out;
+}
+
+const SpaceNode* ModeloPanel::findSpace(std::string_view spaceName) const {
+    const SpaceNode* found = nullptr;
+    for (const auto& s : spaces_)
+        if (s->node().name == spaceName) found = &s->node();
+    return found;
 }
 
 void ModeloPanel::detach() {

@@ -38,6 +38,8 @@ private:
     std::weak_ptr<PanelJournal> journal_;
     std::int32_t modelId_;
     SpaceNode node_; // objects live here; `running` mirrors EjecutarEspacio/detener
+    // Where each object is in node_.objects (an object is shown once: AgregarObjeto updates it).
+    std::unordered_map<std::int32_t, std::size_t> objectAt_;
 };
 
 class ModeloPanel : public panel::IModelo {
@@ -69,6 +71,10 @@ public:
     // Back to a new entry: name, state and root as given, nothing under it (CrearModelo on a shown id).
     void reset(const std::string& nombre, const std::string& estado, const std::string& nombrePaqueteRaiz);
     ModelNode snapshot() const;
+    // What snapshot() would show, read in place: a class by name or label, a space by name (the last that
+    // answers, as in ModelNode); null when none does.
+    const ClassNode* findClass(std::string_view nameOrLabel) const { return node_.findClass(nameOrLabel); }
+    const SpaceNode* findSpace(std::string_view spaceName) const;
     void detach();
 
 private:

@@ -26,9 +26,12 @@ TEST(CreatedIndexesTest, ACreatedFileIndexesEveryLookupColumn) {
     Repository::create(file)->close();
     Peek peek(file);
     const std::pair<const char*, const char*> expected[] = {
-        {"t_package", "Parent_ID"},   {"t_object", "Package_ID"},         {"t_object", "ParentID"},
-        {"t_attribute", "Object_ID"}, {"t_connector", "Start_Object_ID"}, {"t_connector", "End_Object_ID"},
-        {"t_diagram", "Package_ID"},  {"t_diagramobjects", "Diagram_ID"}, {"t_diagramlinks", "DiagramID"},
+        {"t_package", "Parent_ID"},         {"t_object", "Package_ID"},
+        {"t_object", "ParentID"},           {"t_attribute", "Object_ID"},
+        {"t_connector", "Start_Object_ID"}, {"t_connector", "End_Object_ID"},
+        {"t_diagram", "Package_ID"},        {"t_diagramobjects", "Diagram_ID"},
+        {"t_diagramlinks", "DiagramID"},    {"t_diagramobjects", "Object_ID"},
+        {"t_diagramlinks", "ConnectorID"},
     };
     for (const auto& [table, column] : expected)
         EXPECT_NE(leadingIndex(peek, table, column), "") << table << "(" << column << ") has no index";
