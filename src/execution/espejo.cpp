@@ -34,16 +34,17 @@ struct Destino {
     space::EspacioObjetos* espacio = nullptr;
 };
 
-static Destino resolver(EstadoGlobal& g, model::ModeloDeClases* modelo, space::EspacioObjetos* espacio) {
-    Destino d{modelo ? modelo : g.objModeloEnEjecucion, espacio};
+static Destino resolver(const SelectionContext& contexto, model::ModeloDeClases* modelo,
+                        space::EspacioObjetos* espacio) {
+    Destino d{modelo ? modelo : contexto.objModeloEnEjecucion, espacio};
     if (!d.espacio && d.modelo) d.espacio = d.modelo->EspacioActivo;
     if (d.espacio && !d.modelo) d.modelo = d.espacio->Modelo;
     return d;
 }
 
-static bool generar(const EstadoGlobal& g) {
-    return g.IobjRepositorio &&
-           (!g.unidad.opcionesEjecucion || g.unidad.opcionesEjecucion->Generear_Elementos_EA);
+static bool generar(const Connections& conexiones, const model::UnidadModelo& unidad) {
+    return conexiones.IobjRepositorio &&
+           (!unidad.opcionesEjecucion || unidad.opcionesEjecucion->Generear_Elementos_EA);
 }
 
 // ---- Lookups -----------------------------------------------------------------------------------------
@@ -100,14 +101,13 @@ ea::DiagramLinkPtr TOrvex::RepresentacionEnlace(const space::TinstanciaRelacion&
 void TOrvex::CrearObjetosEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                               std::int32_t iddiagrama, bool actualizarpanel, bool actualizarnoactivos,
                               bool esparafoto) {
-    EstadoGlobal& g = global_;
-    const Destino d = resolver(g, modelo, espacio);
+    const Destino d = resolver(context_, modelo, espacio);
     if (!d.espacio) return;
     std::vector<space::TObjeto*> vivos;
     for (const auto& o : d.espacio->Objetos)
         if (vivo(*o)) vivos.push_back(o.get());
-    if (g.IobjRepositorio) {
-        ea::IDualRepository& repo = *g.IobjRepositorio;
+    if (connections_.IobjRepositorio) {
+        ea::IDualRepository& repo = *connections_.IobjRepositorio;
         // Earlier diagrams keep what they show (names follow); a new object is boxed on the active diagram.
         if (actualizarnoactivos)
             for (const auto& anterior : d.espacio->historialDiagramas)
@@ -122,16 +122,16 @@ void TOrvex::CrearObjetosEnEA(model::ModeloDeClases* modelo, space::EspacioObjet
             p->BorrarTodo();
             d.espacio->MostrarObjetos(*p);
         }
-    if (g.IobjRepositorio)
-        g.IobjRepositorio->ReloadDiagram(g.IobjRepositorio->GetDiagramByID(iddiagrama)->DiagramID());
+    if (connections_.IobjRepositorio)
+        connections_.IobjRepositorio->ReloadDiagram(
+            connections_.IobjRepositorio->GetDiagramByID(iddiagrama)->DiagramID());
 }
 
 void TOrvex::CrearObjetoEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                              space::TObjeto* objObjeto, std::int32_t iddiagrama, bool esparafoto) {
-    EstadoGlobal& g = global_;
-    const Destino d = resolver(g, modelo, espacio);
-    if (!objObjeto || !d.espacio || !generar(g)) return;
-    ea::IDualRepository& repo = *g.IobjRepositorio;
+    const Destino d = resolver(context_, modelo, espacio);
+    if (!objObjeto || !d.espacio || !generar(connections_, unit_)) return;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     bool recienCreado = false;
     if (objObjeto->IdEA != 0) {
         ea::ElementPtr elemento = repo.GetElementByID(objObjeto->IdEA);
@@ -157,8 +157,8 @@ void TOrvex::CrearObjetoEnEA(model::ModeloDeClases* modelo, space::EspacioObjeto
     caja->Setleft(1);
     caja->Setright(91);
     if (objObjeto->EsInstanciaAsociativa)
-        caja->SetStyle("LCol=" + std::to_string(g.unidad.opcionesEjecucion
-                                                    ? g.unidad.opcionesEjecucion->ColorClaseAsociativa
+        caja->SetStyle("LCol=" + std::to_string(unit_.opcionesEjecucion
+                                                    ? unit_.opcionesEjecucion->ColorClaseAsociativa
                                                     : 0));
     caja->Update();
     objetos->Refresh();
@@ -166,7 +166,7 @@ void TOrvex::CrearObjetoEnEA(model::ModeloDeClases* modelo, space::EspacioObjeto
 }
 
 void TOrvex::Mostraroles(model::ModeloDeClases* modelo, space::EspacioObjetos* Espacio) {
-    const Destino d = resolver(global_, modelo, Espacio);
+    const Destino d = resolver(context_, modelo, Espacio);
     if (!d.espacio || !d.modelo) return;
     if (panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre)) d.espacio->mostrarroles(*p);
 }
@@ -176,11 +176,10 @@ void TOrvex::Mostraroles(model::ModeloDeClases* modelo, space::EspacioObjetos* E
 void TOrvex::CrearRelacionesenEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                                  bool ActualizarDiagrama, std::int32_t iddiagrama, bool actualizarpanel,
                                  bool actualizarnoactivos) {
-    EstadoGlobal& g = global_;
-    const Destino d = resolver(g, modelo, espacio);
+    const Destino d = resolver(context_, modelo, espacio);
     if (!d.espacio) return;
-    if (generar(g)) {
-        ea::IDualRepository& repo = *g.IobjRepositorio;
+    if (generar(connections_, unit_)) {
+        ea::IDualRepository& repo = *connections_.IobjRepositorio;
         std::vector<space::TinstanciaRelacion*> enlaces;
         for (const auto& e : d.espacio->asociaciones)
             enlaces.push_back(e.get());
@@ -203,9 +202,9 @@ void TOrvex::CrearRelacionesenEA(model::ModeloDeClases* modelo, space::EspacioOb
         if (panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre))
             d.espacio->MostrarAsociaciones(*p);
     // A snapshot keeps showing only the links that were visible when it was taken.
-    if (!g.IobjRepositorio) return;
+    if (!connections_.IobjRepositorio) return;
     for (const auto& foto : d.espacio->historialfotos) {
-        ea::DiagramPtr diagrama = g.IobjRepositorio->GetDiagramByID(foto->iddiagrama);
+        ea::DiagramPtr diagrama = connections_.IobjRepositorio->GetDiagramByID(foto->iddiagrama);
         ea::CollectionPtr enlaces = diagrama->DiagramLinks();
         for (std::int32_t i = 0; i < enlaces->Count(); ++i) {
             auto l = como<ea::IDualDiagramLink>(enlaces->GetAt(i));
@@ -218,18 +217,17 @@ void TOrvex::CrearRelacionesenEA(model::ModeloDeClases* modelo, space::EspacioOb
         }
         diagrama->Update();
         enlaces->Refresh();
-        g.IobjRepositorio->ReloadDiagram(foto->iddiagrama);
+        connections_.IobjRepositorio->ReloadDiagram(foto->iddiagrama);
     }
 }
 
 void TOrvex::crearRelacionEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                                space::TinstanciaRelacion* Relacion, std::int32_t iddiagrama, bool eliminada) {
-    EstadoGlobal& g = global_;
-    (void)resolver(g, modelo, espacio);
-    if (!Relacion || !generar(g) || !Relacion->Origen || !Relacion->Destino || !Relacion->MiRelacion ||
-        !Relacion->MiRelacion->tieneTerminos())
+    (void)resolver(context_, modelo, espacio);
+    if (!Relacion || !generar(connections_, unit_) || !Relacion->Origen || !Relacion->Destino ||
+        !Relacion->MiRelacion || !Relacion->MiRelacion->tieneTerminos())
         return;
-    ea::IDualRepository& repo = *g.IobjRepositorio;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     space::TinstanciaRelacion& enlace = *Relacion;
     ea::DiagramPtr diagrama = repo.GetDiagramByID(iddiagrama);
     if (enlace.IdEA == 0) {
@@ -245,7 +243,7 @@ void TOrvex::crearRelacionEnEA(model::ModeloDeClases* modelo, space::EspacioObje
         const model::TerminoAsociacion& finOrigen = enOrden ? *asociacion.Origen : *asociacion.Destino;
         const model::TerminoAsociacion& finDestino = enOrden ? *asociacion.Destino : *asociacion.Origen;
         const std::int32_t color =
-            g.unidad.opcionesEjecucion ? g.unidad.opcionesEjecucion->ColorClaseAsociativa : 0;
+            unit_.opcionesEjecucion ? unit_.opcionesEjecucion->ColorClaseAsociativa : 0;
         auto direccion = [&](ea::IDualConnector& c, bool conDestino) {
             if (finOrigen.EsNavegable && finDestino.EsNavegable)
                 c.SetDirection("Unspecified");
@@ -306,9 +304,8 @@ void TOrvex::crearRelacionEnEA(model::ModeloDeClases* modelo, space::EspacioObje
 
 void TOrvex::BorrarRelacionesEnDiagramaEa(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                                           std::int32_t iddiagrama, bool actualizarnoactivos) {
-    EstadoGlobal& g = global_;
-    const Destino d = resolver(g, modelo, espacio);
-    if (!d.espacio || !generar(g)) return;
+    const Destino d = resolver(context_, modelo, espacio);
+    if (!d.espacio || !generar(connections_, unit_)) return;
     std::vector<const space::TinstanciaRelacion*> eliminados;
     for (const auto& e : d.espacio->asociaciones)
         if (enlaceEliminado(*e)) eliminados.push_back(e.get());
@@ -316,15 +313,15 @@ void TOrvex::BorrarRelacionesEnDiagramaEa(model::ModeloDeClases* modelo, space::
         for (const auto& anterior : d.espacio->historialDiagramas)
             for (const auto* e : eliminados)
                 BorrarenlacenDiagramaObjetosEA(*e, anterior->IdNodo);
-    g.IobjRepositorio->SaveDiagram(iddiagrama);
+    connections_.IobjRepositorio->SaveDiagram(iddiagrama);
     for (const auto* e : eliminados)
         BorrarenlacenDiagramaObjetosEA(*e, iddiagrama);
 }
 
 void TOrvex::BorrarenlacenDiagramaObjetosEA(const space::TinstanciaRelacion& Enlace,
                                             std::int32_t IDdiagrama) {
-    if (Enlace.IdEA == 0 || !global_.IobjRepositorio) return;
-    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    if (Enlace.IdEA == 0 || !connections_.IobjRepositorio) return;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::DiagramPtr diagrama = repo.GetDiagramByID(IDdiagrama);
     ea::CollectionPtr enlaces = diagrama->DiagramLinks();
     const bool asociativa =
@@ -345,18 +342,17 @@ void TOrvex::BorrarenlacenDiagramaObjetosEA(const space::TinstanciaRelacion& Enl
 
 void TOrvex::BorrarObjetosEnDiagramaEa(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                                        std::int32_t iddiagrama, bool actualizarnoactivos) {
-    EstadoGlobal& g = global_;
-    const Destino d = resolver(g, modelo, espacio);
+    const Destino d = resolver(context_, modelo, espacio);
     if (!d.espacio) return;
     std::vector<space::TObjeto*> eliminados;
     for (const auto& o : d.espacio->Objetos)
         if (o->Estado == space::ObjetoEliminado) eliminados.push_back(o.get());
-    if (g.IobjRepositorio) {
+    if (connections_.IobjRepositorio) {
         if (actualizarnoactivos)
             for (const auto& anterior : d.espacio->historialDiagramas)
                 for (space::TObjeto* o : eliminados)
                     BorrarObjetoDiagramaEA(*o, anterior->IdNodo);
-        g.IobjRepositorio->SaveDiagram(iddiagrama);
+        connections_.IobjRepositorio->SaveDiagram(iddiagrama);
     }
     for (space::TObjeto* o : eliminados) {
         BorrarObjetoDiagramaEA(*o, iddiagrama);
@@ -365,8 +361,8 @@ void TOrvex::BorrarObjetosEnDiagramaEa(model::ModeloDeClases* modelo, space::Esp
 }
 
 void TOrvex::BorrarObjetoDiagramaEA(const space::TObjeto& Objeto, std::int32_t Iddiagrama) {
-    if (Objeto.IdEA == 0 || !global_.IobjRepositorio) return;
-    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    if (Objeto.IdEA == 0 || !connections_.IobjRepositorio) return;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::DiagramPtr diagrama = repo.GetDiagramByID(Iddiagrama);
     ea::CollectionPtr objetos = diagrama->DiagramObjects();
     for (std::int32_t i = 0; i < objetos->Count();) {
@@ -382,8 +378,8 @@ void TOrvex::BorrarObjetoDiagramaEA(const space::TObjeto& Objeto, std::int32_t I
 }
 
 void TOrvex::BorrarObjetoEnEa(space::TObjeto& Objeto) {
-    if (Objeto.IdEA == 0 || !global_.IobjRepositorio) return;
-    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    if (Objeto.IdEA == 0 || !connections_.IobjRepositorio) return;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::ElementPtr elemento;
     try {
         elemento = repo.GetElementByID(Objeto.IdEA);
