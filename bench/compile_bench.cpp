@@ -16,11 +16,11 @@
 // By default the file is as the host stand-in creates it (indexes on the lookup columns); with --sin-indices
 // those indexes are dropped, leaving only the primary keys, as in the host tool's own sample file. With
 // --conservar the generated files are kept and their paths printed.
-#include "host_en_memoria.hpp"
 #include "medida.hpp"
 #include "model/modelo.hpp"
 #include "model/unit.hpp"
 #include "platform/host/repository.hpp"
+#include "platform/host_memory/memory_host.hpp"
 #include "raw_reader.hpp"
 
 #include <chrono>
@@ -113,7 +113,7 @@ std::string nombre(const char* prefijo, int a, int b = -1) {
 }
 
 struct Generado {
-    bench::Tablas t;
+    host::memoria::Tablas t;
     std::int32_t raiz = 0;
     int clases = 0, enumeradores = 0, atributos = 0;
 };
@@ -129,7 +129,7 @@ Generado generar(int n) {
     };
     auto elemento = [&](const char* tipo, std::string nombreE, std::int32_t pid, const char* estereotipo = "",
                         const char* abstracto = "0") {
-        bench::ElementoMem e;
+        host::memoria::ElementoMem e;
         e.tipo = tipo;
         e.nombre = std::move(nombreE);
         e.estereotipo = estereotipo;
@@ -143,7 +143,7 @@ Generado generar(int n) {
     auto conector = [&](const char* tipo, std::string nombreC, const char* direccion, std::int32_t a,
                         std::int32_t b, const char* cardA = "", const char* cardB = "", std::string rolA = "",
                         std::string rolB = "", int aggB = 0) {
-        bench::ConectorMem c;
+        host::memoria::ConectorMem c;
         c.tipo = tipo;
         c.nombre = std::move(nombreC);
         c.direccion = direccion;
@@ -388,7 +388,7 @@ int medir(int n, Host host, bool indices, int salida) {
     if (host == Host::Memoria) {
         std::printf("N=%-6d generar=%.2fs\n", n, segundos(t0));
         (void)salida;
-        return compilar("memoria", n, g, std::make_shared<bench::RepositorioMem>(g.t));
+        return compilar("memoria", n, g, std::make_shared<host::memoria::RepositorioMem>(g.t));
     }
     const auto dir = carpeta(::getppid(), n);
     std::filesystem::remove_all(dir);

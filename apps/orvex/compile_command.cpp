@@ -1,6 +1,5 @@
 // `orvex compile`: the short form of a script that selects a package, sets the compiler options in their
 // dialog, opens the compile dialog from the menu and confirms it with the model's name.
-#include "addin/controller/estado_global.hpp"
 #include "addin/controller/orvex.hpp"
 #include "base/shorten.hpp"
 #include "cli.hpp"
@@ -272,15 +271,16 @@ int runCompile(const CompileRequest& request, const SessionOptions& options, std
     // Each diagnostic placed at the element, connector or package it is about, while the model is loaded.
     std::int32_t errors = 0, warnings = 0;
     // The add-in's models are looked up in its own state.
-    std::optional<addin::ScopedEstado> addinState(std::in_place, session.addin().global());
-    for (auto& d : diagnostics) {
-        d.place = placeOfDiagnostic(repo, d.model, d.number);
-        if (d.kind == 0)
-            ++errors;
-        else if (d.kind == 2 && !d.code.empty())
-            ++warnings;
+    {
+        auto addinState = session.addin().activar();
+        for (auto& d : diagnostics) {
+            d.place = placeOfDiagnostic(repo, d.model, d.number);
+            if (d.kind == 0)
+                ++errors;
+            else if (d.kind == 2 && !d.code.empty())
+                ++warnings;
+        }
     }
-    addinState.reset();
     // The model's state as the panel shows it.
     std::string state;
     const Json panelState = session.describePanel();

@@ -156,7 +156,7 @@ std::int32_t TOrvex::AgregarPAqueteyDiagramaEA(const std::string& strNombreDiagr
                                                const model::Nodo& PaqueteAcrear,
                                                const model::Nodo* Diagrama) {
     (void)strPaqueteRaizEspacio;
-    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::PackagePtr paquete = repo.GetPackageByID(PaqueteAcrear.IdNodo);
     ea::DiagramPtr diagrama;
     if (Diagrama) {
@@ -172,7 +172,7 @@ std::int32_t TOrvex::AgregarPAqueteyDiagramaEA(const std::string& strNombreDiagr
 }
 
 void TOrvex::crearPaqueteSecuencias(space::EspacioObjetos& espacio) {
-    ea::PackagePtr raiz = global_.IobjRepositorio->GetPackageByID(espacio.PaqueteRaiz->IdNodo);
+    ea::PackagePtr raiz = connections_.IobjRepositorio->GetPackageByID(espacio.PaqueteRaiz->IdNodo);
     ea::PackagePtr secuencias = paqueteUnico(*raiz, resourceString(Recurso::txtSecuencias));
     espacio.PaqueteSecuencias =
         model::Paquete::Crear(espacio.PaqueteRaiz.get(), secuencias->Name(), secuencias->PackageID());
@@ -180,8 +180,7 @@ void TOrvex::crearPaqueteSecuencias(space::EspacioObjetos& espacio) {
 
 space::EspacioObjetos* TOrvex::agregarespacio(const std::string& strNombreEspacio, std::int32_t IdPAquete,
                                               std::int32_t idDiagrama, bool mostrarMensaje) {
-    EstadoGlobal& g = global_;
-    model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(g.intIdModeloMenu);
+    model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(context_.intIdModeloMenu);
     if (!modelo) return nullptr;
     // The model becomes executing only when a space is started: a start dialog cancelled after creating a
     // space leaves the model as it was.
@@ -190,7 +189,7 @@ space::EspacioObjetos* TOrvex::agregarespacio(const std::string& strNombreEspaci
         toolkit::ShowMessage(TMensaje::espacioyaexiste(strNombreEspacio));
         return nullptr;
     }
-    ea::IDualRepository& repo = *g.IobjRepositorio;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::PackagePtr paquete = repo.GetPackageByID(IdPAquete);
     ea::DiagramPtr diagrama = repo.GetDiagramByID(idDiagrama);
     space::EspacioObjetos* espacio = modelo->agregarEspacio(
@@ -207,14 +206,14 @@ space::EspacioObjetos* TOrvex::agregarespacio(const std::string& strNombreEspaci
 }
 
 void TOrvex::Ejecutar(bool usarUltimoCreado) {
-    EstadoGlobal& g = global_;
-    model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(g.intIdModeloMenu);
-    if (!modelo || (g.objModeloEnEjecucion && g.objModeloEnEjecucion != modelo)) return;
-    if (!g.frmIniciarEjecucion) g.frmIniciarEjecucion = std::make_unique<dialogs::TEjecutar>(*this);
-    auto& dialogo = static_cast<dialogs::TEjecutar&>(*g.frmIniciarEjecucion);
+    model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(context_.intIdModeloMenu);
+    if (!modelo || (context_.objModeloEnEjecucion && context_.objModeloEnEjecucion != modelo)) return;
+    if (!windows_.frmIniciarEjecucion)
+        windows_.frmIniciarEjecucion = std::make_unique<dialogs::TEjecutar>(*this);
+    auto& dialogo = static_cast<dialogs::TEjecutar&>(*windows_.frmIniciarEjecucion);
     dialogo.AsignarDetalles(
         modelo->Nombre,
-        modelo->PaqueteRaiz ? modelo->PaqueteRaiz->ArmarRuta(false, g.IobjRepositorio.get()) : "");
+        modelo->PaqueteRaiz ? modelo->PaqueteRaiz->ArmarRuta(false, connections_.IobjRepositorio.get()) : "");
     int predeterminado = -1;
     for (const auto& espacio : modelo->Espacios) {
         dialogo.AgregarEspacio(espacio->Nombre, espacio.get());
@@ -237,7 +236,6 @@ void TOrvex::mensajeEjecucion(model::ModeloDeClases& modelo, space::EspacioObjet
 }
 
 void TOrvex::IniciarEjecucion(space::EspacioObjetos* objEspacio, bool predeterminar) {
-    EstadoGlobal& g = global_;
     if (!objEspacio || !objEspacio->Modelo) return;
     model::ModeloDeClases& modelo = *objEspacio->Modelo;
     mensajeEjecucion(modelo, *objEspacio, true);
@@ -248,10 +246,10 @@ void TOrvex::IniciarEjecucion(space::EspacioObjetos* objEspacio, bool predetermi
         if (entrada) espacioPanelado = entrada->BuscarEspacioPorNombre(objEspacio->Nombre);
     }
     if (predeterminar) modelo.EspacioPredeterminado = objEspacio;
-    if (g.unidad.opcionesEjecucion && g.unidad.opcionesEjecucion->Vaciar_Espacio)
+    if (unit_.opcionesEjecucion && unit_.opcionesEjecucion->Vaciar_Espacio)
         VaciarEspacio(raizDe(&modelo), objEspacio->Nombre);
     modelo.EstadoModelo = model::Ejecutandose;
-    g.objModeloEnEjecucion = &modelo;
+    context_.objModeloEnEjecucion = &modelo;
     modelo.ActivarESpacio(objEspacio);
     if (entrada) {
         if (espacioPanelado) entrada->EjecutarEspacio(espacioPanelado);
@@ -260,25 +258,25 @@ void TOrvex::IniciarEjecucion(space::EspacioObjetos* objEspacio, bool predetermi
     objEspacio->sesionactiva = std::make_unique<space::Tsesion>();
     if (!objEspacio->PaqueteSecuencias) crearPaqueteSecuencias(*objEspacio);
     mostrarVersionDiagramas(objEspacio);
-    if (g.frmIniciarEjecucion && g.frmIniciarEjecucion->IsOpen()) g.frmIniciarEjecucion->Close();
-    g.intIdultimoejecutado = raizDe(&modelo);
+    if (windows_.frmIniciarEjecucion && windows_.frmIniciarEjecucion->IsOpen())
+        windows_.frmIniciarEjecucion->Close();
+    context_.intIdultimoejecutado = raizDe(&modelo);
 }
 
 void TOrvex::IniciarEjecucion() {
-    EstadoGlobal& g = global_;
-    if (!OperacionHabilidata(ComenzarEJECUCION, true, g.intIdModeloMenu)) return;
-    model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(g.intIdModeloMenu);
-    space::EspacioObjetos* espacio = modelo ? modelo->BuscarEspacioNombre(g.strNombreEspacioMenu) : nullptr;
+    if (!OperacionHabilidata(ComenzarEJECUCION, true, context_.intIdModeloMenu)) return;
+    model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(context_.intIdModeloMenu);
+    space::EspacioObjetos* espacio =
+        modelo ? modelo->BuscarEspacioNombre(context_.strNombreEspacioMenu) : nullptr;
     if (!espacio) return;
     modelo->EstadoModelo = model::Ejecutandose;
-    g.objModeloEnEjecucion = modelo;
+    context_.objModeloEnEjecucion = modelo;
     IniciarEjecucion(espacio, false);
 }
 
 bool TOrvex::TerminarEjecucion() {
-    EstadoGlobal& g = global_;
-    if (!OperacionHabilidata(FINALIZAREJECUCION, true, g.intIdModeloMenu)) return false;
-    model::ModeloDeClases* modelo = g.objModeloEnEjecucion;
+    if (!OperacionHabilidata(FINALIZAREJECUCION, true, context_.intIdModeloMenu)) return false;
+    model::ModeloDeClases* modelo = context_.objModeloEnEjecucion;
     if (!modelo || !modelo->EspacioActivo) return false;
     space::EspacioObjetos& espacio = *modelo->EspacioActivo;
     // "Cancelar" keeps the space running; "Si" (with a name) or "No" go on to close the session.
@@ -298,42 +296,39 @@ bool TOrvex::TerminarEjecucion() {
 }
 
 void TOrvex::detener(const std::string& estado) {
-    EstadoGlobal& g = global_;
     if (!TerminarEjecucion()) return;
-    if (model::ModeloDeClases* modelo = g.objModeloEnEjecucion) {
+    if (model::ModeloDeClases* modelo = context_.objModeloEnEjecucion) {
         if (IobjComunicadorPanel)
             if (panel::ModeloPtr entrada = IobjComunicadorPanel->BuscarModelo(modelo->Nombre, raizDe(modelo)))
                 entrada->CambiarEstado(estado);
         modelo->_detener();
     }
-    g.objModeloEnEjecucion = nullptr;
+    context_.objModeloEnEjecucion = nullptr;
 }
 
 void TOrvex::VaciarEspacio() {
-    VaciarEspacio(global_.intIdModeloMenu, global_.strNombreEspacioMenu);
+    VaciarEspacio(context_.intIdModeloMenu, context_.strNombreEspacioMenu);
 }
 
 void TOrvex::VaciarEspacio(std::int32_t idModelo, const std::string& NombreESpacio) {
-    EstadoGlobal& g = global_;
     if (!OperacionHabilidata(vaciar, true, idModelo, NombreESpacio)) return;
     model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(idModelo);
-    if (!modelo) modelo = g.objModeloEnEjecucion;
+    if (!modelo) modelo = context_.objModeloEnEjecucion;
     space::EspacioObjetos* espacio = modelo ? modelo->BuscarEspacioNombre(NombreESpacio) : nullptr;
     if (!espacio) return;
-    if (g.unidad.opcionesEjecucion && g.unidad.opcionesEjecucion->bORRAR_Elementos_EA_AlVaciar &&
-        g.IobjRepositorio)
+    if (unit_.opcionesEjecucion && unit_.opcionesEjecucion->bORRAR_Elementos_EA_AlVaciar &&
+        connections_.IobjRepositorio)
         EliminarELementosEspacioenEA(raizDe(modelo), espacio->Nombre);
     espacio->borrarTodo();
     if (panel::EspacioPtr p = espacioPanel(*modelo, espacio->Nombre)) p->BorrarTodo();
 }
 
 void TOrvex::EliminarELementosEspacioenEA(std::int32_t idModelo, const std::string& NombreESpacio) {
-    EstadoGlobal& g = global_;
     model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(idModelo);
-    if (!modelo) modelo = g.objModeloEnEjecucion;
+    if (!modelo) modelo = context_.objModeloEnEjecucion;
     space::EspacioObjetos* espacio = modelo ? modelo->BuscarEspacioNombre(NombreESpacio) : nullptr;
-    if (!espacio || !g.IobjRepositorio) return;
-    ea::IDualRepository& repo = *g.IobjRepositorio;
+    if (!espacio || !connections_.IobjRepositorio) return;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     for (const auto& objeto : espacio->Objetos)
         if (objeto->IdEA != 0) BorrarObjetoEnEa(*objeto);
     const std::int32_t idRaiz = espacio->PaqueteRaiz->IdNodo;
@@ -345,7 +340,7 @@ void TOrvex::EliminarELementosEspacioenEA(std::int32_t idModelo, const std::stri
         for (std::int32_t i = 0; i < n; ++i) {
             auto secuencias = como<ea::IDualPackage>(paquetes->GetAt(i));
             if (!secuencias || secuencias->PackageID() != espacio->PaqueteSecuencias->IdNodo) continue;
-            if (secuenciasCompartidas(g.unidad, *espacio, secuencias->PackageID())) {
+            if (secuenciasCompartidas(unit_, *espacio, secuencias->PackageID())) {
                 // Other spaces keep their snapshots and sequence diagrams here: only this space's go, with
                 // the lifelines and notes drawn on them.
                 const std::vector<std::int32_t> propios = diagramasSecuenciasDe(*espacio);
@@ -371,11 +366,10 @@ void TOrvex::EliminarELementosEspacioenEA(std::int32_t idModelo, const std::stri
 }
 
 void TOrvex::EliminarEspacio() {
-    EliminarEspacio(global_.intIdModeloMenu, global_.strNombreEspacioMenu);
+    EliminarEspacio(context_.intIdModeloMenu, context_.strNombreEspacioMenu);
 }
 
 void TOrvex::EliminarEspacio(std::int32_t idModelo, const std::string& nombre) {
-    EstadoGlobal& g = global_;
     if (!OperacionHabilidata(Borrarespacio, true, idModelo, nombre)) return;
     model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(idModelo);
     space::EspacioObjetos* espacio = modelo ? modelo->BuscarEspacioNombre(nombre) : nullptr;
@@ -384,11 +378,11 @@ void TOrvex::EliminarEspacio(std::int32_t idModelo, const std::string& nombre) {
     // Emptying forgets the space's diagrams; they are needed below.
     const std::vector<std::int32_t> diagramas = diagramasDe(*espacio);
     VaciarEspacio(idModelo, nombreEspacio);
-    if (g.IobjRepositorio && espacio->PaqueteRaiz) {
-        ea::IDualRepository& repo = *g.IobjRepositorio;
+    if (connections_.IobjRepositorio && espacio->PaqueteRaiz) {
+        ea::IDualRepository& repo = *connections_.IobjRepositorio;
         const std::int32_t idPaquete = espacio->PaqueteRaiz->IdNodo;
         ea::PackagePtr paquete = repo.GetPackageByID(idPaquete);
-        const auto otros = otrosEspaciosEn(g.unidad, *espacio, idPaquete);
+        const auto otros = otrosEspaciosEn(unit_, *espacio, idPaquete);
         if (!otros.empty()) {
             // The package is shared with other spaces: only the diagrams of this space go, those the other
             // spaces show (or showed) stay, and so do the package, its analyst and its sequences package.

@@ -19,8 +19,8 @@ std::int32_t raizDe(const model::ModeloDeClases* m) {
 }
 
 // The running space of the executing model, or none.
-space::EspacioObjetos* espacioEnEjecucion(const EstadoGlobal& g) {
-    return g.objModeloEnEjecucion ? g.objModeloEnEjecucion->EspacioActivo : nullptr;
+space::EspacioObjetos* espacioEnEjecucion(const SelectionContext& contexto) {
+    return contexto.objModeloEnEjecucion ? contexto.objModeloEnEjecucion->EspacioActivo : nullptr;
 }
 
 // Whether an object of class clase can play the end of class fin (it is that class or a descendant).
@@ -31,7 +31,7 @@ bool esUn(const model::Clase* clase, const model::Clase* fin) {
 } // namespace
 
 void TOrvex::refrescoEstandar(bool abrirDiagrama) {
-    space::EspacioObjetos* espacio = espacioEnEjecucion(global_);
+    space::EspacioObjetos* espacio = espacioEnEjecucion(context_);
     if (!espacio || !espacio->Diagramaactivo) return;
     const std::int32_t D = espacio->Diagramaactivo->IdNodo;
     CrearObjetosEnEA(nullptr, espacio, D, true, true, false);
@@ -80,16 +80,15 @@ void TOrvex::MostrarDialogoAcciones(space::Tactividad* Actividad) {
 // ---- Instantiation and linking -----------------------------------------------------------------------
 
 void TOrvex::Instanciar(std::int32_t idClase) {
-    global_.intIdClaseMenu = idClase;
+    context_.intIdClaseMenu = idClase;
     Instanciar();
 }
 
 void TOrvex::Instanciar() {
-    EstadoGlobal& g = global_;
-    if (!OperacionHabilidata(InstanciarClase, false, g.intIdClaseMenu)) return;
-    model::ModeloDeClases* modelo = g.objModeloEnEjecucion;
-    space::EspacioObjetos* espacio = espacioEnEjecucion(g);
-    model::Clase* clase = modelo ? modelo->buscarClase(g.intIdClaseMenu) : nullptr;
+    if (!OperacionHabilidata(InstanciarClase, false, context_.intIdClaseMenu)) return;
+    model::ModeloDeClases* modelo = context_.objModeloEnEjecucion;
+    space::EspacioObjetos* espacio = espacioEnEjecucion(context_);
+    model::Clase* clase = modelo ? modelo->buscarClase(context_.intIdClaseMenu) : nullptr;
     if (!espacio || !clase) return;
     std::unique_ptr<space::Tactividad> actividad = espacio->AgregarActividad();
     if (auto* asociativa = dynamic_cast<model::ClaseAsociativa*>(clase);
@@ -108,9 +107,8 @@ void TOrvex::Instanciar() {
 
 void TOrvex::NuevaRelacion(std::int32_t IntidObjeto1, std::int32_t IntidObjeto2, std::int32_t IntidRelacion,
                            const std::string& strrol) {
-    EstadoGlobal& g = global_;
-    model::ModeloDeClases* modelo = g.objModeloEnEjecucion;
-    space::EspacioObjetos* espacio = espacioEnEjecucion(g);
+    model::ModeloDeClases* modelo = context_.objModeloEnEjecucion;
+    space::EspacioObjetos* espacio = espacioEnEjecucion(context_);
     if (!modelo || !espacio) return;
     model::Asociacion* asociacion = model::Asociacion::BuscarPorId(IntidRelacion, raizDe(modelo));
     space::TObjeto* origen = espacio->BuscarObjeto(IntidObjeto1);
@@ -161,8 +159,8 @@ void registrarEliminacion(space::Tactividad& actividad, space::TObjeto* objeto) 
 } // namespace
 
 void TOrvex::EliminarObjeto() {
-    space::EspacioObjetos* espacio = espacioEnEjecucion(global_);
-    space::TObjeto* objeto = espacio ? espacio->BuscarObjeto(global_.intIdObjetoMenu) : nullptr;
+    space::EspacioObjetos* espacio = espacioEnEjecucion(context_);
+    space::TObjeto* objeto = espacio ? espacio->BuscarObjeto(context_.intIdObjetoMenu) : nullptr;
     if (!objeto || objeto->Estado != space::ObjetoCreado || objeto->Eseliminado) return;
     std::unique_ptr<space::Tactividad> actividad = espacio->AgregarActividad();
     registrarEliminacion(*actividad, objeto);
@@ -170,9 +168,9 @@ void TOrvex::EliminarObjeto() {
 }
 
 void TOrvex::EliminarObjetoPorEA() {
-    space::EspacioObjetos* espacio = espacioEnEjecucion(global_);
-    if (!espacio || global_.intIdObjetoMenu == 0) return;
-    space::TObjeto* objeto = espacio->BuscarObjetoporIdEA(global_.intIdObjetoMenu);
+    space::EspacioObjetos* espacio = espacioEnEjecucion(context_);
+    if (!espacio || context_.intIdObjetoMenu == 0) return;
+    space::TObjeto* objeto = espacio->BuscarObjetoporIdEA(context_.intIdObjetoMenu);
     if (!objeto || objeto->Estado != space::ObjetoCreado || objeto->Eseliminado) return;
     std::unique_ptr<space::Tactividad> actividad = espacio->AgregarActividad();
     registrarEliminacion(*actividad, objeto);
@@ -180,8 +178,8 @@ void TOrvex::EliminarObjetoPorEA() {
 }
 
 void TOrvex::EliminarInstanciaRelacion() {
-    space::EspacioObjetos* espacio = espacioEnEjecucion(global_);
-    space::TinstanciaRelacion* enlace = espacio ? espacio->BuscarRelacion(global_.intIdEnlaceMenu) : nullptr;
+    space::EspacioObjetos* espacio = espacioEnEjecucion(context_);
+    space::TinstanciaRelacion* enlace = espacio ? espacio->BuscarRelacion(context_.intIdEnlaceMenu) : nullptr;
     // A link already deleted (a second click on a stale entry) is left alone.
     if (!enlace || enlace->estado != space::EnlaceCreado) return;
     std::unique_ptr<space::Tactividad> actividad = espacio->AgregarActividad();

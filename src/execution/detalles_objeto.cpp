@@ -37,15 +37,15 @@ void editarObjeto(TOrvex& orvex, model::ModeloDeClases& modelo, space::TObjeto* 
 } // namespace
 
 void TOrvex::MostrarDetallesObjeto() {
-    model::ModeloDeClases* modelo = global_.objModeloEnEjecucion;
+    model::ModeloDeClases* modelo = context_.objModeloEnEjecucion;
     if (!modelo || !modelo->EspacioActivo) return;
-    editarObjeto(*this, *modelo, modelo->EspacioActivo->BuscarObjeto(global_.intIdObjetoMenu));
+    editarObjeto(*this, *modelo, modelo->EspacioActivo->BuscarObjeto(context_.intIdObjetoMenu));
 }
 
 void TOrvex::MostrarDetallesObjetoporEA() {
-    model::ModeloDeClases* modelo = global_.objModeloEnEjecucion;
-    if (!modelo || !modelo->EspacioActivo || global_.intIdObjetoMenu == 0) return;
-    editarObjeto(*this, *modelo, modelo->EspacioActivo->BuscarObjetoporIdEA(global_.intIdObjetoMenu));
+    model::ModeloDeClases* modelo = context_.objModeloEnEjecucion;
+    if (!modelo || !modelo->EspacioActivo || context_.intIdObjetoMenu == 0) return;
+    editarObjeto(*this, *modelo, modelo->EspacioActivo->BuscarObjetoporIdEA(context_.intIdObjetoMenu));
 }
 
 } // namespace orvex::addin

@@ -54,16 +54,17 @@ struct Destino {
     space::EspacioObjetos* espacio = nullptr;
 };
 
-static Destino resolver(EstadoGlobal& g, model::ModeloDeClases* modelo, space::EspacioObjetos* espacio) {
-    Destino d{modelo ? modelo : g.objModeloEnEjecucion, espacio};
+static Destino resolver(const SelectionContext& contexto, model::ModeloDeClases* modelo,
+                        space::EspacioObjetos* espacio) {
+    Destino d{modelo ? modelo : contexto.objModeloEnEjecucion, espacio};
     if (!d.espacio && d.modelo) d.espacio = d.modelo->EspacioActivo;
     if (d.espacio && !d.modelo) d.modelo = d.espacio->Modelo;
     return d;
 }
 
-static bool generar(const EstadoGlobal& g) {
-    return g.IobjRepositorio &&
-           (!g.unidad.opcionesEjecucion || g.unidad.opcionesEjecucion->Generear_Elementos_EA);
+static bool generar(const Connections& conexiones, const model::UnidadModelo& unidad) {
+    return conexiones.IobjRepositorio &&
+           (!unidad.opcionesEjecucion || unidad.opcionesEjecucion->Generear_Elementos_EA);
 }
 
 // ---- Lookups -----------------------------------------------------------------------------------------
@@ -111,14 +112,13 @@ ea::DiagramLinkPtr TOrvex::RepresentacionEnlace(const space::TinstanciaRelacion&
 void TOrvex::CrearObjetosEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                               std::int32_t iddiagrama, bool actualizarpanel, bool actualizarnoactivos,
                               bool esparafoto, const execution::Alcance* alcance) {
-    EstadoGlobal& g = global_;
-    const Destino d = resolver(g, modelo, espacio);
+    const Destino d = resolver(context_, modelo, espacio);
     if (!d.espacio) return;
     std::vector<space::TObjeto*> vivos;
     for (const auto& o : d.espacio->Objetos)
         if (vivo(*o) && enAlcance(alcance, *o)) vivos.push_back(o.get());
-    if (g.IobjRepositorio) {
-        ea::IDualRepository& repo = *g.IobjRepositorio;
+    if (connections_.IobjRepositorio) {
+        ea::IDualRepository& repo = *connections_.IobjRepositorio;
         // Earlier diagrams keep what they show (names follow); a new object is boxed on the active diagram.
         if (actualizarnoactivos)
             for (const auto& anterior : d.espacio->historialDiagramas)
@@ -139,16 +139,16 @@ void TOrvex::CrearObjetosEnEA(model::ModeloDeClases* modelo, space::EspacioObjet
                     d.espacio->MostrarObjeto(*p, *o);
             }
         }
-    if (g.IobjRepositorio)
-        g.IobjRepositorio->ReloadDiagram(g.IobjRepositorio->GetDiagramByID(iddiagrama)->DiagramID());
+    if (connections_.IobjRepositorio)
+        connections_.IobjRepositorio->ReloadDiagram(
+            connections_.IobjRepositorio->GetDiagramByID(iddiagrama)->DiagramID());
 }
 
 void TOrvex::CrearObjetoEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                              space::TObjeto* objObjeto, std::int32_t iddiagrama, bool esparafoto) {
-    EstadoGlobal& g = global_;
-    const Destino d = resolver(g, modelo, espacio);
-    if (!objObjeto || !d.espacio || !generar(g)) return;
-    ea::IDualRepository& repo = *g.IobjRepositorio;
+    const Destino d = resolver(context_, modelo, espacio);
+    if (!objObjeto || !d.espacio || !generar(connections_, unit_)) return;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     bool recienCreado = false;
     if (objObjeto->IdEA != 0) {
         ea::ElementPtr elemento = repo.GetElementByID(objObjeto->IdEA);
@@ -175,8 +175,8 @@ void TOrvex::CrearObjetoEnEA(model::ModeloDeClases* modelo, space::EspacioObjeto
     caja->Setleft(1);
     caja->Setright(91);
     if (objObjeto->EsInstanciaAsociativa)
-        caja->SetStyle("LCol=" + std::to_string(g.unidad.opcionesEjecucion
-                                                    ? g.unidad.opcionesEjecucion->ColorClaseAsociativa
+        caja->SetStyle("LCol=" + std::to_string(unit_.opcionesEjecucion
+                                                    ? unit_.opcionesEjecucion->ColorClaseAsociativa
                                                     : 0));
     caja->Update();
     diagrama->Update();
@@ -184,7 +184,7 @@ void TOrvex::CrearObjetoEnEA(model::ModeloDeClases* modelo, space::EspacioObjeto
 
 void TOrvex::Mostraroles(model::ModeloDeClases* modelo, space::EspacioObjetos* Espacio,
                          const execution::Alcance* alcance) {
-    const Destino d = resolver(global_, modelo, Espacio);
+    const Destino d = resolver(context_, modelo, Espacio);
     if (!d.espacio || !d.modelo) return;
     panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre);
     if (!p) return;
@@ -201,14 +201,13 @@ void TOrvex::Mostraroles(model::ModeloDeClases* modelo, space::EspacioObjetos* E
 void TOrvex::CrearRelacionesenEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                                  bool ActualizarDiagrama, std::int32_t iddiagrama, bool actualizarpanel,
                                  bool actualizarnoactivos, const execution::Alcance* alcance) {
-    EstadoGlobal& g = global_;
-    const Destino d = resolver(g, modelo, espacio);
+    const Destino d = resolver(context_, modelo, espacio);
     if (!d.espacio) return;
     std::vector<space::TinstanciaRelacion*> enlaces;
     for (const auto& e : d.espacio->asociaciones)
         if (enAlcance(alcance, *e)) enlaces.push_back(e.get());
-    if (generar(g)) {
-        ea::IDualRepository& repo = *g.IobjRepositorio;
+    if (generar(connections_, unit_)) {
+        ea::IDualRepository& repo = *connections_.IobjRepositorio;
         if (actualizarnoactivos)
             for (const auto& anterior : d.espacio->historialDiagramas)
                 for (space::TinstanciaRelacion* e : enlaces)
@@ -235,9 +234,9 @@ void TOrvex::CrearRelacionesenEA(model::ModeloDeClases* modelo, space::EspacioOb
     // A snapshot keeps showing only the links that were visible when it was taken: the lines added to it
     // above for later links are hidden at once. The locked diagram itself is left as it is and not reloaded:
     // what it shows has not changed.
-    if (!g.IobjRepositorio) return;
+    if (!connections_.IobjRepositorio) return;
     for (const auto& foto : d.espacio->historialfotos) {
-        ea::DiagramPtr diagrama = g.IobjRepositorio->GetDiagramByID(foto->iddiagrama);
+        ea::DiagramPtr diagrama = connections_.IobjRepositorio->GetDiagramByID(foto->iddiagrama);
         const auto& visibles = foto->enlacesvisibles;
         auto ocultar = [&](const ea::DiagramLinkPtr& l) {
             if (l && std::find(visibles.begin(), visibles.end(), l->ConnectorID()) == visibles.end()) {
@@ -261,12 +260,11 @@ void TOrvex::CrearRelacionesenEA(model::ModeloDeClases* modelo, space::EspacioOb
 
 void TOrvex::crearRelacionEnEA(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                                space::TinstanciaRelacion* Relacion, std::int32_t iddiagrama, bool eliminada) {
-    EstadoGlobal& g = global_;
-    (void)resolver(g, modelo, espacio);
-    if (!Relacion || !generar(g) || !Relacion->Origen || !Relacion->Destino || !Relacion->MiRelacion ||
-        !Relacion->MiRelacion->tieneTerminos())
+    (void)resolver(context_, modelo, espacio);
+    if (!Relacion || !generar(connections_, unit_) || !Relacion->Origen || !Relacion->Destino ||
+        !Relacion->MiRelacion || !Relacion->MiRelacion->tieneTerminos())
         return;
-    ea::IDualRepository& repo = *g.IobjRepositorio;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     space::TinstanciaRelacion& enlace = *Relacion;
     space::TObjeto* asociativo = esAsociativo(enlace) ? enlace.ParcheAsociativo->objetoAsociativo : nullptr;
     // A link whose objects never reached the host, or one created and deleted before it did, leaves
@@ -281,7 +279,7 @@ void TOrvex::crearRelacionEnEA(model::ModeloDeClases* modelo, space::EspacioObje
         const model::TerminoAsociacion& finOrigen = enOrden ? *asociacion.Origen : *asociacion.Destino;
         const model::TerminoAsociacion& finDestino = enOrden ? *asociacion.Destino : *asociacion.Origen;
         const std::int32_t color =
-            g.unidad.opcionesEjecucion ? g.unidad.opcionesEjecucion->ColorClaseAsociativa : 0;
+            unit_.opcionesEjecucion ? unit_.opcionesEjecucion->ColorClaseAsociativa : 0;
         auto direccion = [&](ea::IDualConnector& c, bool conDestino) {
             if (finOrigen.EsNavegable && finDestino.EsNavegable)
                 c.SetDirection("Unspecified");
@@ -341,9 +339,8 @@ void TOrvex::crearRelacionEnEA(model::ModeloDeClases* modelo, space::EspacioObje
 void TOrvex::BorrarRelacionesEnDiagramaEa(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                                           std::int32_t iddiagrama, bool actualizarnoactivos,
                                           const execution::Alcance* alcance) {
-    EstadoGlobal& g = global_;
-    const Destino d = resolver(g, modelo, espacio);
-    if (!d.espacio || !generar(g)) return;
+    const Destino d = resolver(context_, modelo, espacio);
+    if (!d.espacio || !generar(connections_, unit_)) return;
     std::vector<const space::TinstanciaRelacion*> eliminados;
     for (const auto& e : d.espacio->asociaciones)
         if (enlaceEliminado(*e) && enAlcance(alcance, *e)) eliminados.push_back(e.get());
@@ -351,15 +348,15 @@ void TOrvex::BorrarRelacionesEnDiagramaEa(model::ModeloDeClases* modelo, space::
         for (const auto& anterior : d.espacio->historialDiagramas)
             for (const auto* e : eliminados)
                 BorrarenlacenDiagramaObjetosEA(*e, anterior->IdNodo);
-    g.IobjRepositorio->SaveDiagram(iddiagrama);
+    connections_.IobjRepositorio->SaveDiagram(iddiagrama);
     for (const auto* e : eliminados)
         BorrarenlacenDiagramaObjetosEA(*e, iddiagrama);
 }
 
 void TOrvex::BorrarenlacenDiagramaObjetosEA(const space::TinstanciaRelacion& Enlace,
                                             std::int32_t IDdiagrama) {
-    if (Enlace.IdEA == 0 || !global_.IobjRepositorio) return;
-    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    if (Enlace.IdEA == 0 || !connections_.IobjRepositorio) return;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::DiagramPtr diagrama = repo.GetDiagramByID(IDdiagrama);
     const bool asociativa =
         Enlace.MiRelacion && Enlace.MiRelacion->esclaseAsociativa && Enlace.ParcheAsociativo;
@@ -374,18 +371,17 @@ void TOrvex::BorrarenlacenDiagramaObjetosEA(const space::TinstanciaRelacion& Enl
 void TOrvex::BorrarObjetosEnDiagramaEa(model::ModeloDeClases* modelo, space::EspacioObjetos* espacio,
                                        std::int32_t iddiagrama, bool actualizarnoactivos,
                                        const execution::Alcance* alcance) {
-    EstadoGlobal& g = global_;
-    const Destino d = resolver(g, modelo, espacio);
+    const Destino d = resolver(context_, modelo, espacio);
     if (!d.espacio) return;
     std::vector<space::TObjeto*> eliminados;
     for (const auto& o : d.espacio->Objetos)
         if (o->Estado == space::ObjetoEliminado && enAlcance(alcance, *o)) eliminados.push_back(o.get());
-    if (g.IobjRepositorio) {
+    if (connections_.IobjRepositorio) {
         if (actualizarnoactivos)
             for (const auto& anterior : d.espacio->historialDiagramas)
                 for (space::TObjeto* o : eliminados)
                     BorrarObjetoDiagramaEA(*o, anterior->IdNodo);
-        g.IobjRepositorio->SaveDiagram(iddiagrama);
+        connections_.IobjRepositorio->SaveDiagram(iddiagrama);
     }
     for (space::TObjeto* o : eliminados) {
         BorrarObjetoDiagramaEA(*o, iddiagrama);
@@ -394,8 +390,8 @@ void TOrvex::BorrarObjetosEnDiagramaEa(model::ModeloDeClases* modelo, space::Esp
 }
 
 void TOrvex::BorrarObjetoDiagramaEA(const space::TObjeto& Objeto, std::int32_t Iddiagrama) {
-    if (Objeto.IdEA == 0 || !global_.IobjRepositorio) return;
-    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    if (Objeto.IdEA == 0 || !connections_.IobjRepositorio) return;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::DiagramPtr diagrama = repo.GetDiagramByID(Iddiagrama);
     // The collection is read (to delete by index) only when the element has a box here.
     if (!diagrama->DiagramObjectsOfElement(Objeto.IdEA).empty()) {
@@ -413,8 +409,8 @@ void TOrvex::BorrarObjetoDiagramaEA(const space::TObjeto& Objeto, std::int32_t I
 }
 
 void TOrvex::BorrarObjetoEnEa(space::TObjeto& Objeto) {
-    if (Objeto.IdEA == 0 || !global_.IobjRepositorio) return;
-    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    if (Objeto.IdEA == 0 || !connections_.IobjRepositorio) return;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::ElementPtr elemento;
     try {
         elemento = repo.GetElementByID(Objeto.IdEA);

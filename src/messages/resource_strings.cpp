@@ -17,15 +17,11 @@ constexpr std::size_t indexOf(Recurso key) {
     return static_cast<std::size_t>(key);
 }
 
-// The installed language module's texts, by key index; empty slots use the default.
-struct Overrides {
-    std::array<std::optional<std::string>, kRecursoCount> texts;
-    bool any = false;
-};
+StringTable* actual = nullptr;
 
-Overrides& overrides() {
-    static Overrides o;
-    return o;
+StringTable& processTable() {
+    static StringTable table;
+    return table;
 }
 
 const std::unordered_map<std::string_view, Recurso>& keysByName() {
@@ -40,6 +36,22 @@ const std::unordered_map<std::string_view, Recurso>& keysByName() {
 
 } // namespace
 
+struct StringTableAccess {
+    static StringTable& current() { return actual ? *actual : processTable(); }
+    static std::vector<std::optional<std::string>>& texts(StringTable& t) { return t.texts_; }
+    static bool& any(StringTable& t) { return t.any_; }
+};
+
+StringTable::StringTable() : texts_(kRecursoCount) {}
+StringTable::~StringTable() = default;
+
+ScopedStringTable::ScopedStringTable(StringTable& table) : previous_(actual) {
+    actual = &table;
+}
+ScopedStringTable::~ScopedStringTable() {
+    actual = previous_;
+}
+
 const std::vector<RecursoEntry>& resourceTable() {
     static const std::vector<RecursoEntry> table(kEntries.begin(), kEntries.end());
     return table;
@@ -48,7 +60,7 @@ const std::vector<RecursoEntry>& resourceTable() {
 std::string resourceString(Recurso key) {
     const auto i = indexOf(key);
     if (i >= kRecursoCount) return {};
-    if (const auto& o = overrides().texts[i]) return *o;
+    if (const auto& o = StringTableAccess::texts(StringTableAccess::current())[i]) return *o;
     return std::string(kEntries[i].defaultText);
 }
 
@@ -69,26 +81,31 @@ std::optional<Recurso> resourceKeyByName(std::string_view name) {
 }
 
 std::vector<std::string> installOverrides(const std::map<std::string, std::string>& nuevas) {
-    Overrides fresh;
+    std::vector<std::optional<std::string>> fresh(kRecursoCount);
+    bool any = false;
     std::vector<std::string> unknown;
     for (const auto& [name, text] : nuevas) {
         if (auto key = resourceKeyByName(name)) {
-            fresh.texts[indexOf(*key)] = text;
-            fresh.any = true;
+            fresh[indexOf(*key)] = text;
+            any = true;
         } else {
             unknown.push_back(name);
         }
     }
-    overrides() = std::move(fresh);
+    StringTable& table = StringTableAccess::current();
+    StringTableAccess::texts(table) = std::move(fresh);
+    StringTableAccess::any(table) = any;
     return unknown;
 }
 
 void clearOverrides() {
-    overrides() = Overrides{};
+    StringTable& table = StringTableAccess::current();
+    StringTableAccess::texts(table).assign(kRecursoCount, std::nullopt);
+    StringTableAccess::any(table) = false;
 }
 
 bool hasOverrides() {
-    return overrides().any;
+    return StringTableAccess::any(StringTableAccess::current());
 }
 
 } // namespace orvex::messages

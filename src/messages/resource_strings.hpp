@@ -590,11 +590,38 @@ std::string_view resourceName(Recurso key);
 // The key with this exact name (case counts), if any.
 std::optional<Recurso> resourceKeyByName(std::string_view name);
 
-// Installs a language module's texts, keyed by key name, replacing any module installed before (keys the
-// new module does not have go back to their defaults). Names that are no key are ignored and returned, in
-// name order, so the loader can tell the user which entries of the module are stale.
+// The texts of a language module that replace built-in ones, by key. resourceString reads the current table:
+// the one made current by the innermost ScopedStringTable (each controller makes its own current while it
+// runs), else the process-wide one.
+class StringTable {
+public:
+    StringTable();
+    ~StringTable();
+    StringTable(const StringTable&) = delete;
+    StringTable& operator=(const StringTable&) = delete;
+
+private:
+    friend struct StringTableAccess;
+    std::vector<std::optional<std::string>> texts_; // by key index; empty slots use the default
+    bool any_ = false;
+};
+
+class ScopedStringTable {
+public:
+    explicit ScopedStringTable(StringTable& table);
+    ~ScopedStringTable();
+    ScopedStringTable(const ScopedStringTable&) = delete;
+    ScopedStringTable& operator=(const ScopedStringTable&) = delete;
+
+private:
+    StringTable* previous_;
+};
+
+// Installs a language module's texts in the current table, keyed by key name, replacing any module installed
+// there before (keys the new module does not have go back to their defaults). Names that are no key are
+// ignored and returned, in name order, so the loader can tell the user which entries of the module are stale.
 std::vector<std::string> installOverrides(const std::map<std::string, std::string>& overrides);
-// Back to the built-in Spanish texts.
+// The current table back to the built-in Spanish texts.
 void clearOverrides();
 bool hasOverrides();
 

@@ -20,21 +20,16 @@ struct Constructor {
     }
 };
 
-std::unique_ptr<Asociacion>
-crearEn(const ModeloDeClases& m, bool EsComposicionDestino, bool EsAgregacionDestino,
-        bool EsComposicionOrigen, bool EsAgregacionOrigen, const std::string& MultiplicidadDestino,
-        const std::string& MultiplicidadOrigen, bool EsNavegableOrigen, bool EsNavegableDestino,
-        const std::string& RolDestino, const std::string& RolOrigen, std::int32_t IdClaseOrigen,
-        std::int32_t IdClaseDestino, std::int32_t IdOrigen, const std::string& Nombre) {
+std::unique_ptr<Asociacion> crearEn(const ModeloDeClases& m, const AssociationData& d) {
     auto r = std::make_unique<Asociacion>();
     Constructor k{*r};
-    Clase* co = m.buscarClase(IdClaseOrigen);
-    Clase* cd = m.buscarClase(IdClaseDestino);
-    Enumerador* eo = co ? nullptr : m.buscarEnumerador(IdClaseOrigen);
-    Enumerador* ed = cd ? nullptr : m.buscarEnumerador(IdClaseDestino);
+    Clase* co = m.buscarClase(d.sourceClassId);
+    Clase* cd = m.buscarClase(d.targetClassId);
+    Enumerador* eo = co ? nullptr : m.buscarEnumerador(d.sourceClassId);
+    Enumerador* ed = cd ? nullptr : m.buscarEnumerador(d.targetClassId);
 
     // 1. Met before.
-    if (m.buscarAsociacion(IdOrigen)) {
+    if (m.buscarAsociacion(d.connectorId)) {
         r->Id_Conector = -1;
         return r;
     }
@@ -43,7 +38,7 @@ crearEn(const ModeloDeClases& m, bool EsComposicionDestino, bool EsAgregacionDes
     if (eo || ed) {
         Clase* clase = eo ? cd : co;
         Enumerador* en = eo ? eo : ed;
-        const std::string& rol = eo ? RolOrigen : RolDestino;
+        const std::string& rol = eo ? d.sourceRole : d.targetRole;
         if (!clase) {
             r->Id_Conector = -2;
             return r;
@@ -60,34 +55,34 @@ crearEn(const ModeloDeClases& m, bool EsComposicionDestino, bool EsAgregacionDes
         r->Id_Conector = -2;
         return r;
     }
-    r->Id_Conector = IdOrigen;
+    r->Id_Conector = d.connectorId;
     const auto& op = unidad().opcionesCompilador();
 
     // 5. A role already used from the class.
-    if (co->estaRolAsociado(RolDestino) != 0) k.agregar(diag::rolExistente(co->Nombre, RolDestino, co));
-    if (cd->estaRolAsociado(RolOrigen) != 0) k.agregar(diag::rolExistente(cd->Nombre, RolOrigen, cd));
+    if (co->estaRolAsociado(d.targetRole) != 0) k.agregar(diag::rolExistente(co->Nombre, d.targetRole, co));
+    if (cd->estaRolAsociado(d.sourceRole) != 0) k.agregar(diag::rolExistente(cd->Nombre, d.sourceRole, cd));
 
     // 6-8. Ends and multiplicities.
     auto termino = [&](Clase* clase, const std::string& rol, bool navegable, bool agregacion,
                        bool composicion, const std::string& multiplicidad) {
         std::string texto = multiplicidad;
         if (texto.empty()) {
-            k.agregar(diag::multiplicidadFaltante(Nombre, co->Nombre, cd->Nombre, rol, clase->Nombre,
+            k.agregar(diag::multiplicidadFaltante(d.name, co->Nombre, cd->Nombre, rol, clase->Nombre,
                                                   op.multi_pre, clase));
             texto = op.multi_pre;
         }
         auto t = TerminoAsociacion::crear(clase, rol, navegable, agregacion, composicion, texto);
         if (!t->Multi) {
-            k.agregar(diag::multiplicidadIncorrecta(Nombre, co->Nombre, cd->Nombre, clase->Nombre,
+            k.agregar(diag::multiplicidadIncorrecta(d.name, co->Nombre, cd->Nombre, clase->Nombre,
                                                     clase->PaquetePadre));
             k.adjuntar = false;
         }
         return t;
     };
-    auto origen = termino(co, RolOrigen, EsNavegableOrigen, EsAgregacionOrigen, EsComposicionOrigen,
-                          MultiplicidadOrigen);
-    auto destino = termino(cd, RolDestino, EsNavegableDestino, EsAgregacionDestino, EsComposicionDestino,
-                           MultiplicidadDestino);
+    auto origen = termino(co, d.sourceRole, d.sourceNavigable, d.sourceAggregation, d.sourceComposition,
+                          d.sourceMultiplicity);
+    auto destino = termino(cd, d.targetRole, d.targetNavigable, d.targetAggregation, d.targetComposition,
+                           d.targetMultiplicity);
     // 9.
     r->Origen = std::move(origen);
     r->Destino = std::move(destino);
@@ -100,26 +95,26 @@ crearEn(const ModeloDeClases& m, bool EsComposicionDestino, bool EsAgregacionDes
         r->Destino->EsNavegable = true;
     }
     // 11. Self-association with one role name twice.
-    if (co == cd && RolOrigen == RolDestino) {
-        k.agregar(diag::rolIgual(Nombre, co->Nombre, RolOrigen, co));
+    if (co == cd && d.sourceRole == d.targetRole) {
+        k.agregar(diag::rolIgual(d.name, co->Nombre, d.sourceRole, co));
         k.adjuntar = false;
     }
     // 12. Navigable ends need a role.
-    if (r->Origen->EsNavegable && RolOrigen.empty()) {
+    if (r->Origen->EsNavegable && d.sourceRole.empty()) {
         k.agregar(diag::rolFaltante(co->Nombre, co->Nombre, cd->Nombre, co->PaquetePadre));
         k.adjuntar = false;
     }
-    if (r->Destino->EsNavegable && RolDestino.empty()) {
+    if (r->Destino->EsNavegable && d.targetRole.empty()) {
         k.agregar(diag::rolFaltante(cd->Nombre, co->Nombre, cd->Nombre, cd->PaquetePadre));
         k.adjuntar = false;
     }
     // 13.
-    if (Nombre.empty()) k.agregar(diag::relacionSinNombre(co->Nombre, cd->Nombre, co->PaquetePadre));
+    if (d.name.empty()) k.agregar(diag::relacionSinNombre(co->Nombre, cd->Nombre, co->PaquetePadre));
     // 14.
     r->miclaseAsociativa.clear();
     // 15.
     if (k.adjuntar) {
-        r->Nombre = Nombre;
+        r->Nombre = d.name;
         co->Conexiones.push_back(r.get());
         cd->Conexiones.push_back(r.get());
     }
@@ -128,40 +123,23 @@ crearEn(const ModeloDeClases& m, bool EsComposicionDestino, bool EsAgregacionDes
 
 } // namespace
 
-std::unique_ptr<Asociacion> Asociacion::crear(bool EsComposicionDestino, bool EsAgregacionDestino,
-                                              bool EsComposicionOrigen, bool EsAgregacionOrigen,
-                                              const std::string& MultiplicidadDestino,
-                                              const std::string& MultiplicidadOrigen, bool EsNavegableOrigen,
-                                              bool EsNavegableDestino, const std::string& RolDestino,
-                                              const std::string& RolOrigen, std::int32_t IdClaseOrigen,
-                                              std::int32_t IdClaseDestino, std::int32_t IdOrigen,
-                                              const std::string& Nombre, std::int32_t Modelo) {
+std::unique_ptr<Asociacion> Asociacion::crear(const AssociationData& datos, std::int32_t Modelo) {
     auto m = ModeloDeClases::BuscarporRaiz(Modelo);
     if (!m) {
         auto r = std::make_unique<Asociacion>();
         r->Id_Conector = -2;
         return r;
     }
-    return crearEn(*m, EsComposicionDestino, EsAgregacionDestino, EsComposicionOrigen, EsAgregacionOrigen,
-                   MultiplicidadDestino, MultiplicidadOrigen, EsNavegableOrigen, EsNavegableDestino,
-                   RolDestino, RolOrigen, IdClaseOrigen, IdClaseDestino, IdOrigen, Nombre);
+    return crearEn(*m, datos);
 }
 
-Asociacion* Paquete::AgregarAsociacion(bool EsComposicionDestino, bool EsAgregacionDestino,
-                                       bool EsComposicionOrigen, bool EsAgregacionOrigen,
-                                       const std::string& MultiplicidadDestino,
-                                       const std::string& MultiplicidadOrigen, bool EsNavegableOrigen,
-                                       bool EsNavegableDestino, const std::string& RolDestino,
-                                       const std::string& RolOrigen, std::int32_t IdClaseOrigen,
-                                       std::int32_t IdClaseDestino, std::int32_t IdOrigen,
-                                       const std::string& Nombre) {
+Asociacion* Paquete::AgregarAsociacion(const AssociationData& d) {
     if (!Modelo) return nullptr;
     auto& m = *Modelo;
-    auto r = crearEn(m, EsComposicionDestino, EsAgregacionDestino, EsComposicionOrigen, EsAgregacionOrigen,
-                     MultiplicidadDestino, MultiplicidadOrigen, EsNavegableOrigen, EsNavegableDestino,
-                     RolDestino, RolOrigen, IdClaseOrigen, IdClaseDestino, IdOrigen, Nombre);
+    auto r = crearEn(m, d);
     if (r->Id_Conector == -2) {
-        m.levantarMensaje(diag::relacionFueraAsociacion(Nombre, this), this, IdClaseOrigen, IdClaseDestino);
+        m.levantarMensaje(diag::relacionFueraAsociacion(d.name, this), this, d.sourceClassId,
+                          d.targetClassId);
         return nullptr;
     }
     if (r->Id_Conector == -1) {

@@ -25,59 +25,42 @@ bool esIgnoradoPorTipo(const std::string& tipo) {
     return tipo == "Note" || tipo == "Text" || tipo == "Boundary" || tipo == "DiagramFrame";
 }
 
-// A host connector read into the arguments of an association.
-struct ArgumentosAsociacion {
-    bool composicionDestino = false, agregacionDestino = false;
-    bool composicionOrigen = false, agregacionOrigen = false;
-    std::string multiplicidadDestino, multiplicidadOrigen;
-    bool navegableOrigen = false, navegableDestino = false;
-    std::string rolDestino, rolOrigen;
-    std::int32_t idClaseOrigen = 0, idClaseDestino = 0, idConector = 0;
-    std::string nombre;
-};
-
 void agregacionDe(std::int32_t valor, bool& agregacion, bool& composicion) {
     // Values other than 1 and 2 carry no aggregation.
     agregacion = valor == 1;
     composicion = valor == 2;
 }
 
-ArgumentosAsociacion leerArgumentos(ea::IDualConnector& c) {
-    ArgumentosAsociacion a;
+// A host connector read as an association.
+AssociationData leerArgumentos(ea::IDualConnector& c) {
+    AssociationData a;
     auto cliente = c.ClientEnd();
     auto proveedor = c.SupplierEnd();
     if (cliente) {
-        agregacionDe(cliente->Aggregation(), a.agregacionOrigen, a.composicionOrigen);
-        a.multiplicidadOrigen = cliente->Cardinality();
-        a.rolOrigen = cliente->Role();
+        agregacionDe(cliente->Aggregation(), a.sourceAggregation, a.sourceComposition);
+        a.sourceMultiplicity = cliente->Cardinality();
+        a.sourceRole = cliente->Role();
     }
     if (proveedor) {
-        agregacionDe(proveedor->Aggregation(), a.agregacionDestino, a.composicionDestino);
-        a.multiplicidadDestino = proveedor->Cardinality();
-        a.rolDestino = proveedor->Role();
+        agregacionDe(proveedor->Aggregation(), a.targetAggregation, a.targetComposition);
+        a.targetMultiplicity = proveedor->Cardinality();
+        a.targetRole = proveedor->Role();
     }
     const std::string direccion = c.Direction();
     if (direccion == "Unspecified") {
-        a.navegableOrigen = a.navegableDestino = false;
+        a.sourceNavigable = a.targetNavigable = false;
     } else if (direccion == "Source -> Destination") {
-        a.navegableDestino = true;
+        a.targetNavigable = true;
     } else if (direccion == "Destination -> Source") {
-        a.navegableOrigen = true;
+        a.sourceNavigable = true;
     } else {
-        a.navegableOrigen = a.navegableDestino = true;
+        a.sourceNavigable = a.targetNavigable = true;
     }
-    a.idClaseOrigen = c.ClientID();
-    a.idClaseDestino = c.SupplierID();
-    a.idConector = c.ConnectorID();
-    a.nombre = c.Name();
+    a.sourceClassId = c.ClientID();
+    a.targetClassId = c.SupplierID();
+    a.connectorId = c.ConnectorID();
+    a.name = c.Name();
     return a;
-}
-
-Asociacion* agregarAsociacion(Paquete* root, const ArgumentosAsociacion& a) {
-    return root->AgregarAsociacion(a.composicionDestino, a.agregacionDestino, a.composicionOrigen,
-                                   a.agregacionOrigen, a.multiplicidadDestino, a.multiplicidadOrigen,
-                                   a.navegableOrigen, a.navegableDestino, a.rolDestino, a.rolOrigen,
-                                   a.idClaseOrigen, a.idClaseDestino, a.idConector, a.nombre);
 }
 
 } // namespace
@@ -305,7 +288,7 @@ void ModeloDeClases::RecorrerClasesAsociaciones(Paquete* Root) {
         if (!conector) continue;
         if (buscarObjetoIgnorado(conector->ClientID()) || buscarObjetoIgnorado(conector->SupplierID()))
             continue;
-        Asociacion* r = agregarAsociacion(Root, leerArgumentos(*conector));
+        Asociacion* r = Root->AgregarAsociacion(leerArgumentos(*conector));
         if (r) {
             r->esclaseAsociativa = true;
             ca->creadacomoAsociativa = true;
@@ -378,10 +361,10 @@ void ModeloDeClases::RecorrerAsociaciones(Paquete* Root) {
             } else if (tipo == "Association" || tipo == "Aggregation") {
                 auto args = leerArgumentos(*conector);
                 const std::string estereotipo = conector->Stereotype();
-                if (!estereotipo.empty() && !buscarAsociacion(args.idConector) &&
+                if (!estereotipo.empty() && !buscarAsociacion(args.connectorId) &&
                     op.estereotipos_Desconocidos)
-                    levantarMensaje(diag::estereotipoDesconocido(estereotipo, args.nombre, Root), Root);
-                if (Asociacion* r = agregarAsociacion(Root, args)) r->esclaseAsociativa = false;
+                    levantarMensaje(diag::estereotipoDesconocido(estereotipo, args.name, Root), Root);
+                if (Asociacion* r = Root->AgregarAsociacion(args)) r->esclaseAsociativa = false;
             } else {
                 const std::int32_t id = conector->ConnectorID();
                 if (buscarAsociacion(id)) continue;

@@ -10,6 +10,26 @@
 
 namespace orvex::model {
 
+// An association as the host describes it: the connector, and at each end the element, the role, the
+// multiplicity text, whether the end is navigable and its kind of aggregation. Source is the connector's
+// client end (the association's Origen), target its supplier end (Destino).
+struct AssociationData {
+    std::int32_t connectorId = 0;
+    std::string name;
+    std::int32_t sourceClassId = 0;
+    std::string sourceRole;
+    std::string sourceMultiplicity;
+    bool sourceNavigable = false;
+    bool sourceAggregation = false;
+    bool sourceComposition = false;
+    std::int32_t targetClassId = 0;
+    std::string targetRole;
+    std::string targetMultiplicity;
+    bool targetNavigable = false;
+    bool targetAggregation = false;
+    bool targetComposition = false;
+};
+
 class ModeloDeClases;
 class Paquete;
 class Clase;
@@ -64,12 +84,7 @@ public:
     // Converts clase into an association class of LaAsociacion (the model replaces every reference).
     ClaseAsociativa* AgregarClaseAsociativa(Clase* clase, Asociacion* LaAsociacion);
     Enumerador* AgregarEnumerador(const std::string& Nombre, std::int32_t IdOrigen);
-    Asociacion*
-    AgregarAsociacion(bool EsComposicionDestino, bool EsAgregacionDestino, bool EsComposicionOrigen,
-                      bool EsAgregacionOrigen, const std::string& MultiplicidadDestino,
-                      const std::string& MultiplicidadOrigen, bool EsNavegableOrigen, bool EsNavegableDestino,
-                      const std::string& RolDestino, const std::string& RolOrigen, std::int32_t IdClaseOrigen,
-                      std::int32_t IdClaseDestino, std::int32_t IdOrigen, const std::string& Nombre);
+    Asociacion* AgregarAsociacion(const AssociationData& datos);
     // The model id: the IdNodo of the root package above this package (its own for the root).
     std::int32_t BuscarRaiz() const;
     // Exact, case-sensitive; Clases first, then ClasesAsociativas; the last match wins.
@@ -186,12 +201,7 @@ public:
     // Builds an association read from the host (see Paquete::AgregarAsociacion); the result is carried in
     // Id_Conector: the connector id when built, -1 when nothing is to be recorded, -2 when an end is neither
     // a class nor an enumeration of the model. Modelo is the model id.
-    static std::unique_ptr<Asociacion>
-    crear(bool EsComposicionDestino, bool EsAgregacionDestino, bool EsComposicionOrigen,
-          bool EsAgregacionOrigen, const std::string& MultiplicidadDestino,
-          const std::string& MultiplicidadOrigen, bool EsNavegableOrigen, bool EsNavegableDestino,
-          const std::string& RolDestino, const std::string& RolOrigen, std::int32_t IdClaseOrigen,
-          std::int32_t IdClaseDestino, std::int32_t IdOrigen, const std::string& Nombre, std::int32_t Modelo);
+    static std::unique_ptr<Asociacion> crear(const AssociationData& datos, std::int32_t Modelo);
     Asociacion();
     ~Asociacion() override;
     static bool Buscaridclaseorigen(const Clase* claseOrigen, const Clase* Claseabuscar);

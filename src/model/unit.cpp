@@ -3,15 +3,12 @@
 #include "model/modelo.hpp"
 #include "platform/toolkit/application.hpp"
 
+#include <stdexcept>
+
 namespace orvex::model {
 
 namespace {
 UnidadModelo* actual = nullptr;
-
-UnidadModelo& porDefecto() {
-    static UnidadModelo u;
-    return u;
-}
 } // namespace
 
 UnidadModelo::UnidadModelo() : procesarMensajes([] { toolkit::ProcessMessages(); }) {}
@@ -30,7 +27,9 @@ const Opciones_compilador& UnidadModelo::opcionesCompilador() const {
 }
 
 UnidadModelo& unidad() {
-    return actual ? *actual : porDefecto();
+    if (!actual)
+        throw std::logic_error("no class model unit is current (make one current with ScopedUnidad)");
+    return *actual;
 }
 
 ScopedUnidad::ScopedUnidad(UnidadModelo& u) : previous_(actual) {

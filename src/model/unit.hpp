@@ -1,7 +1,7 @@
 #pragma once
 // The class model's unit-wide state: the registry of compiled models, the three option records and the
 // two fixed lists. One set per loaded add-in: the controller owns one and makes it current while it runs;
-// a test makes a fresh one with ScopedUnidad.
+// a test makes a fresh one with ScopedUnidad. There is no process-wide default.
 #include "model/options.hpp"
 
 #include <functional>
@@ -31,7 +31,8 @@ struct UnidadModelo {
     const Opciones_compilador& opcionesCompilador() const;
 };
 
-// The current unit. There is always one (a process-wide default until someone installs another).
+// The current unit. Throws std::logic_error when none is installed: every user of the class model (the
+// controller's entry points, a test, a benchmark) makes its own unit current with ScopedUnidad.
 UnidadModelo& unidad();
 
 // Makes u the current unit for the lifetime of this object, then restores the previous one.

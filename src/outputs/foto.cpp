@@ -8,17 +8,17 @@
 namespace orvex::addin {
 
 space::EspacioObjetos* TOrvex::espacioDeLaSeleccion() {
-    EstadoGlobal& g = global_;
-    if (model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(g.intIdModeloMenu))
-        return modelo->BuscarEspacioNombre(g.strNombreEspacioMenu);
-    return g.objModeloEnEjecucion ? g.objModeloEnEjecucion->EspacioActivo : nullptr;
+    if (model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(context_.intIdModeloMenu))
+        return modelo->BuscarEspacioNombre(context_.strNombreEspacioMenu);
+    return context_.objModeloEnEjecucion ? context_.objModeloEnEjecucion->EspacioActivo : nullptr;
 }
 
 void TOrvex::sacarfoto() {
     space::EspacioObjetos* espacio = espacioDeLaSeleccion();
-    if (!espacio || !espacio->EstaEjecutandose || !espacio->PaqueteSecuencias || !global_.IobjRepositorio)
+    if (!espacio || !espacio->EstaEjecutandose || !espacio->PaqueteSecuencias ||
+        !connections_.IobjRepositorio)
         return;
-    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::PackagePtr secuencias = repo.GetPackageByID(espacio->PaqueteSecuencias->IdNodo);
     std::int32_t id = 0;
     {
@@ -61,8 +61,8 @@ void TOrvex::sacarfoto() {
 
 void TOrvex::copiardiagrama(std::int32_t iddiagrama) {
     space::EspacioObjetos* espacio = espacioDeLaSeleccion();
-    if (!espacio || !espacio->Diagramaactivo || !global_.IobjRepositorio) return;
-    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    if (!espacio || !espacio->Diagramaactivo || !connections_.IobjRepositorio) return;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::DiagramPtr activo = repo.GetDiagramByID(espacio->Diagramaactivo->IdNodo);
     ea::DiagramPtr destino = repo.GetDiagramByID(iddiagrama);
     ea::CollectionPtr origenes = activo->DiagramObjects();

@@ -176,9 +176,9 @@ ea::DiagramObjectPtr TOrvex::Representacionparafoto(std::int32_t id, ea::IDualDi
 
 void TOrvex::creardiagramaSecuencia(const std::string& nombre, const std::string& descripcion,
                                     space::EspacioObjetos* espacio) {
-    if (!espacio || !global_.IobjRepositorio) return;
+    if (!espacio || !connections_.IobjRepositorio) return;
     space::Tsesion& sesion = sesionDe(*espacio);
-    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::PackagePtr paquete = repo.GetPackageByID(espacio->PaqueteSecuencias->IdNodo);
 
     auto diagrama = como<ea::IDualDiagram>(paquete->Diagrams()->AddNew(nombre, "Sequence"));
@@ -209,9 +209,9 @@ void TOrvex::creardiagramaSecuencia(const std::string& nombre, const std::string
 }
 
 void TOrvex::crearenlacessecuencia(const std::string&, const std::string&, space::EspacioObjetos* espacio) {
-    if (!espacio || !global_.IobjRepositorio) return;
+    if (!espacio || !connections_.IobjRepositorio) return;
     space::Tsesion& sesion = sesionDe(*espacio);
-    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::PackagePtr paquete = repo.GetPackageByID(espacio->PaqueteSecuencias->IdNodo);
     paquete->Update();
     ea::DiagramPtr diagrama = repo.GetDiagramByID(sesion.iddiagrama);

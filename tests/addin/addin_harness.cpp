@@ -11,7 +11,8 @@ AddinHarness::AddinHarness() : repo(b.repository()) {
     com::setRegistry(registro);
     messages::clearOverrides();
     panel.registerIn(com::classFactory());
-    repo->setControlFactory([](const std::string& progId) { return com::classFactory().create(progId); });
+    repo->setControlFactory(
+        [f = &factory_.factory()](const std::string& progId) { return f->create(progId); });
     scopedDriver_ = std::make_unique<toolkit::ScopedDriver>(driver);
     orvex = std::make_shared<addin::TOrvex>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The host, the panel component and a scripted user around one TOrvex, wired as the front end wires them.
 #include "addin/controller/orvex.hpp"
+#include "platform/com/class_factory.hpp"
 #include "platform/com/registry.hpp"
 #include "platform/host/repository.hpp"
 #include "platform/host/repository_builder.hpp"
@@ -14,6 +15,10 @@
 namespace orvex::test {
 
 class AddinHarness {
+    // First, so that they end last: the class factory and the forms of this harness's process.
+    com::ScopedClassFactory factory_;
+    toolkit::ScopedFormRegistry forms_;
+
 public:
     // Builds an empty in-memory repository; the add-in is created but not connected.
     AddinHarness();

@@ -2,6 +2,7 @@
 #include "addin/addin_harness.hpp"
 #include "addin/controller/registro.hpp"
 #include "messages/resource_strings.hpp"
+#include "model/modelo.hpp"
 #include "platform/com/class_factory.hpp"
 #include "platform/help/help_viewer.hpp"
 #include "platform/help/language_module.hpp"
@@ -138,6 +139,27 @@ TEST_F(Idioma, ModuloEnuYLuegoEn) {
     EXPECT_EQ(e.items("MainMenu", ""), std::vector<std::string>{"-&Orvexia ENU"});
     EXPECT_EQ(e.items("MainMenu", "-&Orvexia ENU"),
               (std::vector<std::string>{"-&Compilación", "-&Ejecución", "-&Documentación", "-&Help"}));
+}
+
+TEST_F(Idioma, DosControladoresNoCompartenTextosModelosNiOpciones) {
+    escribir("EN", "menuOrvexia=-&Orvexia EN\n");
+    AddinHarness ingles;
+    ingles.conectarYAbrir();
+    std::filesystem::remove(dir / "Orvex_Addin.EN");
+    AddinHarness espanol;
+    espanol.conectarYAbrir();
+    EXPECT_EQ(ingles.items("MainMenu", ""), std::vector<std::string>{"-&Orvexia EN"});
+    EXPECT_EQ(espanol.items("MainMenu", ""), std::vector<std::string>{"-&Orvexia"});
+    EXPECT_EQ(messages::resourceString(messages::Recurso::menuOrvexia), "-&Orvexia") << "outside both";
+
+    ingles.orvex->unit().opcionesCompilacion->multi_pre = "1..*";
+    EXPECT_NE(espanol.orvex->unit().opcionesCompilacion->multi_pre, "1..*");
+    {
+        auto activo = ingles.orvex->activar();
+        model::ModeloDeClases::Crear("Raiz", 7, "M", ingles.repo);
+    }
+    EXPECT_EQ(ingles.orvex->unit().colModelosCreados->size(), 1u);
+    EXPECT_TRUE(espanol.orvex->unit().colModelosCreados->empty());
 }
 
 TEST(Invoke, MetodosPorDispId) {

@@ -23,19 +23,19 @@ TEST(CicloVida, ConectarCreaElComunicadorYConectaElSumidero) {
     EXPECT_EQ(e.orvex->intEstaConectado, 1u);
     EXPECT_NE(e.orvex->objSincronizadorEventos, nullptr);
     // The repository is not kept by the connection.
-    EXPECT_EQ(e.orvex->global().IobjRepositorio, nullptr);
+    EXPECT_EQ(e.orvex->connections().IobjRepositorio, nullptr);
 }
 
 TEST(CicloVida, CerrarYDesconectarLiberaLosModelosUnaSolaVez) {
     AddinHarness e;
     e.conectarYAbrir();
-    EXPECT_NE(e.orvex->global().unidad.colModelosCreados, nullptr);
+    EXPECT_NE(e.orvex->unit().colModelosCreados, nullptr);
     ASSERT_EQ(e.orvex->EA_FileClose(e.repo), com::S_OK);
-    EXPECT_EQ(e.orvex->global().unidad.colModelosCreados, nullptr);
-    EXPECT_EQ(e.orvex->global().IobjRepositorio, nullptr);
+    EXPECT_EQ(e.orvex->unit().colModelosCreados, nullptr);
+    EXPECT_EQ(e.orvex->connections().IobjRepositorio, nullptr);
     auto comunicador = e.comunicador();
     ASSERT_EQ(e.orvex->EA_Disconnect(), com::S_OK);
-    EXPECT_EQ(e.orvex->global().unidad.colModelosCreados, nullptr);
+    EXPECT_EQ(e.orvex->unit().colModelosCreados, nullptr);
     EXPECT_EQ(comunicador->connectionPoint().sinkCount(), 0u);
     EXPECT_EQ(e.orvex->objSincronizadorEventos, nullptr);
     EXPECT_EQ(e.orvex->IobjComunicadorPanel, nullptr);
@@ -60,18 +60,19 @@ TEST(CicloVida, DesconectarLiberaPopupsDialogosYPestana) {
     }
     e.driver.popupNone();
     e.comunicador()->events().rightClickModel(paquete, "Ventas", 1, 1);
-    addin::EstadoGlobal& g = e.orvex->global();
-    EXPECT_NE(g.frmopcionescompilacion, nullptr);
-    EXPECT_NE(g.popupModelo, nullptr);
-    EXPECT_NE(g.objUltimoModeloCompilado, nullptr);
+    addin::OpenWindows& ventanas = e.orvex->windows();
+    addin::SelectionContext& contexto = e.orvex->context();
+    EXPECT_NE(ventanas.frmopcionescompilacion, nullptr);
+    EXPECT_NE(ventanas.popupModelo, nullptr);
+    EXPECT_NE(contexto.objUltimoModeloCompilado, nullptr);
     ASSERT_EQ(e.repo->tabs().size(), 1u);
     ASSERT_EQ(e.orvex->EA_Disconnect(), com::S_OK);
-    EXPECT_EQ(g.frmopcionescompilacion, nullptr);
-    EXPECT_EQ(g.popupModelo, nullptr);
-    EXPECT_EQ(g.objUltimoModeloCompilado, nullptr);
-    EXPECT_EQ(g.IobjInterfazPanel, nullptr);
+    EXPECT_EQ(ventanas.frmopcionescompilacion, nullptr);
+    EXPECT_EQ(ventanas.popupModelo, nullptr);
+    EXPECT_EQ(contexto.objUltimoModeloCompilado, nullptr);
+    EXPECT_EQ(e.orvex->connections().IobjInterfazPanel, nullptr);
     EXPECT_TRUE(e.repo->tabs().empty());
-    EXPECT_EQ(g.unidad.colModelosCreados, nullptr);
+    EXPECT_EQ(e.orvex->unit().colModelosCreados, nullptr);
 }
 
 TEST(CicloVida, DesconectarSinAbrirDesconectaElSumidero) {
@@ -89,22 +90,22 @@ TEST(CicloVida, DesconectarSinAbrirDesconectaElSumidero) {
 TEST(CicloVida, AbrirDosVecesEmpiezaUnRegistroNuevo) {
     AddinHarness e;
     e.conectarYAbrir();
-    auto& unidad = e.orvex->global().unidad;
+    auto& unidad = e.orvex->unit();
     {
         auto activo = e.orvex->activar();
         model::ModeloDeClases::Crear("Raiz", 7, "M", e.repo);
     }
     ASSERT_EQ(unidad.colModelosCreados->size(), 1u);
-    e.orvex->global().objUltimoModeloCompilado = unidad.colModelosCreados->front().get();
-    e.orvex->global().intIdultimoejecutado = 7;
+    e.orvex->context().objUltimoModeloCompilado = unidad.colModelosCreados->front().get();
+    e.orvex->context().intIdultimoejecutado = 7;
 
     host::RepositoryBuilder otro;
     ASSERT_EQ(e.orvex->EA_FileOpen(otro.repository()), com::S_OK);
-    EXPECT_EQ(e.orvex->global().IobjRepositorio, otro.repository());
+    EXPECT_EQ(e.orvex->connections().IobjRepositorio, otro.repository());
     ASSERT_NE(unidad.colModelosCreados, nullptr);
     EXPECT_TRUE(unidad.colModelosCreados->empty());
-    EXPECT_EQ(e.orvex->global().objUltimoModeloCompilado, nullptr);
-    EXPECT_EQ(e.orvex->global().intIdultimoejecutado, 0);
+    EXPECT_EQ(e.orvex->context().objUltimoModeloCompilado, nullptr);
+    EXPECT_EQ(e.orvex->context().intIdultimoejecutado, 0);
 }
 
 TEST(CicloVida, OnPreNewElementSiemprePermite) {
@@ -137,7 +138,7 @@ TEST(CicloVida, VersionDeLaBibliotecaDelHost) {
             EXPECT_TRUE(e.driver.messageBoxes().empty()) << caso.version;
         }
         // The repository is kept either way.
-        EXPECT_EQ(e.orvex->global().IobjRepositorio, e.repo);
+        EXPECT_EQ(e.orvex->connections().IobjRepositorio, e.repo);
     }
 }
 
@@ -173,7 +174,7 @@ TEST(CicloVida, UnErrorSeDevuelveComoResultadoConInformacion) {
 
     // A file open with something that is no repository.
     EXPECT_EQ(e.orvex->EA_FileOpen(nullptr), com::E_INVALIDARG);
-    EXPECT_EQ(e.orvex->global().IobjRepositorio, nullptr);
+    EXPECT_EQ(e.orvex->connections().IobjRepositorio, nullptr);
 }
 
 TEST(CicloVida, LaPestanaSeCreaConElPrimerClicYSeQuitaAlCerrar) {
@@ -186,10 +187,10 @@ TEST(CicloVida, LaPestanaSeCreaConElPrimerClicYSeQuitaAlCerrar) {
         std::dynamic_pointer_cast<panelctl::OrvexPanel>(e.repo->tabControl("Panel de Control de ORVEX"));
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->comunicador(), e.orvex->IobjComunicadorPanel);
-    EXPECT_EQ(e.orvex->global().IobjInterfazPanel, control);
+    EXPECT_EQ(e.orvex->connections().IobjInterfazPanel, control);
     ASSERT_EQ(e.orvex->EA_FileClose(e.repo), com::S_OK);
     EXPECT_TRUE(e.repo->tabs().empty());
-    EXPECT_EQ(e.orvex->global().IobjInterfazPanel, nullptr);
+    EXPECT_EQ(e.orvex->connections().IobjInterfazPanel, nullptr);
 }
 
 } // namespace

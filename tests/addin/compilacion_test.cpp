@@ -97,7 +97,7 @@ TEST_F(Compilacion, DesdeElMenuHastaElPanelYElArchivo) {
     EXPECT_EQ(m->Nombre, "Ventas");
     EXPECT_EQ(m->EstadoModelo, model::PendienteEjecucion);
     EXPECT_EQ(m->versioncompilacion, 1);
-    EXPECT_EQ(e().orvex->global().objUltimoModeloCompilado, m);
+    EXPECT_EQ(e().orvex->context().objUltimoModeloCompilado, m);
 
     // The panel: its tab, the model with its packages and classes, and the messages.
     EXPECT_EQ(e().repo->tabs(), std::vector<std::string>{"Panel de Control de ORVEX"});
@@ -272,12 +272,12 @@ TEST_F(Compilacion, OpcionesDelCompiladorDesdeElMenu) {
         .click("Guardar");
     ASSERT_EQ(e().click("MainMenu", "-&Compilación", "Opciones..."), com::S_OK);
     EXPECT_TRUE(e().driver.refusals().empty());
-    const model::Opciones_compilador& opciones = *e().orvex->global().unidad.opcionesCompilacion;
+    const model::Opciones_compilador& opciones = *e().orvex->unit().opcionesCompilacion;
     EXPECT_EQ(opciones.multi_pre, "1..*");
     EXPECT_FALSE(opciones.multi_faltante);
     // A new repository starts with the defaults again.
     ASSERT_EQ(e().orvex->EA_FileOpen(e().repo), com::S_OK);
-    EXPECT_EQ(e().orvex->global().unidad.opcionesCompilacion->multi_pre, "0..1");
+    EXPECT_EQ(e().orvex->unit().opcionesCompilacion->multi_pre, "0..1");
 }
 
 } // namespace

@@ -83,11 +83,11 @@ TEST_F(DialogosEspacio, OpcionesDeEjecucionDesdeElMenu) {
     ASSERT_EQ(e.click("TreeView", "-&Ejecución", "Opciones..."), com::S_OK);
     EXPECT_TRUE(e.driver.refusals().empty());
     EXPECT_EQ(e.driver.dialogsRun(), std::vector<std::string>{"Opciones Ejecución"});
-    const model::Opciones_Ejecucion& o = *e.orvex->global().unidad.opcionesEjecucion;
+    const model::Opciones_Ejecucion& o = *e.orvex->unit().opcionesEjecucion;
     EXPECT_TRUE(o.Vaciar_Espacio);
     EXPECT_EQ(o.ColorClaseAsociativa, 0x008000);
     // The dialog is held by the controller, as the compiler options dialog is.
-    EXPECT_NE(e.orvex->global().frmOpcionesEjecucion, nullptr);
+    EXPECT_NE(e.orvex->windows().frmOpcionesEjecucion, nullptr);
 
     // Opened again it shows what was saved; Cancelar keeps it.
     e.driver.in("Opciones Ejecución")
@@ -156,7 +156,7 @@ TEST_F(DialogosEspacio, GuardarConOtroDiagramaLoHaceActivoYRenombra) {
     clicDerecho("Espacio1");
     EXPECT_TRUE(e.driver.refusals().empty());
     EXPECT_EQ(espacio1->Nombre, "Tienda");
-    EXPECT_EQ(e.orvex->global().strNombreEspacioMenu, "Tienda");
+    EXPECT_EQ(e.orvex->context().strNombreEspacioMenu, "Tienda");
     ASSERT_NE(espacio1->Diagramaactivo, nullptr);
     EXPECT_EQ(espacio1->Diagramaactivo->IdNodo, diagOtro);
     EXPECT_EQ(espacio1->Diagramaactivo->Nombre, "Otro");

@@ -30,12 +30,12 @@ protected:
         c2 = b.addElement(paquete, "Object", "Cliente2", {.classifier = cliente});
         c3 = b.addElement(paquete, "Object", "Cliente3", {.classifier = cliente});
         e.conectarYAbrir();
-        activo = std::make_unique<addin::ScopedEstado>(e.orvex->global());
+        activo = std::make_unique<addin::TOrvex::Activation>(*e.orvex);
         e.orvex->IniciarCompilacion("Ventas", "Ventas", ventas);
         m = model::ModeloDeClases::BuscarporRaiz(ventas);
         espacio = m->agregarEspacio("Espacio1", paquete, "Espacio1", objetos, "Objetos");
-        e.orvex->global().intIdModeloMenu = ventas;
-        e.orvex->global().strNombreEspacioMenu = "Espacio1";
+        e.orvex->context().intIdModeloMenu = ventas;
+        e.orvex->context().strNombreEspacioMenu = "Espacio1";
     }
 
     std::vector<Caja> cajas(std::int32_t diagrama) {
@@ -49,7 +49,7 @@ protected:
     }
 
     AddinHarness e;
-    std::unique_ptr<addin::ScopedEstado> activo;
+    std::unique_ptr<addin::TOrvex::Activation> activo;
     std::int32_t ventas = 0, cliente = 0, paquete = 0, objetos = 0, c1 = 0, c2 = 0, c3 = 0;
     model::ModeloDeClases* m = nullptr;
     space::EspacioObjetos* espacio = nullptr;
@@ -68,10 +68,10 @@ TEST_F(Foto, CopiarDiagramaLlevaLasPosicionesYQuitaLoQueElActivoNoMuestra) {
 }
 
 TEST_F(Foto, SinModeloDeLaSeleccionTomaElEspacioEnEjecucion) {
-    e.orvex->global().intIdModeloMenu = 0;
+    e.orvex->context().intIdModeloMenu = 0;
     EXPECT_EQ(e.orvex->espacioDeLaSeleccion(), nullptr);
     m->ActivarESpacio(espacio);
-    e.orvex->global().objModeloEnEjecucion = m;
+    e.orvex->context().objModeloEnEjecucion = m;
     EXPECT_EQ(e.orvex->espacioDeLaSeleccion(), espacio);
 }
 

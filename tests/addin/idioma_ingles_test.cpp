@@ -107,6 +107,8 @@ TEST_F(ConModuloIngles, LosMenusYElAcercaDeHablanIngles) {
               (std::vector<std::string>{"-&Compilation", "-&Execution", "-&Documentation", "-&Help"}));
     EXPECT_EQ(e.items("MainMenu", "-&Help"), (std::vector<std::string>{"About Orvex...", "Help..."}));
 
+    // The about box reads the texts of the controller that opens it.
+    auto activo = e.orvex->activar();
     addin::TAcercade acercade;
     const auto espanol = textosEspanoles();
     const auto d = toolkit::describe(acercade);

@@ -126,23 +126,23 @@ TEST_F(EstadoMenu, PorContexto) {
     // The same package selected in the tree with nothing in focus.
     e.seleccionarPaquete(compilado);
     EXPECT_EQ(estados("MainMenu"), (std::vector<bool>{false, true, true, false, true}));
-    EXPECT_EQ(e.orvex->global().intIdModeloMenu, compilado);
-    EXPECT_EQ(e.orvex->global().strNombreEspacioMenu, "Compilado");
+    EXPECT_EQ(e.orvex->context().intIdModeloMenu, compilado);
+    EXPECT_EQ(e.orvex->context().strNombreEspacioMenu, "Compilado");
     // Diagram, element and connector: not a package, every package-bound item is off.
     for (auto [tipo, id] : std::vector<std::pair<ea::ObjectType, std::int32_t>>{
              {ea::otDiagram, diagrama}, {ea::otElement, clase}, {ea::otConnector, asociacion}}) {
         e.contexto(tipo, id);
         EXPECT_EQ(estados("Diagram"), (std::vector<bool>(5, false))) << tipo;
-        EXPECT_FALSE(e.orvex->global().espaquete);
-        EXPECT_EQ(e.orvex->global().intIdModeloMenu, compilado) << tipo;
+        EXPECT_FALSE(e.orvex->context().espaquete);
+        EXPECT_EQ(e.orvex->context().intIdModeloMenu, compilado) << tipo;
     }
-    EXPECT_EQ(e.orvex->global().intIdENlaceEA, asociacion);
-    EXPECT_EQ(e.orvex->global().intIdClaseMenu, 0);
+    EXPECT_EQ(e.orvex->context().intIdENlaceEA, asociacion);
+    EXPECT_EQ(e.orvex->context().intIdClaseMenu, 0);
     e.contexto(ea::otElement, clase);
     estados("Diagram");
-    EXPECT_EQ(e.orvex->global().intIdClaseMenu, clase);
-    EXPECT_EQ(e.orvex->global().intIdObjetoMenu, clase);
-    EXPECT_EQ(e.orvex->global().intIdENlaceEA, 0);
+    EXPECT_EQ(e.orvex->context().intIdClaseMenu, clase);
+    EXPECT_EQ(e.orvex->context().intIdObjetoMenu, clase);
+    EXPECT_EQ(e.orvex->context().intIdENlaceEA, 0);
     // A diagram context saves the diagram first.
     e.contexto(ea::otDiagram, diagrama);
     estados("Diagram");
@@ -179,7 +179,7 @@ TEST_F(EstadoMenu, CompilarUltimoSoloTrasUnaCompilacion) {
     e.contexto(ea::otPackage, compilado);
     e.items("TreeView", "-&Compilación");
     EXPECT_FALSE(e.habilitado("TreeView", "-&Compilación", "Compilar último"));
-    e.orvex->global().objUltimoModeloCompilado = e.orvex->global().unidad.colModelosCreados->front().get();
+    e.orvex->context().objUltimoModeloCompilado = e.orvex->unit().colModelosCreados->front().get();
     EXPECT_TRUE(e.habilitado("TreeView", "-&Compilación", "Compilar último"));
     // From a diagram context the package flag is off.
     e.contexto(ea::otDiagram, diagrama);
@@ -188,7 +188,7 @@ TEST_F(EstadoMenu, CompilarUltimoSoloTrasUnaCompilacion) {
 }
 
 TEST_F(EstadoMenu, OpcionesDeCompilacionSinRegistroDeOpciones) {
-    e.orvex->global().unidad.opcionesCompilacion.reset();
+    e.orvex->unit().opcionesCompilacion.reset();
     e.contexto(ea::otPackage, raiz);
     e.items("MainMenu", "-&Compilación");
     EXPECT_FALSE(e.habilitado("MainMenu", "-&Compilación", "Opciones..."));

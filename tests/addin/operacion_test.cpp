@@ -61,12 +61,20 @@ protected:
         return r;
     }
 
+    // The enabling check on the controller's selection context and repository.
+    bool OperacionHabilidata(TipoOperacion op, bool paquete, std::int32_t id, const std::string& nombre = "",
+                             std::int32_t id2 = 0, std::int32_t relacion = 0,
+                             const std::string& espacio = "") {
+        return addin::OperacionHabilidata(e.orvex->context(), e.orvex->connections().IobjRepositorio.get(),
+                                          op, paquete, id, nombre, id2, relacion, espacio);
+    }
+
     // What the execution commands do when espacio1 starts.
     void ejecutar() {
         m->ActivarESpacio(espacio1);
         m->EstadoModelo = model::Ejecutandose;
-        e.orvex->global().objModeloEnEjecucion = m;
-        e.orvex->global().intIdultimoejecutado = ventas;
+        e.orvex->context().objModeloEnEjecucion = m;
+        e.orvex->context().intIdultimoejecutado = ventas;
     }
 
     AddinHarness e;
@@ -114,7 +122,7 @@ TEST_F(EnEjecucion, ObjetosEnlacesYEspacios) {
     EXPECT_FALSE(OperacionHabilidata(EliminaCIONObjeto, false, elemC1));
     c1->Eseliminado = false;
 
-    EstadoGlobal& g = e.orvex->global();
+    SelectionContext& g = e.orvex->context();
     EXPECT_FALSE(OperacionHabilidata(eLIMINACIONeNLACE, false, 0)); // no connector in context
     g.intIdENlaceEA = conector;
     g.intIdEnlaceMenu = 0;
@@ -139,7 +147,7 @@ TEST_F(EnEjecucion, ObjetosEnlacesYEspacios) {
 
 TEST_F(EnEjecucion, InstanciarYEnlazar) {
     auto activo = e.orvex->activar();
-    EstadoGlobal& g = e.orvex->global();
+    SelectionContext& g = e.orvex->context();
     g.intIdModeloMenu = ventas;
     EXPECT_FALSE(OperacionHabilidata(InstanciarClase, false, cliente));
     ejecutar();
@@ -186,7 +194,7 @@ TEST_F(EnEjecucion, MenusDelHostSobreElEspacio) {
     e.contexto(ea::otConnector, conector);
     e.items("Diagram", "-&Ejecución");
     EXPECT_TRUE(e.habilitado("Diagram", "-&Ejecución", "Eliminar Enlace"));
-    EXPECT_EQ(e.orvex->global().intIdEnlaceMenu, enlace1->IdOrvex);
+    EXPECT_EQ(e.orvex->context().intIdEnlaceMenu, enlace1->IdOrvex);
     // The space's package: a snapshot may be taken; the model's root: stop.
     e.contexto(ea::otPackage, paqEspacio1);
     e.items("TreeView", "-&Ejecución");
@@ -199,7 +207,7 @@ TEST_F(EnEjecucion, MenusDelHostSobreElEspacio) {
     e.contexto(ea::otPackage, raiz);
     e.driver.in("TconfirmarSecuencia").click("No");
     ASSERT_EQ(e.click("MainMenu", "-&Ejecución", "Detener"), com::S_OK);
-    EXPECT_EQ(e.orvex->global().intIdModeloMenu, ventas);
+    EXPECT_EQ(e.orvex->context().intIdModeloMenu, ventas);
 }
 
 TEST_F(EnEjecucion, PopupsDeEspacioObjetoYEnlace) {
@@ -215,7 +223,7 @@ TEST_F(EnEjecucion, PopupsDeEspacioObjetoYEnlace) {
     e.driver.popupNone();
     eventos.rightClickSpace("Espacio2", 3, 4, ventas);
     EXPECT_EQ(estados(), (std::vector<bool>{false, false, true, true, false, true}));
-    EXPECT_EQ(e.orvex->global().strNombreEspacioMenu, "Espacio2");
+    EXPECT_EQ(e.orvex->context().strNombreEspacioMenu, "Espacio2");
     e.driver.popupNone();
     eventos.rightClickSpace("Espacio1", 3, 4, ventas);
     EXPECT_EQ(estados(), (std::vector<bool>{false, true, false, false, true, true}));
@@ -228,7 +236,7 @@ TEST_F(EnEjecucion, PopupsDeEspacioObjetoYEnlace) {
     e.driver.popupNone();
     eventos.rightClickObject(c1->IdNodo, "Cliente1", 1, 1, "Espacio1", ventas);
     EXPECT_EQ(estados(), (std::vector<bool>{true, true}));
-    EXPECT_EQ(e.orvex->global().intIdObjetoMenu, c1->IdNodo);
+    EXPECT_EQ(e.orvex->context().intIdObjetoMenu, c1->IdNodo);
     e.driver.popupNone();
     eventos.rightClickObject(c1->IdNodo, "Cliente1", 1, 1, "Espacio2", ventas);
     EXPECT_EQ(estados(), (std::vector<bool>{false, false}));
@@ -240,7 +248,7 @@ TEST_F(EnEjecucion, PopupsDeEspacioObjetoYEnlace) {
     eventos.rightClickLink(p1->IdNodo, c1->IdNodo, asociacion, 1, 1, "Espacio1", ventas, "pedidos");
     ASSERT_EQ(e.driver.popups().size(), antes + 1);
     EXPECT_EQ(e.driver.popups().back().items[0].caption, "Desvincular");
-    EXPECT_EQ(e.orvex->global().intIdEnlaceMenu, enlace1->IdOrvex);
+    EXPECT_EQ(e.orvex->context().intIdEnlaceMenu, enlace1->IdOrvex);
     // Class popup on the running model with spaces.
     e.driver.popupNone();
     eventos.rightClickClass(cliente, "Cliente", 1, 1, ventas);
@@ -285,13 +293,13 @@ TEST_F(EnEjecucion, EliminarUnModeloEliminaSusEspacios) {
     };
     auto registro = std::make_shared<Registro>();
     e.orvex->setComandosEspacio(registro);
-    e.orvex->global().intIdModeloMenu = ventas;
+    e.orvex->context().intIdModeloMenu = ventas;
     ejecutar();
     e.orvex->EliminarModelo(); // refused while running
     EXPECT_NE(model::ModeloDeClases::BuscarporRaiz(ventas), nullptr);
     EXPECT_TRUE(registro->eliminados.empty());
     m->_detener();
-    e.orvex->global().objModeloEnEjecucion = nullptr;
+    e.orvex->context().objModeloEnEjecucion = nullptr;
     e.orvex->EliminarModelo();
     EXPECT_EQ(registro->eliminados, (std::vector<std::string>{"Espacio1", "Espacio2", "Espacio3"}));
     EXPECT_EQ(model::ModeloDeClases::BuscarporRaiz(ventas), nullptr);

@@ -73,7 +73,7 @@ protected:
         linea = b.addClass(ventas, "Linea");
         b.makeAssociationClass(linea, incluye);
         e.conectarYAbrir();
-        activo = std::make_unique<addin::ScopedEstado>(e.orvex->global());
+        activo = std::make_unique<addin::TOrvex::Activation>(*e.orvex);
         e.orvex->IniciarCompilacion("Ventas", "Ventas", ventas);
         m = model::ModeloDeClases::BuscarporRaiz(ventas);
         ASSERT_EQ(m->EstadoModelo, model::PendienteEjecucion);
@@ -163,7 +163,7 @@ protected:
     }
 
     AddinHarness e;
-    std::unique_ptr<addin::ScopedEstado> activo;
+    std::unique_ptr<addin::TOrvex::Activation> activo;
     std::int32_t ventas = 0, cliente = 0, pedido = 0, realiza = 0, paquete = 0, objetos = 0, secuencias = 0,
                  analista = 0, foto = 0, producto = 0, incluye = 0, linea = 0;
     model::ModeloDeClases* m = nullptr;

@@ -417,7 +417,7 @@ TEST(VentanaValidacion, DesdeElMenuConUnEspacioMarcado) {
     auto ref = ventana()->Ref();
     ventana()->Key(toolkit::KeyCode::Escape);
     EXPECT_FALSE(ref);
-    EXPECT_FALSE(d.e.orvex->global().frmValidarDocumentacion);
+    EXPECT_FALSE(d.e.orvex->windows().frmValidarDocumentacion);
 }
 
 TEST(VentanaValidacion, NoOfrecidaParaUnModeloEnEjecucion) {

@@ -96,4 +96,25 @@ TEST_F(ResourceStringsTest, AnEmptyTextInAModuleIsKeptAsEmpty) {
     EXPECT_EQ(resourceString(Recurso::TerminoErroneo_1), "");
 }
 
+TEST_F(ResourceStringsTest, EachScopedTableKeepsItsOwnModule) {
+    StringTable primera, segunda;
+    {
+        ScopedStringTable alcance(primera);
+        installOverrides({{"Si", "Yes"}});
+    }
+    {
+        ScopedStringTable alcance(segunda);
+        EXPECT_FALSE(hasOverrides());
+        EXPECT_EQ(resourceString(Recurso::Si), "Si");
+        installOverrides({{"Si", "Oui"}});
+        {
+            ScopedStringTable interior(primera);
+            EXPECT_EQ(resourceString(Recurso::Si), "Yes");
+        }
+        EXPECT_EQ(resourceString(Recurso::Si), "Oui");
+    }
+    EXPECT_FALSE(hasOverrides()) << "the process-wide table was not touched";
+    EXPECT_EQ(resourceString(Recurso::Si), "Si");
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "space/espacio_objetos.hpp"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace orvex::model {
 namespace {
@@ -34,6 +35,22 @@ struct ModeloAMano {
         return r;
     }
 };
+
+TEST(Unidad, SinUnidadActualFallaConClaridadYLasUnidadesSeAnidan) {
+    EXPECT_THROW(unidad(), std::logic_error);
+    UnidadModelo exterior;
+    {
+        ScopedUnidad alcance(exterior);
+        EXPECT_EQ(&unidad(), &exterior);
+        {
+            UnidadModelo interior;
+            ScopedUnidad otra(interior);
+            EXPECT_EQ(&unidad(), &interior);
+        }
+        EXPECT_EQ(&unidad(), &exterior);
+    }
+    EXPECT_THROW(unidad(), std::logic_error);
+}
 
 TEST(Registro, IniciaclaseCreaLasListasYLasOpcionesPorDefecto) {
     UnidadModelo u;
@@ -330,10 +347,24 @@ TEST(Registro, EstaRolAsociadoDevuelveLaUltimaAsociacionConEseRol) {
     Clase* C = a.raiz->AgregarClase(0, 10, "C");
     Clase* D = a.raiz->AgregarClase(0, 11, "D");
     Clase* E = a.raiz->AgregarClase(0, 12, "E");
-    auto r1 = a.raiz->AgregarAsociacion(false, false, false, false, "1", "1", false, true, "items", "c", 10,
-                                        11, 500, "r1");
-    auto r2 = a.raiz->AgregarAsociacion(false, false, false, false, "1", "1", false, true, "otros", "c2", 10,
-                                        12, 501, "r2");
+    auto r1 = a.raiz->AgregarAsociacion({.connectorId = 500,
+                                         .name = "r1",
+                                         .sourceClassId = 10,
+                                         .sourceRole = "c",
+                                         .sourceMultiplicity = "1",
+                                         .targetClassId = 11,
+                                         .targetRole = "items",
+                                         .targetMultiplicity = "1",
+                                         .targetNavigable = true});
+    auto r2 = a.raiz->AgregarAsociacion({.connectorId = 501,
+                                         .name = "r2",
+                                         .sourceClassId = 10,
+                                         .sourceRole = "c2",
+                                         .sourceMultiplicity = "1",
+                                         .targetClassId = 12,
+                                         .targetRole = "otros",
+                                         .targetMultiplicity = "1",
+                                         .targetNavigable = true});
     ASSERT_TRUE(r1 && r2);
     EXPECT_EQ(C->estaRolAsociado("items"), 500);
     EXPECT_EQ(C->estaRolAsociado("otros"), 501);

@@ -9,9 +9,9 @@ namespace orvex::addin {
 
 namespace {
 
-ea::IDualRepository& repositorioAbierto(EstadoGlobal& g) {
-    if (!g.IobjRepositorio) throw std::logic_error("No hay un repositorio abierto");
-    return *g.IobjRepositorio;
+ea::IDualRepository& repositorioAbierto(Connections& conexiones) {
+    if (!conexiones.IobjRepositorio) throw std::logic_error("No hay un repositorio abierto");
+    return *conexiones.IobjRepositorio;
 }
 
 // The checks of a model or a space, then the stamps of its diagrams (written only when the checks ran to the
@@ -21,7 +21,7 @@ analysis::ListaFaltantes comprobarYSellar(TOrvex& orvex, Validado* validado, std
     if (!validado) return {};
     auto activo = orvex.activar();
     analysis::ListaFaltantes faltantes =
-        analysis::comprobarDocumentacion(repositorioAbierto(orvex.global()), *validado, rigurosidad);
+        analysis::comprobarDocumentacion(repositorioAbierto(orvex.connections()), *validado, rigurosidad);
     orvex.mostrarVersionDiagramas(validado);
     return faltantes;
 }
@@ -42,10 +42,9 @@ analysis::ListaFaltantes TOrvex::validar(space::EspacioObjetos* espacio, std::in
 }
 
 void TOrvex::ValidarDocumentacion() {
-    EstadoGlobal& g = global_;
-    auto ventana = std::make_unique<dialogs::TfrmValidarDoc>(*this, g.intIdModeloMenu);
+    auto ventana = std::make_unique<dialogs::TfrmValidarDoc>(*this, context_.intIdModeloMenu);
     if (!ventana->modeloaValidar) return;
-    g.frmValidarDocumentacion = ventana->Ref();
+    windows_.frmValidarDocumentacion = ventana->Ref();
     // The toolkit shows the window and frees it when it closes.
     toolkit::adoptForm(std::move(ventana));
 }

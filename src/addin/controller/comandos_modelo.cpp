@@ -24,23 +24,22 @@ std::int32_t raizDe(const model::ModeloDeClases* m) {
 
 void TOrvex::IniciarCompilacion(const std::string& strNombrepaquete, const std::string& strNombreModelo,
                                 std::int32_t intIdPaquete) {
-    EstadoGlobal& g = global_;
     if (IobjComunicadorPanel) IobjComunicadorPanel->borrarMensajes();
-    g.objUltimoModeloCompilado = model::ModeloDeClases::BuscarPorNombre(strNombreModelo);
-    if (g.objUltimoModeloCompilado && raizDe(g.objUltimoModeloCompilado) != intIdPaquete) {
+    context_.objUltimoModeloCompilado = model::ModeloDeClases::BuscarPorNombre(strNombreModelo);
+    if (context_.objUltimoModeloCompilado && raizDe(context_.objUltimoModeloCompilado) != intIdPaquete) {
         toolkit::ShowMessage(TMensaje::ModeloConEseNombreExiste(strNombreModelo));
         return;
     }
-    g.objUltimoModeloCompilado = model::ModeloDeClases::BuscarporRaiz(intIdPaquete);
+    context_.objUltimoModeloCompilado = model::ModeloDeClases::BuscarporRaiz(intIdPaquete);
     Activartab();
-    if (g.objUltimoModeloCompilado) {
+    if (context_.objUltimoModeloCompilado) {
         // The recompilation stamps the model's diagrams itself; stamping again here would reload each of
         // them a second time.
         ReCompilar(strNombrepaquete, strNombreModelo, intIdPaquete);
     } else {
-        model::ModeloDeClases* modelo =
-            model::ModeloDeClases::Crear(strNombrepaquete, intIdPaquete, strNombreModelo, g.IobjRepositorio);
-        g.objUltimoModeloCompilado = modelo;
+        model::ModeloDeClases* modelo = model::ModeloDeClases::Crear(
+            strNombrepaquete, intIdPaquete, strNombreModelo, connections_.IobjRepositorio);
+        context_.objUltimoModeloCompilado = modelo;
         modelo->mensajelevantado = [this](std::int32_t tipo, const std::string& mensaje,
                                           const std::string& ubicacion, std::int32_t idMensaje,
                                           std::int32_t idModelo, std::int32_t origen,
@@ -60,17 +59,16 @@ void TOrvex::IniciarCompilacion(const std::string& strNombrepaquete, const std::
 
 void TOrvex::ReCompilar(const std::string& strNombrePaquete, const std::string& strNombreModelo,
                         std::int32_t intIdPaquete) {
-    EstadoGlobal& g = global_;
-    model::ModeloDeClases* M = g.objUltimoModeloCompilado;
+    model::ModeloDeClases* M = context_.objUltimoModeloCompilado;
     if (IobjComunicadorPanel) IobjComunicadorPanel->borrarMensajes();
-    if (M && OperacionHabilidata(RECOMPILACION, true, g.intIdModeloMenu)) {
+    if (M && OperacionHabilidata(RECOMPILACION, true, context_.intIdModeloMenu)) {
         Activartab();
         if (IobjComunicadorPanel) {
             if (panel::ModeloPtr entrada = IobjComunicadorPanel->BuscarModelo(M->Nombre, intIdPaquete))
                 entrada->Modificar(strNombreModelo, false);
         }
-        if (g.objModeloEnEjecucion && g.objModeloEnEjecucion->Nombre == strNombreModelo)
-            g.objModeloEnEjecucion = nullptr;
+        if (context_.objModeloEnEjecucion && context_.objModeloEnEjecucion->Nombre == strNombreModelo)
+            context_.objModeloEnEjecucion = nullptr;
         const std::int32_t idModelo = raizDe(M);
         std::vector<std::string> espacios;
         for (const auto& espacio : M->Espacios)
@@ -86,16 +84,15 @@ void TOrvex::ReCompilar(const std::string& strNombrePaquete, const std::string& 
 }
 
 void TOrvex::ReCompilar() {
-    if (OperacionHabilidata(RECOMPILACION, true, global_.intIdModeloMenu)) CompilarDialogo(true);
+    if (OperacionHabilidata(RECOMPILACION, true, context_.intIdModeloMenu)) CompilarDialogo(true);
 }
 
 void TOrvex::abortarcompilacion() {
-    if (global_.objUltimoModeloCompilado) global_.objUltimoModeloCompilado->abortar = true;
+    if (context_.objUltimoModeloCompilado) context_.objUltimoModeloCompilado->abortar = true;
 }
 
 void TOrvex::EliminarModelo() {
-    EstadoGlobal& g = global_;
-    const std::int32_t id = g.intIdModeloMenu;
+    const std::int32_t id = context_.intIdModeloMenu;
     if (!OperacionHabilidata(eliminar, true, id)) return;
     model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(id);
     while (modelo && !modelo->Espacios.empty()) {
@@ -106,15 +103,15 @@ void TOrvex::EliminarModelo() {
         if (modelo->Espacios.size() >= antes) break;
     }
     model::ModeloDeClases::Eliminar(id);
-    if (g.objUltimoModeloCompilado == modelo) g.objUltimoModeloCompilado = nullptr;
-    if (g.objModeloEnEjecucion == modelo) g.objModeloEnEjecucion = nullptr;
+    if (context_.objUltimoModeloCompilado == modelo) context_.objUltimoModeloCompilado = nullptr;
+    if (context_.objModeloEnEjecucion == modelo) context_.objModeloEnEjecucion = nullptr;
     if (IobjComunicadorPanel) IobjComunicadorPanel->eliminarModelo(id);
 }
 
 // ---- Diagram status stamps ---------------------------------------------------------------------------
 
 void TOrvex::estamparDiagramasPaquete(ea::IDualPackage& paquete, const std::string& sello, bool recursivo) {
-    ea::IDualRepository& repo = *global_.IobjRepositorio;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
     auto estampar = [&](ea::IDualPackage& p) {
         ea::CollectionPtr diagramas = p.Diagrams();
         if (!diagramas) return;
@@ -152,25 +149,25 @@ void TOrvex::estamparDiagramasPaquete(ea::IDualPackage& paquete, const std::stri
 }
 
 void TOrvex::mostrarVersionDiagramas(model::ModeloDeClases* modelo) {
-    if (!modelo || modelo->EstadoModelo != model::PendienteEjecucion || !global_.IobjRepositorio ||
+    if (!modelo || modelo->EstadoModelo != model::PendienteEjecucion || !connections_.IobjRepositorio ||
         !modelo->PaqueteRaiz)
         return;
     const std::string sello = TMensaje::ValidadoporOrvex(modelo->Validado, modelo->rigurosidadValidacion) +
                               ", " + TMensaje::Version(true, modelo->versioncompilacion);
-    if (ea::PackagePtr raiz = global_.IobjRepositorio->GetPackageByID(modelo->PaqueteRaiz->IdNodo))
+    if (ea::PackagePtr raiz = connections_.IobjRepositorio->GetPackageByID(modelo->PaqueteRaiz->IdNodo))
         estamparDiagramasPaquete(*raiz, sello, true);
 }
 
 void TOrvex::mostrarVersionDiagramas(space::EspacioObjetos* Espacio) {
-    if (!Espacio || !Espacio->Modelo || !global_.IobjRepositorio) return;
+    if (!Espacio || !Espacio->Modelo || !connections_.IobjRepositorio) return;
     const std::string sello = TMensaje::ValidadoporOrvex(Espacio->Validado, Espacio->rigurosidadValidacion) +
                               ", " + TMensaje::Version(false, Espacio->Modelo->versioncompilacion);
     if (Espacio->PaqueteRaiz)
-        if (ea::PackagePtr raiz = global_.IobjRepositorio->GetPackageByID(Espacio->PaqueteRaiz->IdNodo))
+        if (ea::PackagePtr raiz = connections_.IobjRepositorio->GetPackageByID(Espacio->PaqueteRaiz->IdNodo))
             estamparDiagramasPaquete(*raiz, sello, false);
     if (Espacio->PaqueteSecuencias)
         if (ea::PackagePtr secuencias =
-                global_.IobjRepositorio->GetPackageByID(Espacio->PaqueteSecuencias->IdNodo))
+                connections_.IobjRepositorio->GetPackageByID(Espacio->PaqueteSecuencias->IdNodo))
             estamparDiagramasPaquete(*secuencias, sello, false);
 }
 

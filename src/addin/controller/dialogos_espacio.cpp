@@ -15,20 +15,18 @@ namespace orvex::addin {
 using messages::TMensaje;
 
 void TOrvex::opcionesEjecucion() {
-    EstadoGlobal& g = global_;
-    g.frmOpcionesEjecucion = std::make_unique<dialogs::TopcionesEjecucion>(*this);
-    g.frmOpcionesEjecucion->ShowModal();
+    windows_.frmOpcionesEjecucion = std::make_unique<dialogs::TopcionesEjecucion>(*this);
+    windows_.frmOpcionesEjecucion->ShowModal();
 }
 
 void TOrvex::mostrardetallesEspacio() {
-    EstadoGlobal& g = global_;
     // A refused new name opens the dialog again, filled from the space as it still is.
     for (;;) {
-        model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(g.intIdModeloMenu);
+        model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(context_.intIdModeloMenu);
         if (!modelo) return;
-        space::EspacioObjetos* espacio = modelo->BuscarEspacioNombre(g.strNombreEspacioMenu);
+        space::EspacioObjetos* espacio = modelo->BuscarEspacioNombre(context_.strNombreEspacioMenu);
         if (!espacio || !espacio->PaqueteRaiz) return;
-        ea::IDualRepository* repositorio = g.IobjRepositorio.get();
+        ea::IDualRepository* repositorio = connections_.IobjRepositorio.get();
 
         dialogs::TpropiedadesEspacio dialogo(*this);
         model::Paquete* paquete = espacio->PaqueteRaiz.get();
@@ -67,11 +65,11 @@ void TOrvex::mostrardetallesEspacio() {
         }
         if (IobjComunicadorPanel)
             if (panel::ModeloPtr entrada =
-                    IobjComunicadorPanel->BuscarModelo(modelo->Nombre, g.intIdModeloMenu))
+                    IobjComunicadorPanel->BuscarModelo(modelo->Nombre, context_.intIdModeloMenu))
                 if (panel::EspacioPtr rama = entrada->BuscarEspacioPorNombre(espacio->Nombre))
                     rama->CambiarNombre(nombre);
         espacio->Nombre = nombre;
-        g.strNombreEspacioMenu = nombre;
+        context_.strNombreEspacioMenu = nombre;
         if (const model::Nodo* elegido = dialogo.DiagramaSeleccionado()) {
             auto diagrama = std::make_unique<model::Nodo>();
             diagrama->Nombre = elegido->Nombre;

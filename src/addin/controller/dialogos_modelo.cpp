@@ -18,55 +18,54 @@ namespace orvex::addin {
 using messages::TMensaje;
 
 void TOrvex::CompilarDialogo(bool bolexistente) {
-    EstadoGlobal& g = global_;
-    if (g.intIdModeloMenu == 0 || !g.IobjRepositorio) return;
-    ea::PackagePtr paquete = g.IobjRepositorio->GetPackageByID(g.intIdModeloMenu);
-    g.frmDialogoCompilar = std::make_unique<dialogs::TCompilar>(*this);
-    dialogs::TCompilar& dialogo = *g.frmDialogoCompilar;
+    if (context_.intIdModeloMenu == 0 || !connections_.IobjRepositorio) return;
+    ea::PackagePtr paquete = connections_.IobjRepositorio->GetPackageByID(context_.intIdModeloMenu);
+    windows_.frmDialogoCompilar = std::make_unique<dialogs::TCompilar>(*this);
+    dialogs::TCompilar& dialogo = *windows_.frmDialogoCompilar;
     std::unique_ptr<model::Paquete> temporal =
         model::Paquete::Crear(nullptr, paquete->Name(), paquete->PackageID());
-    dialogo.Asignardetalles(temporal->ArmarRuta(false, g.IobjRepositorio.get()), paquete->Name(),
+    dialogo.Asignardetalles(temporal->ArmarRuta(false, connections_.IobjRepositorio.get()), paquete->Name(),
                             paquete->PackageID());
-    g.objUltimoModeloCompilado = nullptr;
+    context_.objUltimoModeloCompilado = nullptr;
     if (bolexistente) {
-        g.objUltimoModeloCompilado = model::ModeloDeClases::BuscarporRaiz(g.intIdModeloMenu);
-        if (g.objUltimoModeloCompilado) dialogo.AsignarNombreModelo(g.objUltimoModeloCompilado->Nombre);
+        context_.objUltimoModeloCompilado = model::ModeloDeClases::BuscarporRaiz(context_.intIdModeloMenu);
+        if (context_.objUltimoModeloCompilado)
+            dialogo.AsignarNombreModelo(context_.objUltimoModeloCompilado->Nombre);
     }
     dialogo.ShowModal();
 }
 
 void TOrvex::cerrarDialogoCompilar() {
-    dialogs::TCompilar* dialogo = global_.frmDialogoCompilar.get();
+    dialogs::TCompilar* dialogo = windows_.frmDialogoCompilar.get();
     if (!dialogo || !dialogo->IsOpen()) return;
     dialogo->Hide();
     dialogo->Close();
 }
 
 void TOrvex::opcionescompilacion() {
-    EstadoGlobal& g = global_;
-    g.frmopcionescompilacion = std::make_unique<dialogs::Topciones_Compilador>(*this);
-    g.frmopcionescompilacion->ShowModal();
+    windows_.frmopcionescompilacion = std::make_unique<dialogs::Topciones_Compilador>(*this);
+    windows_.frmopcionescompilacion->ShowModal();
 }
 
 void TOrvex::MostrarDetallesModelo() {
-    EstadoGlobal& g = global_;
     for (;;) {
-        model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(g.intIdModeloMenu);
+        model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(context_.intIdModeloMenu);
         if (!modelo) return;
-        g.frmPropiedadesModelo = std::make_unique<dialogs::TPropiedadesModelo>(*this);
-        dialogs::TPropiedadesModelo& dialogo = *g.frmPropiedadesModelo;
+        windows_.frmPropiedadesModelo = std::make_unique<dialogs::TPropiedadesModelo>(*this);
+        dialogs::TPropiedadesModelo& dialogo = *windows_.frmPropiedadesModelo;
         dialogo.Asignardetalles(modelo->EstadoModelo, modelo->Nombre, modelo->PaqueteRaiz,
                                 modelo->versioncompilacion, modelo->Validado);
         if (dialogo.ShowModal() != toolkit::ModalResult::Ok) {
-            g.frmPropiedadesModelo.reset();
+            windows_.frmPropiedadesModelo.reset();
             return;
         }
         const std::string nombre = dialogo.Nombre.Text();
         bool tomado = false;
-        if (g.unidad.colModelosCreados)
-            for (const auto& otro : *g.unidad.colModelosCreados)
+        if (unit_.colModelosCreados)
+            for (const auto& otro : *unit_.colModelosCreados)
                 if (otro.get() != modelo && otro->PaqueteRaiz &&
-                    otro->PaqueteRaiz->IdNodo != g.intIdModeloMenu && com::equalsNoCase(otro->Nombre, nombre))
+                    otro->PaqueteRaiz->IdNodo != context_.intIdModeloMenu &&
+                    com::equalsNoCase(otro->Nombre, nombre))
                     tomado = true;
         if (tomado) {
             toolkit::ShowMessage(TMensaje::ModeloConEseNombreExiste(nombre));
@@ -74,25 +73,25 @@ void TOrvex::MostrarDetallesModelo() {
         }
         panel::ModeloPtr entrada;
         if (IobjComunicadorPanel)
-            entrada = IobjComunicadorPanel->BuscarModelo(modelo->Nombre, g.intIdModeloMenu);
+            entrada = IobjComunicadorPanel->BuscarModelo(modelo->Nombre, context_.intIdModeloMenu);
         modelo->Nombre = nombre;
         if (entrada) entrada->Modificar(nombre, true);
-        g.frmPropiedadesModelo.reset();
+        windows_.frmPropiedadesModelo.reset();
         return;
     }
 }
 
 void TOrvex::MostrarDetallesClase() {
-    EstadoGlobal& g = global_;
-    ea::IDualRepository* repo = g.IobjRepositorio.get();
-    g.frmdetalles = std::make_unique<dialogs::TDetallesClase>(*this);
-    dialogs::TDetallesClase& dialogo = *g.frmdetalles;
-    model::Clase* clase = model::Clase::BuscarPorId(g.intIdClaseMenu, g.intIdModeloMenu);
+    ea::IDualRepository* repo = connections_.IobjRepositorio.get();
+    windows_.frmdetalles = std::make_unique<dialogs::TDetallesClase>(*this);
+    dialogs::TDetallesClase& dialogo = *windows_.frmdetalles;
+    model::Clase* clase = model::Clase::BuscarPorId(context_.intIdClaseMenu, context_.intIdModeloMenu);
     if (!clase) {
-        model::Enumerador* enumerador = model::Enumerador::BuscarPorId(g.intIdClaseMenu, g.intIdModeloMenu);
+        model::Enumerador* enumerador =
+            model::Enumerador::BuscarPorId(context_.intIdClaseMenu, context_.intIdModeloMenu);
         if (!enumerador) return;
-        g.frmDetallesEnum = std::make_unique<dialogs::TDetallesEnum>(*this);
-        dialogs::TDetallesEnum& dlgEnum = *g.frmDetallesEnum;
+        windows_.frmDetallesEnum = std::make_unique<dialogs::TDetallesEnum>(*this);
+        dialogs::TDetallesEnum& dlgEnum = *windows_.frmDetallesEnum;
         dlgEnum.AsignarNombre(enumerador->Nombre);
         dlgEnum.AsignarEnumerador(true);
         if (enumerador->PaquetePadre)
@@ -111,8 +110,8 @@ void TOrvex::MostrarDetallesClase() {
         if (herencia->ClasePadre) superclases.push_back(herencia->ClasePadre->Nombre);
     dialogo.AsignarSuperClases(superclases);
     std::vector<std::string> subclases;
-    for (const std::string& id : clase->BuscarHijos(g.intIdModeloMenu)) {
-        const model::Clase* hija = model::Clase::BuscarPorId(std::stoi(id), g.intIdModeloMenu);
+    for (const std::string& id : clase->BuscarHijos(context_.intIdModeloMenu)) {
+        const model::Clase* hija = model::Clase::BuscarPorId(std::stoi(id), context_.intIdModeloMenu);
         if (hija) subclases.push_back(hija->Nombre);
     }
     dialogo.AsignarSubClases(subclases);
@@ -142,18 +141,17 @@ void TOrvex::MostrarDetallesClase() {
 }
 
 void TOrvex::liberarDialogos() {
-    EstadoGlobal& g = global_;
-    g.frmDialogoCompilar.reset();
-    g.frmopcionescompilacion.reset();
-    g.frmPropiedadesModelo.reset();
-    g.frmdetalles.reset();
-    g.frmDetallesEnum.reset();
-    g.frmIniciarEjecucion.reset();
-    g.frmOpcionesEjecucion.reset();
-    g.frmOpcionesDocumentacion.reset();
+    windows_.frmDialogoCompilar.reset();
+    windows_.frmopcionescompilacion.reset();
+    windows_.frmPropiedadesModelo.reset();
+    windows_.frmdetalles.reset();
+    windows_.frmDetallesEnum.reset();
+    windows_.frmIniciarEjecucion.reset();
+    windows_.frmOpcionesEjecucion.reset();
+    windows_.frmOpcionesDocumentacion.reset();
     // The documentation validation window frees itself through its own close action.
-    if (toolkit::Form* validacion = g.frmValidarDocumentacion.get()) {
-        g.frmValidarDocumentacion = toolkit::FormRef();
+    if (toolkit::Form* validacion = windows_.frmValidarDocumentacion.get()) {
+        windows_.frmValidarDocumentacion = toolkit::FormRef();
         validacion->Close();
     }
 }

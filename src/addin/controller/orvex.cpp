@@ -50,7 +50,16 @@ ea::RepositoryPtr comoRepositorio(const ea::DispatchPtr& Repository) {
 
 } // namespace
 
-TOrvex::TOrvex() : comandosEspacio_(std::make_shared<execution::ComandosEspacioEA>(*this)) {}
+TOrvex::TOrvex()
+    : factory_(com::classFactory()), comandosEspacio_(std::make_shared<execution::ComandosEspacioEA>(*this)) {
+}
+
+bool TOrvex::OperacionHabilidata(TipoOperacion Operacion, bool ESpaqueteNodo, std::int32_t IdNodo,
+                                 const std::string& nombreNodo, std::int32_t idnodo2, std::int32_t Idrelacion,
+                                 const std::string& Espacio) {
+    return addin::OperacionHabilidata(context_, connections_.IobjRepositorio.get(), Operacion, ESpaqueteNodo,
+                                      IdNodo, nombreNodo, idnodo2, Idrelacion, Espacio);
+}
 
 TOrvex::~TOrvex() {
     // Unloading: a host that never disconnected still leaves no sink pointing at this object.
@@ -81,7 +90,7 @@ HRESULT TOrvex::EA_GetMenuItems(const ea::DispatchPtr& Repository, const std::st
                                 const std::string& MenuName, com::Variant& Result) {
     Result = com::Variant();
     return protegido(*this, [&] {
-        global_.bolPaquetepreguntado = false;
+        context_.bolPaquetepreguntado = false;
         if (Location == "TreeView") {
             ea::ObjectType tipo = ea::otNone;
             if (ea::RepositoryPtr repo = comoRepositorio(Repository)) tipo = repo->GetTreeSelectedItemType();
@@ -234,7 +243,7 @@ HRESULT TOrvex::Invoke(com::DispId id, const com::DispParams& params, com::Varia
 
 void TOrvex::conectarComunicador() {
     if (IobjComunicadorPanel) desconectarComunicador();
-    std::shared_ptr<com::IUnknown> objeto = com::classFactory().create(panel::CLSID_objetoEventos);
+    std::shared_ptr<com::IUnknown> objeto = factory_.create(panel::CLSID_objetoEventos);
     panel::ComunicadorPtr comunicador = com::queryInterface<panel::IobjetoEventos>(objeto);
     auto contenedor = std::dynamic_pointer_cast<com::IConnectionPointContainer>(objeto);
     if (!comunicador || !contenedor)
@@ -268,12 +277,12 @@ void TOrvex::desconectarComunicador() {
 }
 
 void TOrvex::fileOpen(const ea::DispatchPtr& Repository) {
-    global_.IobjRepositorio.reset();
+    connections_.IobjRepositorio.reset();
     ea::RepositoryPtr repositorio = comoRepositorio(Repository);
     if (!repositorio) throw com::ComError(com::E_INVALIDARG, "El argumento no es un repositorio");
-    global_.IobjRepositorio = repositorio;
-    global_.intIdultimoejecutado = 0;
-    global_.objUltimoModeloCompilado = nullptr;
+    connections_.IobjRepositorio = repositorio;
+    context_.intIdultimoejecutado = 0;
+    context_.objUltimoModeloCompilado = nullptr;
     // The models of a repository opened before (without a close) go with it; nothing may keep pointing
     // at them.
     BorrarModelos();
@@ -289,30 +298,30 @@ void TOrvex::fileClose() {
     BorrarModelos();
     if (IobjComunicadorPanel) IobjComunicadorPanel->borrarmodelos();
     TerminarPAnel();
-    global_.IobjRepositorio.reset();
+    connections_.IobjRepositorio.reset();
 }
 
 void TOrvex::disconnect() {
     liberarPopups();
     TerminarPAnel();
-    global_.objUltimoModeloCompilado = nullptr;
-    global_.objModeloEnEjecucion = nullptr;
-    global_.intIdultimoejecutado = 0;
+    context_.objUltimoModeloCompilado = nullptr;
+    context_.objModeloEnEjecucion = nullptr;
+    context_.intIdultimoejecutado = 0;
     liberarDialogos();
     desconectarComunicador();
     BorrarModelos();
 }
 
 void TOrvex::BorrarModelos() {
-    model::UnidadModelo& u = global_.unidad;
+    model::UnidadModelo& u = unit_;
     if (u.colModelosCreados) {
         for (auto& modelo : *u.colModelosCreados)
             modelo->destruir();
         u.colModelosCreados.reset();
     }
     // The registry is gone: no reference into it may survive.
-    global_.objUltimoModeloCompilado = nullptr;
-    global_.objModeloEnEjecucion = nullptr;
+    context_.objUltimoModeloCompilado = nullptr;
+    context_.objModeloEnEjecucion = nullptr;
 }
 
 // ---- Message relay and panel tab ---------------------------------------------------------------------
@@ -330,30 +339,30 @@ std::string TOrvex::tituloPanel() const {
 }
 
 void TOrvex::IniciarPanel() {
-    if (global_.IobjInterfazPanel || !global_.IobjRepositorio) return;
+    if (connections_.IobjInterfazPanel || !connections_.IobjRepositorio) return;
     std::shared_ptr<com::IUnknown> control =
-        global_.IobjRepositorio->AddTab(tituloPanel(), panel::kPanelProgId);
+        connections_.IobjRepositorio->AddTab(tituloPanel(), panel::kPanelProgId);
     panel::PanelPtr panelControl = com::queryInterface<panel::IOrvexPanel>(control);
     if (!panelControl)
         throw com::ComError(com::E_NOINTERFACE, "El control de la pestaña no es el panel de Orvex");
-    global_.IobjInterfazPanel = panelControl;
+    connections_.IobjInterfazPanel = panelControl;
     panelControl->iniciar(IobjComunicadorPanel);
 }
 
 void TOrvex::TerminarPAnel() {
-    if (!global_.IobjInterfazPanel) return;
-    if (global_.IobjRepositorio && global_.IobjRepositorio->IsTabOpen(tituloPanel()) > 0)
-        global_.IobjRepositorio->RemoveTab(tituloPanel());
-    global_.IobjInterfazPanel.reset();
+    if (!connections_.IobjInterfazPanel) return;
+    if (connections_.IobjRepositorio && connections_.IobjRepositorio->IsTabOpen(tituloPanel()) > 0)
+        connections_.IobjRepositorio->RemoveTab(tituloPanel());
+    connections_.IobjInterfazPanel.reset();
 }
 
 void TOrvex::Activartab() {
-    if (!global_.IobjRepositorio) return;
-    const std::int32_t abierta = global_.IobjRepositorio->IsTabOpen(tituloPanel());
+    if (!connections_.IobjRepositorio) return;
+    const std::int32_t abierta = connections_.IobjRepositorio->IsTabOpen(tituloPanel());
     if (abierta == 0)
         IniciarPanel();
     else if (abierta == 1)
-        global_.IobjRepositorio->ActivateTab(tituloPanel());
+        connections_.IobjRepositorio->ActivateTab(tituloPanel());
 }
 
 void TOrvex::MostrarEspacios(const std::string& strIdModelo, const std::string& strNombreModelo) {
@@ -361,12 +370,13 @@ void TOrvex::MostrarEspacios(const std::string& strIdModelo, const std::string& 
 }
 
 void TOrvex::ubicarenelarbol(const ea::DispatchPtr& objetoaubicar) {
-    if (global_.IobjRepositorio && objetoaubicar) global_.IobjRepositorio->ShowInProjectView(objetoaubicar);
+    if (connections_.IobjRepositorio && objetoaubicar)
+        connections_.IobjRepositorio->ShowInProjectView(objetoaubicar);
 }
 
 void TOrvex::ubicarEnelArbol(std::int32_t idmodelo, std::int32_t idmensaje) {
     model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(idmodelo);
-    if (!modelo || !global_.IobjRepositorio || idmensaje < 0 ||
+    if (!modelo || !connections_.IobjRepositorio || idmensaje < 0 ||
         static_cast<std::size_t>(idmensaje) >= modelo->errores.size())
         return;
     const model::Nodo* nodo = modelo->errores[static_cast<std::size_t>(idmensaje)]->ubicacion;
@@ -375,9 +385,9 @@ void TOrvex::ubicarEnelArbol(std::int32_t idmodelo, std::int32_t idmensaje) {
     const std::type_info& clase = typeid(*nodo);
     if (clase == typeid(model::Nodo) || clase == typeid(model::Clase) ||
         clase == typeid(model::ClaseAsociativa) || clase == typeid(model::Enumerador))
-        item = global_.IobjRepositorio->GetElementByID(nodo->IdNodo);
+        item = connections_.IobjRepositorio->GetElementByID(nodo->IdNodo);
     else if (clase == typeid(model::Paquete))
-        item = global_.IobjRepositorio->GetPackageByID(nodo->IdNodo);
+        item = connections_.IobjRepositorio->GetPackageByID(nodo->IdNodo);
     if (item) ubicarenelarbol(item);
 }
 
@@ -388,23 +398,22 @@ void TOrvex::setComandosEspacio(std::shared_ptr<IComandosEspacio> comandos) {
 // ---- Menus -------------------------------------------------------------------------------------------
 
 void TOrvex::leerContexto() {
-    EstadoGlobal& g = global_;
-    ea::IDualRepository& repo = *g.IobjRepositorio;
-    g.intIdENlaceEA = 0;
-    g.intIdClaseMenu = 0;
-    g.intIdObjetoMenu = 0;
+    ea::IDualRepository& repo = *connections_.IobjRepositorio;
+    context_.intIdENlaceEA = 0;
+    context_.intIdClaseMenu = 0;
+    context_.intIdObjetoMenu = 0;
     ea::PackagePtr paquete;
     ea::DispatchPtr item;
     switch (repo.GetContextItemType()) {
     case ea::otNone:
         repo.GetTreeSelectedItem(item);
         paquete = com::queryInterface<ea::IDualPackage>(item);
-        g.espaquete = true;
+        context_.espaquete = true;
         break;
     case ea::otPackage:
         repo.GetContextItem(item);
         paquete = com::queryInterface<ea::IDualPackage>(item);
-        g.espaquete = true;
+        context_.espaquete = true;
         break;
     case ea::otDiagram:
         repo.GetContextItem(item);
@@ -412,92 +421,91 @@ void TOrvex::leerContexto() {
             repo.SaveDiagram(diagrama->DiagramID());
             paquete = repo.GetPackageByID(diagrama->PackageID());
         }
-        g.espaquete = false;
+        context_.espaquete = false;
         break;
     case ea::otElement:
         repo.GetContextItem(item);
         if (auto elemento = com::queryInterface<ea::IDualElement>(item)) {
             paquete = repo.GetPackageByID(elemento->PackageID());
-            g.intIdClaseMenu = elemento->ElementID();
-            g.intIdObjetoMenu = elemento->ElementID();
+            context_.intIdClaseMenu = elemento->ElementID();
+            context_.intIdObjetoMenu = elemento->ElementID();
         }
-        g.espaquete = false;
+        context_.espaquete = false;
         break;
     case ea::otConnector:
         repo.GetContextItem(item);
         if (auto conector = com::queryInterface<ea::IDualConnector>(item)) {
-            g.intIdENlaceEA = conector->ConnectorID();
+            context_.intIdENlaceEA = conector->ConnectorID();
             if (auto cliente = repo.GetElementByID(conector->ClientID()))
                 paquete = repo.GetPackageByID(cliente->PackageID());
         }
-        g.espaquete = false;
+        context_.espaquete = false;
         break;
     default:
-        g.espaquete = false;
+        context_.espaquete = false;
         break;
     }
     // Anything that does not lead to a package (an attribute, a selected element with nothing in focus)
     // offers no package-bound item.
     if (paquete) {
-        g.intIdModeloMenu = paquete->PackageID();
-        g.strNombreEspacioMenu = paquete->Name();
+        context_.intIdModeloMenu = paquete->PackageID();
+        context_.strNombreEspacioMenu = paquete->Name();
     } else {
-        g.intIdModeloMenu = 0;
-        g.strNombreEspacioMenu.clear();
-        g.espaquete = false;
+        context_.intIdModeloMenu = 0;
+        context_.strNombreEspacioMenu.clear();
+        context_.espaquete = false;
     }
-    g.bolPaquetepreguntado = true;
+    context_.bolPaquetepreguntado = true;
 }
 
 void TOrvex::menuState(const std::string& MenuName, const std::string& ItemName,
                        com::VariantBool& IsEnabled) {
-    EstadoGlobal& g = global_;
-    if (!g.IobjRepositorio) {
+    if (!connections_.IobjRepositorio) {
         IsEnabled = com::VARIANT_FALSE;
         return;
     }
-    if (!g.bolPaquetepreguntado) leerContexto();
+    if (!context_.bolPaquetepreguntado) leerContexto();
     auto poner = [&](bool habilitado) { IsEnabled = com::toVariantBool(habilitado); };
     if (MenuName == r(Recurso::menuCompilacion)) {
         if (ItemName == r(Recurso::menuNuevaCompilacion))
-            poner(OperacionHabilidata(COMPILACION, g.espaquete, g.intIdModeloMenu));
+            poner(OperacionHabilidata(COMPILACION, context_.espaquete, context_.intIdModeloMenu));
         else if (ItemName == r(Recurso::menuRecompilar))
-            poner(OperacionHabilidata(RECOMPILACION, g.espaquete, g.intIdModeloMenu));
+            poner(OperacionHabilidata(RECOMPILACION, context_.espaquete, context_.intIdModeloMenu));
         else if (ItemName == r(Recurso::menuCompilarUltimo)) {
-            model::ModeloDeClases* ultimo = g.objUltimoModeloCompilado;
+            model::ModeloDeClases* ultimo = context_.objUltimoModeloCompilado;
             if (!ultimo || !ultimo->PaqueteRaiz) {
-                g.objUltimoModeloCompilado = nullptr;
+                context_.objUltimoModeloCompilado = nullptr;
                 poner(false);
             } else {
-                poner(OperacionHabilidata(RECOMPILACION, g.espaquete, ultimo->PaqueteRaiz->IdNodo));
+                poner(OperacionHabilidata(RECOMPILACION, context_.espaquete, ultimo->PaqueteRaiz->IdNodo));
             }
         } else if (ItemName == r(Recurso::menuOpcionesCompilacion)) {
-            if (!g.unidad.opcionesCompilacion) poner(false);
+            if (!unit_.opcionesCompilacion) poner(false);
         }
     } else if (MenuName == r(Recurso::menuEjecucion)) {
         if (ItemName == r(Recurso::menuIniciar))
-            poner(OperacionHabilidata(ComenzarEJECUCION, g.espaquete, g.intIdModeloMenu));
+            poner(OperacionHabilidata(ComenzarEJECUCION, context_.espaquete, context_.intIdModeloMenu));
         else if (ItemName == r(Recurso::menuDetener))
-            poner(OperacionHabilidata(FINALIZAREJECUCION, g.espaquete, g.intIdModeloMenu));
+            poner(OperacionHabilidata(FINALIZAREJECUCION, context_.espaquete, context_.intIdModeloMenu));
         else if (ItemName == r(Recurso::menuCrearObjeto))
-            poner(OperacionHabilidata(InstanciarClase, false, g.intIdClaseMenu));
+            poner(OperacionHabilidata(InstanciarClase, false, context_.intIdClaseMenu));
         else if (ItemName == r(Recurso::menuEliminarObjeto))
-            poner(OperacionHabilidata(EliminaCIONObjeto, false, g.intIdObjetoMenu));
+            poner(OperacionHabilidata(EliminaCIONObjeto, false, context_.intIdObjetoMenu));
         else if (ItemName == r(Recurso::menuEliminarEnlace))
-            poner(OperacionHabilidata(eLIMINACIONeNLACE, false, g.intIdEnlaceMenu));
+            poner(OperacionHabilidata(eLIMINACIONeNLACE, false, context_.intIdEnlaceMenu));
         else if (ItemName == r(Recurso::menuModificarAtributos))
-            poner(OperacionHabilidata(EliminaCIONObjeto, false, g.intIdObjetoMenu));
+            poner(OperacionHabilidata(EliminaCIONObjeto, false, context_.intIdObjetoMenu));
         else if (ItemName == r(Recurso::menuSacarFoto))
-            poner(OperacionHabilidata(AsacarFoto, g.espaquete, g.intIdModeloMenu, g.strNombreEspacioMenu));
+            poner(OperacionHabilidata(AsacarFoto, context_.espaquete, context_.intIdModeloMenu,
+                                      context_.strNombreEspacioMenu));
     } else if (MenuName == r(Recurso::menuDocumentacion)) {
         if (ItemName == r(Recurso::menuValidacion))
-            poner(OperacionHabilidata(DOC_VALIDACION, g.espaquete, g.intIdModeloMenu));
+            poner(OperacionHabilidata(DOC_VALIDACION, context_.espaquete, context_.intIdModeloMenu));
     }
 }
 
 void TOrvex::menuClick(const std::string& MenuName, const std::string& ItemName) {
-    EstadoGlobal& g = global_;
-    if (!g.IobjInterfazPanel) IniciarPanel();
+    if (!connections_.IobjInterfazPanel) IniciarPanel();
     if (ItemName == r(Recurso::menuAcercaDe)) {
         MostrarAcercade();
         return;
@@ -512,9 +520,9 @@ void TOrvex::menuClick(const std::string& MenuName, const std::string& ItemName)
         } else if (ItemName == r(Recurso::menuRecompilar)) {
             CompilarDialogo(true);
         } else if (ItemName == r(Recurso::menuCompilarUltimo)) {
-            model::ModeloDeClases* ultimo = g.objUltimoModeloCompilado;
+            model::ModeloDeClases* ultimo = context_.objUltimoModeloCompilado;
             if (ultimo && ultimo->PaqueteRaiz) {
-                g.intIdModeloMenu = ultimo->PaqueteRaiz->IdNodo;
+                context_.intIdModeloMenu = ultimo->PaqueteRaiz->IdNodo;
                 CompilarDialogo(true);
             }
         } else if (ItemName == r(Recurso::menuOpcionesCompilacion)) {
@@ -526,7 +534,7 @@ void TOrvex::menuClick(const std::string& MenuName, const std::string& ItemName)
         if (ItemName == r(Recurso::menuIniciar)) {
             Ejecutar(false);
         } else if (ItemName == r(Recurso::menuDetener)) {
-            g.intIdModeloMenu = g.intIdultimoejecutado;
+            context_.intIdModeloMenu = context_.intIdultimoejecutado;
             detener(r(Recurso::txtEstadoCompilado));
         } else if (ItemName == r(Recurso::menuCrearObjeto)) {
             Instanciar();

@@ -1,14 +1,20 @@
 #pragma once
 // TOrvex: the add-in object the host creates. It answers the host's add-in events (IOrvex, by DISPID
-// through Invoke or directly through the C++ methods below), owns the global state, talks to the panel's
-// communicator and runs the commands of the menus, the panel and the dialogs.
+// through Invoke or directly through the C++ methods below), owns its state (selection context,
+// connections, open windows, the class model's unit and the string table of its language module), talks
+// to the panel's communicator and runs the commands of the menus, the panel and the dialogs.
 #include "addin/controller/comandos_espacio.hpp"
-#include "addin/controller/estado_global.hpp"
+#include "addin/controller/controller_state.hpp"
+#include "addin/menus/operacion.hpp"
+#include "addin/menus/selection_context.hpp"
 #include "dialogs/execution/controlador_ejecucion.hpp"
 #include "dialogs/model/controlador_dialogos.hpp"
 #include "dialogs/outputs/validar_doc.hpp"
 #include "interfaces/host.hpp"
 #include "interfaces/panel.hpp"
+#include "messages/resource_strings.hpp"
+#include "model/unit.hpp"
+#include "platform/com/class_factory.hpp"
 #include "platform/com/dispatch.hpp"
 #include "platform/com/variant.hpp"
 
@@ -85,10 +91,26 @@ public:
     HRESULT Invoke(com::DispId id, const com::DispParams& params, com::Variant* result,
                    com::ExcepInfo* excep) override;
 
-    // The global state of this controller, and its activation for code that runs outside an entry point
-    // (panel events, tests).
-    EstadoGlobal& global() { return global_; }
-    [[nodiscard]] ScopedEstado activar() { return ScopedEstado(global_); }
+    // The controller's state.
+    SelectionContext& context() { return context_; }
+    Connections& connections() { return connections_; }
+    OpenWindows& windows() { return windows_; }
+    model::UnidadModelo& unit() { return unit_; }
+
+    // While it lives, this controller's unit and string table are the current ones. Every IOrvex method and
+    // panel event activates its controller; code that runs controller commands outside them (a modeless
+    // form's handlers, tests) activates it first.
+    struct Activation {
+        explicit Activation(TOrvex& controlador) : unidad(controlador.unit_), textos(controlador.texts_) {}
+        model::ScopedUnidad unidad;
+        messages::ScopedStringTable textos;
+    };
+    [[nodiscard]] Activation activar() { return Activation(*this); }
+
+    // The enabling check on this controller's selection context and open repository.
+    bool OperacionHabilidata(TipoOperacion Operacion, bool ESpaqueteNodo, std::int32_t IdNodo,
+                             const std::string& nombreNodo = "", std::int32_t idnodo2 = 0,
+                             std::int32_t Idrelacion = 0, const std::string& Espacio = "");
 
     // Message relay: a model's message event, forwarded unchanged to the panel's message list.
     void levantarmensaje(std::int32_t Tipo, const std::string& strMensaje, const std::string& strUbicacion,
@@ -169,7 +191,7 @@ public:
     // The enabling check for instantiating clase ("Crear Objeto" of the missing-link dialog).
     bool PuedeInstanciar(const model::Clase& clase) override;
     void MostrarAcercade();
-    ea::IDualRepository* MiRepositorio() override { return global_.IobjRepositorio.get(); }
+    ea::IDualRepository* MiRepositorio() override { return connections_.IobjRepositorio.get(); }
 
     // Object space lifecycle (src/execution/ciclo_espacio.cpp).
     std::int32_t AgregarPAqueteyDiagramaEA(const std::string& strNombreDiagrama,
@@ -272,7 +294,13 @@ private:
     void verificarYConfirmar(std::unique_ptr<space::Tactividad> actividad, bool unaSolaAccion);
     void refrescoEstandar(bool abrirDiagrama);
 
-    EstadoGlobal global_;
+    // The class factory of the process that loaded the add-in (taken when it is created).
+    com::ClassFactory& factory_;
+    SelectionContext context_;
+    Connections connections_;
+    OpenWindows windows_;
+    model::UnidadModelo unit_;
+    messages::StringTable texts_;
     std::shared_ptr<IComandosEspacio> comandosEspacio_;
 };
 

@@ -1,6 +1,5 @@
 #include "addin/menus/operacion.hpp"
 
-#include "addin/controller/estado_global.hpp"
 #include "model/modelo.hpp"
 #include "model/records.hpp"
 #include "space/espacio_objetos.hpp"
@@ -16,18 +15,18 @@ std::int32_t raizDe(const ModeloDeClases* m) {
     return m && m->PaqueteRaiz ? m->PaqueteRaiz->IdNodo : 0;
 }
 
-bool eliminacionObjeto(const EstadoGlobal& g, std::int32_t IdNodo) {
+bool eliminacionObjeto(const SelectionContext& g, std::int32_t IdNodo) {
     ModeloDeClases* enEjecucion = g.objModeloEnEjecucion;
     if (!enEjecucion || !enEjecucion->EspacioActivo) return false;
     space::TObjeto* objeto = enEjecucion->EspacioActivo->BuscarObjetoporIdEA(IdNodo);
     return objeto && !objeto->Eseliminado;
 }
 
-bool eliminacionEnlace(EstadoGlobal& g) {
-    if (g.intIdENlaceEA == 0 || !g.objModeloEnEjecucion || !g.IobjRepositorio) return false;
+bool eliminacionEnlace(SelectionContext& g, ea::IDualRepository* repositorio) {
+    if (g.intIdENlaceEA == 0 || !g.objModeloEnEjecucion || !repositorio) return false;
     EspacioObjetos* activo = g.objModeloEnEjecucion->EspacioActivo;
     if (!activo) return false;
-    ea::ConnectorPtr conector = g.IobjRepositorio->GetConnectorByID(g.intIdENlaceEA);
+    ea::ConnectorPtr conector = repositorio->GetConnectorByID(g.intIdENlaceEA);
     if (!conector) return false;
     space::TObjeto* cliente = activo->BuscarObjetoporIdEA(conector->ClientID());
     space::TObjeto* proveedor = activo->BuscarObjetoporIdEA(conector->SupplierID());
@@ -39,7 +38,7 @@ bool eliminacionEnlace(EstadoGlobal& g) {
     return true;
 }
 
-bool instanciarClase(const EstadoGlobal& g, bool ESpaqueteNodo, std::int32_t IdNodo) {
+bool instanciarClase(const SelectionContext& g, bool ESpaqueteNodo, std::int32_t IdNodo) {
     ModeloDeClases* enEjecucion = g.objModeloEnEjecucion;
     if (!enEjecucion) return false;
     const std::int32_t raiz = raizDe(enEjecucion);
@@ -53,7 +52,7 @@ bool instanciarClase(const EstadoGlobal& g, bool ESpaqueteNodo, std::int32_t IdN
     return enEjecucion->EspacioActivo != nullptr;
 }
 
-bool enlazarObjetos(const EstadoGlobal& g, bool ESpaqueteNodo, std::int32_t IdNodo,
+bool enlazarObjetos(const SelectionContext& g, bool ESpaqueteNodo, std::int32_t IdNodo,
                     const std::string& nombreNodo, std::int32_t idnodo2, std::int32_t Idrelacion,
                     const std::string& Espacio) {
     if (ESpaqueteNodo) return false;
@@ -98,16 +97,15 @@ bool enlazarObjetos(const EstadoGlobal& g, bool ESpaqueteNodo, std::int32_t IdNo
 
 } // namespace
 
-bool OperacionHabilidata(TipoOperacion Operacion, bool ESpaqueteNodo, std::int32_t IdNodo,
-                         const std::string& nombreNodo, std::int32_t idnodo2, std::int32_t Idrelacion,
-                         const std::string& Espacio) {
-    EstadoGlobal& g = estado();
+bool OperacionHabilidata(SelectionContext& g, ea::IDualRepository* repositorio, TipoOperacion Operacion,
+                         bool ESpaqueteNodo, std::int32_t IdNodo, const std::string& nombreNodo,
+                         std::int32_t idnodo2, std::int32_t Idrelacion, const std::string& Espacio) {
     ModeloDeClases* modelo = nullptr;
     switch (Operacion) {
     case EliminaCIONObjeto:
         return eliminacionObjeto(g, IdNodo);
     case eLIMINACIONeNLACE:
-        return eliminacionEnlace(g);
+        return eliminacionEnlace(g, repositorio);
     case COMPILACION:
         return ESpaqueteNodo && ModeloDeClases::BuscarporRaiz(IdNodo) == nullptr;
     case RECOMPILACION:

@@ -65,7 +65,7 @@ com::HRESULT TEventSink::ReciveEvento(com::DispId DispID, const std::vector<com:
     TOrvex* c = objControladorOrvex;
     if (!c) return com::DISP_E_MEMBERNOTFOUND;
     auto activo = c->activar();
-    EstadoGlobal& g = c->global();
+    SelectionContext& g = c->context();
     switch (DispID) {
     case kEvtSinUso:
         return com::S_OK;
@@ -138,14 +138,18 @@ bool TEventSink::DragOver(const std::string& tipoNoDoArrastrado, std::int32_t Id
                           const std::string& NombreNodoArrastrado, std::int32_t idnodoreceptor,
                           const std::string& nombrenodoreceptor, std::int32_t IdNodoPadre,
                           const std::string& NombreEspacio) {
-    if (tipoNoDoArrastrado == "Modelo") return OperacionHabilidata(ComenzarEJECUCION, true, IdNodoArrastrado);
-    if (tipoNoDoArrastrado == "Clase") return OperacionHabilidata(InstanciarClase, false, IdNodoArrastrado);
+    TOrvex* c = objControladorOrvex;
+    if (!c) return false;
+    if (tipoNoDoArrastrado == "Modelo")
+        return c->OperacionHabilidata(ComenzarEJECUCION, true, IdNodoArrastrado);
+    if (tipoNoDoArrastrado == "Clase")
+        return c->OperacionHabilidata(InstanciarClase, false, IdNodoArrastrado);
     if (tipoNoDoArrastrado == "Objeto") {
         // An object dropped on a role node: the role is the receiving node's name (the dragged node's name
         // is the object's own), so that a link already made in that role is refused.
         (void)NombreNodoArrastrado;
-        return OperacionHabilidata(enlasarObjetos, false, IdNodoArrastrado, nombrenodoreceptor, IdNodoPadre,
-                                   idnodoreceptor, NombreEspacio);
+        return c->OperacionHabilidata(enlasarObjetos, false, IdNodoArrastrado, nombrenodoreceptor,
+                                      IdNodoPadre, idnodoreceptor, NombreEspacio);
     }
     return false;
 }

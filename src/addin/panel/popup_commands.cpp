@@ -15,7 +15,7 @@ std::int32_t raizDe(const model::ModeloDeClases* m) {
 }
 
 // The running model's active space, when it is named nombre.
-bool esEspacioActivo(const EstadoGlobal& g, const std::string& nombre) {
+bool esEspacioActivo(const SelectionContext& g, const std::string& nombre) {
     const model::ModeloDeClases* enEjecucion = g.objModeloEnEjecucion;
     return enEjecucion && enEjecucion->EspacioActivo && enEjecucion->EspacioActivo->Nombre == nombre;
 }
@@ -23,23 +23,22 @@ bool esEspacioActivo(const EstadoGlobal& g, const std::string& nombre) {
 } // namespace
 
 void TOrvex::liberarPopups() {
-    global_.popupClase.reset();
-    global_.popupObjeto.reset();
-    global_.popupEspacio.reset();
-    global_.popupModelo.reset();
-    global_.popupEnlace.reset();
+    windows_.popupClase.reset();
+    windows_.popupObjeto.reset();
+    windows_.popupEspacio.reset();
+    windows_.popupModelo.reset();
+    windows_.popupEnlace.reset();
 }
 
 void TOrvex::MenuClase(std::int32_t intId, const std::string& strnombre, std::int32_t intX, std::int32_t intY,
                        std::int32_t idmodelo) {
     (void)strnombre;
-    EstadoGlobal& g = global_;
-    g.popupClase = std::make_unique<TMenuClase>(*this);
-    TMenuClase& menu = *g.popupClase;
-    g.intIdClaseMenu = intId;
-    g.intIdModeloMenu = idmodelo;
+    windows_.popupClase = std::make_unique<TMenuClase>(*this);
+    TMenuClase& menu = *windows_.popupClase;
+    context_.intIdClaseMenu = intId;
+    context_.intIdModeloMenu = idmodelo;
     bool instanciable = false;
-    if (const model::ModeloDeClases* enEjecucion = g.objModeloEnEjecucion;
+    if (const model::ModeloDeClases* enEjecucion = context_.objModeloEnEjecucion;
         enEjecucion && raizDe(enEjecucion) == idmodelo && !enEjecucion->Espacios.empty()) {
         const model::Clase* clase = nullptr;
         for (const auto& c : enEjecucion->Clases)
@@ -54,10 +53,9 @@ void TOrvex::MenuClase(std::int32_t intId, const std::string& strnombre, std::in
 void TOrvex::MenuModelo(std::int32_t intIdModelo, const std::string& dtrNombreModelo, std::int32_t intX,
                         std::int32_t intY) {
     (void)dtrNombreModelo;
-    EstadoGlobal& g = global_;
-    g.popupModelo = std::make_unique<TMenuModelo>(*this);
-    TMenuModelo& menu = *g.popupModelo;
-    g.intIdModeloMenu = intIdModelo;
+    windows_.popupModelo = std::make_unique<TMenuModelo>(*this);
+    TMenuModelo& menu = *windows_.popupModelo;
+    context_.intIdModeloMenu = intIdModelo;
     menu.MenuRecompilar->SetEnabled(OperacionHabilidata(RECOMPILACION, true, intIdModelo));
     menu.MenuEjecutar->SetEnabled(OperacionHabilidata(ComenzarEJECUCION, true, intIdModelo));
     menu.MenuEliminar->SetEnabled(OperacionHabilidata(eliminar, true, intIdModelo));
@@ -69,16 +67,17 @@ void TOrvex::MenuModelo(std::int32_t intIdModelo, const std::string& dtrNombreMo
 
 void TOrvex::MenuEspacio(const std::string& strNombre, std::int32_t intX, std::int32_t intY,
                          std::int32_t intIdModelo) {
-    EstadoGlobal& g = global_;
-    g.popupEspacio = std::make_unique<TMenuEspacio>(*this);
-    TMenuEspacio& menu = *g.popupEspacio;
-    g.strNombreEspacioMenu = strNombre;
-    g.intIdModeloMenu = intIdModelo;
-    menu.MenuDetener->SetEnabled(esEspacioActivo(g, strNombre));
-    menu.MenuEjecutar->SetEnabled(!(g.objModeloEnEjecucion && g.objModeloEnEjecucion->EspacioActivo));
+    windows_.popupEspacio = std::make_unique<TMenuEspacio>(*this);
+    TMenuEspacio& menu = *windows_.popupEspacio;
+    context_.strNombreEspacioMenu = strNombre;
+    context_.intIdModeloMenu = intIdModelo;
+    menu.MenuDetener->SetEnabled(esEspacioActivo(context_, strNombre));
+    menu.MenuEjecutar->SetEnabled(
+        !(context_.objModeloEnEjecucion && context_.objModeloEnEjecucion->EspacioActivo));
     menu.MenuVaciar->SetEnabled(OperacionHabilidata(vaciar, true, intIdModelo, strNombre));
     menu.MenuEliminar->SetEnabled(OperacionHabilidata(Borrarespacio, true, intIdModelo, strNombre));
-    menu.menuSacarFoto->SetEnabled(OperacionHabilidata(AsacarFoto, g.espaquete, intIdModelo, strNombre));
+    menu.menuSacarFoto->SetEnabled(
+        OperacionHabilidata(AsacarFoto, context_.espaquete, intIdModelo, strNombre));
     menu.MenuPropiedades->SetEnabled(true);
     menu.Popup(intX, intY);
 }
@@ -86,11 +85,10 @@ void TOrvex::MenuEspacio(const std::string& strNombre, std::int32_t intX, std::i
 void TOrvex::MenuObjeto(std::int32_t intIdObjeto, const std::string& strnombreobjeto, std::int32_t intx,
                         std::int32_t inty, const std::string& strNombreEspacio) {
     (void)strnombreobjeto;
-    EstadoGlobal& g = global_;
-    g.popupObjeto = std::make_unique<TMenuObjeto>(*this);
-    TMenuObjeto& menu = *g.popupObjeto;
-    g.intIdObjetoMenu = intIdObjeto;
-    const bool activo = esEspacioActivo(g, strNombreEspacio);
+    windows_.popupObjeto = std::make_unique<TMenuObjeto>(*this);
+    TMenuObjeto& menu = *windows_.popupObjeto;
+    context_.intIdObjetoMenu = intIdObjeto;
+    const bool activo = esEspacioActivo(context_, strNombreEspacio);
     menu.MenuAtributos->SetEnabled(activo);
     menu.MenuEliminar->SetEnabled(activo);
     menu.Popup(intx, inty);
@@ -99,8 +97,7 @@ void TOrvex::MenuObjeto(std::int32_t intIdObjeto, const std::string& strnombreob
 void TOrvex::MenuEnlace(std::int32_t intIdObjeto1, std::int32_t intIdObjeto2, std::int32_t intIdconector,
                         std::int32_t intx, std::int32_t intY, const std::string& strNombreEspacio,
                         std::int32_t intIdModelo, const std::string& rol) {
-    EstadoGlobal& g = global_;
-    model::ModeloDeClases* enEjecucion = g.objModeloEnEjecucion;
+    model::ModeloDeClases* enEjecucion = context_.objModeloEnEjecucion;
     if (!enEjecucion || !enEjecucion->EspacioActivo) return;
     model::ModeloDeClases* modelo = model::ModeloDeClases::BuscarporRaiz(intIdModelo);
     if (!modelo || modelo->EstadoModelo != model::Ejecutandose) return;
@@ -112,9 +109,9 @@ void TOrvex::MenuEnlace(std::int32_t intIdObjeto1, std::int32_t intIdObjeto2, st
     if (!objeto1 || !objeto2) return;
     space::TinstanciaRelacion* enlace = activo->estanrelacionados(objeto2, objeto1, intIdconector, rol);
     if (!enlace) return;
-    g.popupEnlace = std::make_unique<TmenuObjetoVinculado>(*this);
-    g.intIdEnlaceMenu = enlace->IdOrvex;
-    g.popupEnlace->Popup(intx, intY);
+    windows_.popupEnlace = std::make_unique<TmenuObjetoVinculado>(*this);
+    context_.intIdEnlaceMenu = enlace->IdOrvex;
+    windows_.popupEnlace->Popup(intx, intY);
 }
 
 } // namespace orvex::addin

@@ -22,13 +22,7 @@ std::string unir(const std::vector<std::string>& nombres) {
 } // namespace
 
 TDetallesClase::TDetallesClase(IControladorDialogos& controlador)
-    : Form({}, "TDetallesClase"), grpDatosGenerales(Add<toolkit::GroupBox>("grpDatosGenerales", "")),
-      lblNombreClase(grpDatosGenerales.Add<toolkit::Label>("")),
-      NombreClase(grpDatosGenerales.Add<toolkit::Edit>("NombreClase")),
-      lblUbicacion(grpDatosGenerales.Add<toolkit::Label>("")),
-      Ubicacion(grpDatosGenerales.Add<toolkit::Edit>("Ubicacion")),
-      Caracteristicas(grpDatosGenerales.Add<toolkit::ValueGrid>("Caracteristicas")),
-      grpHerencias(Add<toolkit::GroupBox>("grpHerencias", "")),
+    : GeneralDataForm("TDetallesClase", 3), grpHerencias(Add<toolkit::GroupBox>("grpHerencias", "")),
       lblsuperclases(grpHerencias.Add<toolkit::Label>("")),
       superclases(grpHerencias.Add<toolkit::Edit>("superclases")),
       lblsubclases(grpHerencias.Add<toolkit::Label>("")),
@@ -39,16 +33,12 @@ TDetallesClase::TDetallesClase(IControladorDialogos& controlador)
       clasesAsociadas(grpRelaciones.Add<toolkit::ValueGrid>("clasesAsociadas")),
       Cancelar(Add<toolkit::Button>("Cancelar", "")), Ayuda(Add<toolkit::Button>("Ayuda", "")),
       controlador_(controlador) {
-    lblNombreClase.SetName("lblNombreClase");
-    lblUbicacion.SetName("lblUbicacion");
     lblsuperclases.SetName("lblsuperclases");
     lblsubclases.SetName("lblsubclases");
-    for (toolkit::Edit* e : {&NombreClase, &Ubicacion, &superclases, &subclases})
+    for (toolkit::Edit* e : {&superclases, &subclases})
         e->SetReadOnly(true);
-    for (toolkit::ValueGrid* g : {&Caracteristicas, &atributos, &clasesAsociadas})
+    for (toolkit::ValueGrid* g : {&atributos, &clasesAsociadas})
         g->SetReadOnly(true);
-    for (int i = 0; i < 3; ++i)
-        Caracteristicas.AddRow({}, {});
     // Shown greyed: the inheritance fields are for reading only.
     grpHerencias.SetEnabled(false);
     Cancelar.SetDefault(true);
@@ -56,14 +46,6 @@ TDetallesClase::TDetallesClase(IControladorDialogos& controlador)
     Cancelar.SetModalResult(toolkit::ModalResult::Cancel);
     Ayuda.OnClick = [this](toolkit::Button&) { controlador_.MostrarAyuda(kAyudaDetallesClase); };
     leerTextos();
-}
-
-void TDetallesClase::AsignarNombre(const std::string& nombre) {
-    NombreClase.SetTextQuietly(nombre);
-}
-
-void TDetallesClase::AsignarUbicacion(const std::string& ubicacion) {
-    Ubicacion.SetTextQuietly(ubicacion);
 }
 
 void TDetallesClase::AsignarCaracteristica(Caracteristica cual, bool valor) {
@@ -94,11 +76,9 @@ void TDetallesClase::AgregarRelacion(const std::string& claseAsociada, bool nave
 
 void TDetallesClase::leerTextos() {
     SetCaption(resourceString(Recurso::TDetallesClase_Caption));
-    grpDatosGenerales.SetCaption(resourceString(Recurso::TDetallesClase_grpDatosGenerales));
-    lblNombreClase.SetCaption(resourceString(Recurso::TDetallesClase_lblNombreClase));
-    lblUbicacion.SetCaption(resourceString(Recurso::TDetallesClase_lblUbicacion));
-    Caracteristicas.SetTitles(resourceString(Recurso::TDetallesClase_colCaracteristica),
-                              resourceString(Recurso::TDetallesClase_colValor));
+    leerTextosDatosGenerales({Recurso::TDetallesClase_grpDatosGenerales,
+                              Recurso::TDetallesClase_lblNombreClase, Recurso::TDetallesClase_lblUbicacion,
+                              Recurso::TDetallesClase_colCaracteristica, Recurso::TDetallesClase_colValor});
     Caracteristicas.Row(kAbstracta).key = resourceString(Recurso::TDetallesClase_Abstracta);
     Caracteristicas.Row(kAsociativa).key = resourceString(Recurso::TDetallesClase_Asociativa);
     Caracteristicas.Row(kEnumerador).key = resourceString(Recurso::TDetallesClase_Enumerador);

@@ -2,6 +2,7 @@
 // The class properties dialog (read-only): name, location, special characteristics, super and sub classes,
 // attributes and relations. The controller fills it through the functions below and shows it.
 #include "dialogs/model/controlador_dialogos.hpp"
+#include "dialogs/model/general_data.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/std_controls.hpp"
@@ -14,16 +15,14 @@ namespace orvex::dialogs {
 
 inline constexpr const char* kAyudaDetallesClase = "propiedadesdeclases.htm#Propiedadesdeclase";
 
-class TDetallesClase : public toolkit::Form, public IConTextos {
+class TDetallesClase : public GeneralDataForm, public IConTextos {
 public:
     // Rows of Caracteristicas.
     enum Caracteristica { kAbstracta = 0, kAsociativa = 1, kEnumerador = 2 };
 
     explicit TDetallesClase(IControladorDialogos& controlador);
 
-    void AsignarNombre(const std::string& nombre);
-    // The host path of the class's package.
-    void AsignarUbicacion(const std::string& ubicacion);
+    // AsignarNombre and AsignarUbicacion (the package's host path): see GeneralDataForm.
     // "Si" when set, else "No".
     void AsignarCaracteristica(Caracteristica cual, bool valor);
     // Names joined by "," without blanks.
@@ -38,12 +37,6 @@ public:
 
     void leerTextos() override;
 
-    toolkit::GroupBox& grpDatosGenerales;
-    toolkit::Label& lblNombreClase;
-    toolkit::Edit& NombreClase;
-    toolkit::Label& lblUbicacion;
-    toolkit::Edit& Ubicacion;
-    toolkit::ValueGrid& Caracteristicas;
     toolkit::GroupBox& grpHerencias;
     toolkit::Label& lblsuperclases;
     toolkit::Edit& superclases;

@@ -10,22 +10,10 @@ using messages::Recurso;
 using messages::resourceString;
 
 TDetallesEnum::TDetallesEnum(IControladorDialogos& controlador)
-    : Form({}, "TDetallesEnum"), grpDatosGenerales(Add<toolkit::GroupBox>("grpDatosGenerales", "")),
-      lblNombreClase(grpDatosGenerales.Add<toolkit::Label>("")),
-      NombreClase(grpDatosGenerales.Add<toolkit::Edit>("NombreClase")),
-      lblUbicacion(grpDatosGenerales.Add<toolkit::Label>("")),
-      Ubicacion(grpDatosGenerales.Add<toolkit::Edit>("Ubicacion")),
-      Caracteristicas(grpDatosGenerales.Add<toolkit::ValueGrid>("Caracteristicas")),
-      grpValores(Add<toolkit::GroupBox>("grpValores", "")),
+    : GeneralDataForm("TDetallesEnum", 1), grpValores(Add<toolkit::GroupBox>("grpValores", "")),
       Atributos(grpValores.Add<toolkit::ListView>("Atributos")),
       Cancelar(Add<toolkit::Button>("Cancelar", "")), ayuda(Add<toolkit::Button>("ayuda", "")),
       controlador_(controlador) {
-    lblNombreClase.SetName("lblNombreClase");
-    lblUbicacion.SetName("lblUbicacion");
-    NombreClase.SetReadOnly(true);
-    Ubicacion.SetReadOnly(true);
-    Caracteristicas.SetReadOnly(true);
-    Caracteristicas.AddRow({}, {});
     colNombre_ = &Atributos.AddColumn({});
     Atributos.SetReadOnly(true);
     Atributos.SetRowSelect(true);
@@ -35,14 +23,6 @@ TDetallesEnum::TDetallesEnum(IControladorDialogos& controlador)
     // Enter and Escape both close it.
     instalarTeclado(*this, Cancelar, Cancelar);
     leerTextos();
-}
-
-void TDetallesEnum::AsignarNombre(const std::string& nombre) {
-    NombreClase.SetTextQuietly(nombre);
-}
-
-void TDetallesEnum::AsignarUbicacion(const std::string& ubicacion) {
-    Ubicacion.SetTextQuietly(ubicacion);
 }
 
 void TDetallesEnum::AsignarEnumerador(bool valor) {
@@ -56,11 +36,9 @@ void TDetallesEnum::AgregarValor(const std::string& valor) {
 
 void TDetallesEnum::leerTextos() {
     SetCaption(resourceString(Recurso::TDetallesEnum_Caption));
-    grpDatosGenerales.SetCaption(resourceString(Recurso::TDetallesEnum_grpDatosGenerales));
-    lblNombreClase.SetCaption(resourceString(Recurso::TDetallesEnum_lblNombreEnum));
-    lblUbicacion.SetCaption(resourceString(Recurso::TDetallesEnum_lblUbicacion));
-    Caracteristicas.SetTitles(resourceString(Recurso::TDetallesEnum_colCaracteristica),
-                              resourceString(Recurso::TDetallesEnum_colValor));
+    leerTextosDatosGenerales({Recurso::TDetallesEnum_grpDatosGenerales, Recurso::TDetallesEnum_lblNombreEnum,
+                              Recurso::TDetallesEnum_lblUbicacion, Recurso::TDetallesEnum_colCaracteristica,
+                              Recurso::TDetallesEnum_colValor});
     Caracteristicas.Row(0).key = resourceString(Recurso::TDetallesEnum_Enumerador);
     AsignarEnumerador(enumerador_);
     grpValores.SetCaption(resourceString(Recurso::TDetallesEnum_grpValores));

@@ -2,6 +2,7 @@
 // The enumeration properties dialog (read-only): name, location, the Enumerador characteristic and the
 // literals. The controller fills it through the functions below and shows it.
 #include "dialogs/model/controlador_dialogos.hpp"
+#include "dialogs/model/general_data.hpp"
 #include "dialogs/model/textos_dialogo.hpp"
 #include "platform/toolkit/form.hpp"
 #include "platform/toolkit/list_view.hpp"
@@ -14,13 +15,11 @@ namespace orvex::dialogs {
 
 inline constexpr const char* kAyudaDetallesEnum = "propiedadesdeclases.htm#Propiedadesdeenumerador";
 
-class TDetallesEnum : public toolkit::Form, public IConTextos {
+class TDetallesEnum : public GeneralDataForm, public IConTextos {
 public:
     explicit TDetallesEnum(IControladorDialogos& controlador);
 
-    void AsignarNombre(const std::string& nombre);
-    // The host path of the enumeration's package.
-    void AsignarUbicacion(const std::string& ubicacion);
+    // AsignarNombre and AsignarUbicacion (the package's host path): see GeneralDataForm.
     // The Enumerador characteristic: "Si" when set, else "No".
     void AsignarEnumerador(bool valor);
     // One row per literal, in the order given.
@@ -28,12 +27,6 @@ public:
 
     void leerTextos() override;
 
-    toolkit::GroupBox& grpDatosGenerales;
-    toolkit::Label& lblNombreClase;
-    toolkit::Edit& NombreClase;
-    toolkit::Label& lblUbicacion;
-    toolkit::Edit& Ubicacion;
-    toolkit::ValueGrid& Caracteristicas;
     toolkit::GroupBox& grpValores;
     toolkit::ListView& Atributos;
     toolkit::Button& Cancelar;

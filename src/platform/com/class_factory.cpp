@@ -74,9 +74,21 @@ std::shared_ptr<IUnknown> ClassFactory::create(const Guid& clsid) const {
     return out;
 }
 
+namespace {
+ClassFactory* actual = nullptr;
+} // namespace
+
 ClassFactory& classFactory() {
-    static ClassFactory factory;
-    return factory;
+    static ClassFactory processFactory;
+    return actual ? *actual : processFactory;
+}
+
+ScopedClassFactory::ScopedClassFactory() : previous_(actual) {
+    actual = &factory_;
+}
+
+ScopedClassFactory::~ScopedClassFactory() {
+    actual = previous_;
 }
 
 } // namespace orvex::com

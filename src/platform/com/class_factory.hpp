@@ -44,7 +44,23 @@ private:
     std::map<std::string, Entry> classes_; // folded ProgID -> entry
 };
 
-// The process-wide factory (what CoCreateInstance consults).
+// The factory in use (what CoCreateInstance consults): the one of the innermost ScopedClassFactory, else the
+// process-wide one.
 ClassFactory& classFactory();
+
+// A fresh, empty factory that is the one in use while this object lives (tests: the classes one test
+// registers are not seen by another).
+class ScopedClassFactory {
+public:
+    ScopedClassFactory();
+    ~ScopedClassFactory();
+    ScopedClassFactory(const ScopedClassFactory&) = delete;
+    ScopedClassFactory& operator=(const ScopedClassFactory&) = delete;
+    ClassFactory& factory() { return factory_; }
+
+private:
+    ClassFactory factory_;
+    ClassFactory* previous_;
+};
 
 } // namespace orvex::com

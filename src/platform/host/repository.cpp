@@ -122,6 +122,9 @@ void Repository::endGesture() {
 bool Repository::damaged() const {
     return store_->damaged();
 }
+void Repository::setBeforeCommit(std::function<void()> check) {
+    store_->setBeforeCommit(std::move(check));
+}
 bool Repository::inGesture() const {
     return store_->gestureDepth() > 0;
 }
@@ -131,42 +134,50 @@ std::string Repository::takeGestureError() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+namespace {
+
+// The live item of a row of table t; null when there is none.
+template <class T>
+std::shared_ptr<T> findById(const std::shared_ptr<Store>& store, const TableInfo& t, std::int32_t id) {
+    auto row = store->rowById(t, id);
+    return row ? as<T>(makeItem(store, t, std::move(*row))) : nullptr;
+}
+
+// The item found, or HostError "<Label> <id> not found".
+template <class T> std::shared_ptr<T> required(std::shared_ptr<T> item, const TableInfo& t, std::int32_t id) {
+    if (!item) throw ea::HostError(std::string(t.label) + " " + std::to_string(id) + " not found");
+    return item;
+}
+
+} // namespace
+
 ea::PackagePtr Repository::findPackageById(std::int32_t id) {
-    auto row = store_->rowById(kPackages, id);
-    return row ? as<ea::IDualPackage>(makeItem(store_, kPackages, std::move(*row))) : nullptr;
+    return findById<ea::IDualPackage>(store_, kPackages, id);
 }
 ea::ElementPtr Repository::findElementById(std::int32_t id) {
-    auto row = store_->rowById(kObjects, id);
-    return row ? as<ea::IDualElement>(makeItem(store_, kObjects, std::move(*row))) : nullptr;
+    return findById<ea::IDualElement>(store_, kObjects, id);
 }
 ea::DiagramPtr Repository::findDiagramById(std::int32_t id) {
-    auto row = store_->rowById(kDiagrams, id);
-    return row ? as<ea::IDualDiagram>(makeItem(store_, kDiagrams, std::move(*row))) : nullptr;
+    return findById<ea::IDualDiagram>(store_, kDiagrams, id);
 }
 ea::ConnectorPtr Repository::findConnectorById(std::int32_t id) {
-    auto row = store_->rowById(kConnectors, id);
-    return row ? as<ea::IDualConnector>(makeItem(store_, kConnectors, std::move(*row))) : nullptr;
+    return findById<ea::IDualConnector>(store_, kConnectors, id);
 }
 ea::AttributePtr Repository::findAttributeById(std::int32_t id) {
-    auto row = store_->rowById(kAttributes, id);
-    return row ? as<ea::IDualAttribute>(makeItem(store_, kAttributes, std::move(*row))) : nullptr;
+    return findById<ea::IDualAttribute>(store_, kAttributes, id);
 }
 
 ea::PackagePtr Repository::GetPackageByID(std::int32_t id) {
-    if (auto p = findPackageById(id)) return p;
-    throw ea::HostError("Package " + std::to_string(id) + " not found");
+    return required(findPackageById(id), kPackages, id);
 }
 ea::ElementPtr Repository::GetElementByID(std::int32_t id) {
-    if (auto p = findElementById(id)) return p;
-    throw ea::HostError("Element " + std::to_string(id) + " not found");
+    return required(findElementById(id), kObjects, id);
 }
 ea::DiagramPtr Repository::GetDiagramByID(std::int32_t id) {
-    if (auto p = findDiagramById(id)) return p;
-    throw ea::HostError("Diagram " + std::to_string(id) + " not found");
+    return required(findDiagramById(id), kDiagrams, id);
 }
 ea::ConnectorPtr Repository::GetConnectorByID(std::int32_t id) {
-    if (auto p = findConnectorById(id)) return p;
-    throw ea::HostError("Connector " + std::to_string(id) + " not found");
+    return required(findConnectorById(id), kConnectors, id);
 }
 
 ea::ConnectorPtr Repository::findConnector(std::int32_t from, std::int32_t to, const std::string& type) {

@@ -66,6 +66,9 @@ public:
     // The text of the last gesture commit that failed where it could not be thrown (a GestureScope ending
     // during unwinding), cleared by reading it; "" when none failed.
     std::string takeGestureError();
+    // A check run before each gesture commit: when it throws, the gesture's writes are rolled back and the
+    // commit fails with its error (FaultPlan::commitCheck injects commit failures this way).
+    void setBeforeCommit(std::function<void()> check);
 
     // --- IDualRepository
     ea::PackagePtr GetPackageByID(std::int32_t id) override;

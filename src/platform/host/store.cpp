@@ -130,6 +130,7 @@ void Store::endGesture() {
         refuseWhenDamaged();
     }
     try {
+        if (beforeCommit_) beforeCommit_();
         d.exec("COMMIT");
     } catch (...) {
         if (d.inTransaction()) {

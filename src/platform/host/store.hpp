@@ -69,6 +69,9 @@ public:
     void beginGesture();
     // Commits when the outermost gesture ends.
     void endGesture();
+    // Runs before each gesture commit; when it throws, the gesture is rolled back and the error is the
+    // commit's (tests inject commit failures with it).
+    void setBeforeCommit(std::function<void()> check) { beforeCommit_ = std::move(check); }
     int gestureDepth() const { return gestureDepth_; }
 
     std::vector<Row> select(const std::string& sql, const std::vector<SqlValue>& params = {});
@@ -128,6 +131,7 @@ private:
     std::string fileName_;
     int gestureDepth_ = 0;
     int savepointSeq_ = 0;
+    std::function<void()> beforeCommit_;
 };
 
 // The in-memory row of a live item: column values as read, plus the columns changed since.

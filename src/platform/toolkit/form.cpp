@@ -9,45 +9,73 @@
 
 namespace orvex::toolkit {
 
-namespace {
-
-struct FormRegistry {
+class FormRegistry {
+public:
     std::vector<Form*> open;                    // z-order, oldest first
     std::vector<std::unique_ptr<Form>> adopted; // modeless forms the toolkit frees
+
+    FormRegistry() = default;
+    FormRegistry(const FormRegistry&) = delete;
+    FormRegistry& operator=(const FormRegistry&) = delete;
     ~FormRegistry() {
         // Adopted forms unregister themselves while the list is still alive.
         while (!adopted.empty()) {
             auto last = std::move(adopted.back());
             adopted.pop_back();
         }
+        for (Form* form : open)
+            form->openIn_ = nullptr;
+    }
+
+    static FormRegistry*& current() {
+        static FormRegistry* actual = nullptr;
+        return actual;
+    }
+    static FormRegistry& inUse() {
+        static FormRegistry processRegistry;
+        return current() ? *current() : processRegistry;
+    }
+
+    static void unlist(Form* form) {
+        FormRegistry* r = form->openIn_;
+        if (r == nullptr) return;
+        r->open.erase(std::remove(r->open.begin(), r->open.end(), form), r->open.end());
+        form->openIn_ = nullptr;
+    }
+    // On top of the registry it is open in; a form opening goes to its adopter's, else to the one in use.
+    static void raise(Form* form) {
+        FormRegistry& r = form->openIn_ ? *form->openIn_ : form->adoptedBy_ ? *form->adoptedBy_ : inUse();
+        unlist(form);
+        form->openIn_ = &r;
+        r.open.push_back(form);
+    }
+    static void adopt(std::unique_ptr<Form> form) {
+        FormRegistry& r = inUse();
+        form->adoptedBy_ = &r;
+        r.adopted.push_back(std::move(form));
+    }
+    static void destroyAdopted(Form* form) {
+        FormRegistry* r = form->adoptedBy_;
+        if (r == nullptr) return;
+        auto& adopted = r->adopted;
+        auto it =
+            std::find_if(adopted.begin(), adopted.end(), [form](const auto& p) { return p.get() == form; });
+        if (it == adopted.end()) return;
+        std::unique_ptr<Form> doomed = std::move(*it);
+        adopted.erase(it);
+        doomed.reset();
     }
 };
 
-FormRegistry& registry() {
-    static FormRegistry instance;
-    return instance;
+ScopedFormRegistry::ScopedFormRegistry()
+    : registry_(std::make_unique<FormRegistry>()), previous_(FormRegistry::current()) {
+    FormRegistry::current() = registry_.get();
 }
 
-void unregisterForm(Form* form) {
-    auto& open = registry().open;
-    open.erase(std::remove(open.begin(), open.end(), form), open.end());
+ScopedFormRegistry::~ScopedFormRegistry() {
+    FormRegistry::current() = previous_;
+    registry_.reset();
 }
-
-void raiseForm(Form* form) {
-    unregisterForm(form);
-    registry().open.push_back(form);
-}
-
-void destroyAdopted(Form* form) {
-    auto& adopted = registry().adopted;
-    auto it = std::find_if(adopted.begin(), adopted.end(), [form](const auto& p) { return p.get() == form; });
-    if (it == adopted.end()) return;
-    std::unique_ptr<Form> doomed = std::move(*it);
-    adopted.erase(it);
-    doomed.reset();
-}
-
-} // namespace
 
 const char* keyName(KeyCode key) {
     switch (key) {
@@ -74,7 +102,7 @@ Form::Form(std::string caption, std::string className)
     : caption_(std::move(caption)), className_(std::move(className)) {}
 
 Form::~Form() {
-    if (open_) unregisterForm(this);
+    if (open_) FormRegistry::unlist(this);
 }
 
 void Form::adopt(std::unique_ptr<Control> control) {
@@ -130,22 +158,21 @@ void Form::SelectNext() {
     }
 }
 
-Button* Form::DefaultButton() const {
+Button* Form::showingButton(bool (Button::*role)() const) const {
     for (const auto& c : controls_)
         if (c->Kind() == ControlKind::Button) {
             auto* b = static_cast<Button*>(c.get());
-            if (b->Default() && b->IsShowing()) return b;
+            if ((b->*role)() && b->IsShowing()) return b;
         }
     return nullptr;
 }
 
+Button* Form::DefaultButton() const {
+    return showingButton(&Button::Default);
+}
+
 Button* Form::CancelButton() const {
-    for (const auto& c : controls_)
-        if (c->Kind() == ControlKind::Button) {
-            auto* b = static_cast<Button*>(c.get());
-            if (b->Cancel() && b->IsShowing()) return b;
-        }
-    return nullptr;
+    return showingButton(&Button::Cancel);
 }
 
 ModalResult Form::ShowModal() {
@@ -159,7 +186,7 @@ ModalResult Form::ShowModal() {
     modal_ = true;
     visible_ = true;
     modalResult_ = ModalResult::None;
-    raiseForm(this);
+    FormRegistry::raise(this);
     if (focused_ == nullptr || !focused_->CanFocus()) SelectFirst();
     detail::notifyFormOpened(*this);
     {
@@ -171,7 +198,7 @@ ModalResult Form::ShowModal() {
             open_ = false;
             modal_ = false;
             visible_ = false;
-            unregisterForm(this);
+            FormRegistry::unlist(this);
         };
         try {
             driver.runModal(*this);
@@ -192,14 +219,14 @@ void Form::Show() {
         throw std::logic_error("the modal form \"" + caption_ + "\" cannot be shown modeless");
     if (open_) {
         visible_ = true;
-        raiseForm(this);
+        FormRegistry::raise(this);
         return;
     }
     open_ = true;
     modal_ = false;
     visible_ = true;
     modalResult_ = ModalResult::None;
-    raiseForm(this);
+    FormRegistry::raise(this);
     if (focused_ == nullptr || !focused_->CanFocus()) SelectFirst();
     detail::notifyFormOpened(*this);
     InputScope scope(*this); // painted when the scope ends
@@ -251,7 +278,8 @@ void Form::closeModeless() {
     finishClose(modalResult_);
     if (action == CloseAction::Free && ownedByToolkit_) {
         freePending_ = true;
-        if (inputDepth_ == 0) destroyAdopted(this); // nothing of this form may be touched after this
+        if (inputDepth_ == 0)
+            FormRegistry::destroyAdopted(this); // nothing of this form may be touched after this
     }
 }
 
@@ -259,7 +287,7 @@ void Form::finishClose(ModalResult result) {
     open_ = false;
     modal_ = false;
     visible_ = false;
-    unregisterForm(this);
+    FormRegistry::unlist(this);
     detail::notifyFormClosed(*this, result);
 }
 
@@ -277,7 +305,8 @@ void Form::Paint() {
 void Form::afterInput() {
     if (IsModal() && modalResult_ != ModalResult::None && !closing_) closeModal();
     if (open_ && !freePending_) Paint();
-    if (freePending_ && inputDepth_ == 0) destroyAdopted(this); // last: the form may be gone after this
+    if (freePending_ && inputDepth_ == 0)
+        FormRegistry::destroyAdopted(this); // last: the form may be gone after this
 }
 
 Form::InputScope::InputScope(Form& form) : form_(form), uncaught_(std::uncaught_exceptions()) {
@@ -342,18 +371,18 @@ KeyOutcome Form::Key(KeyCode key) {
 }
 
 std::vector<Form*> openForms() {
-    return registry().open;
+    return FormRegistry::inUse().open;
 }
 
 Form* topForm() {
-    const auto& open = registry().open;
+    const auto& open = FormRegistry::inUse().open;
     for (auto it = open.rbegin(); it != open.rend(); ++it)
         if ((*it)->IsModal()) return *it;
     return open.empty() ? nullptr : open.back();
 }
 
 Form* findOpenForm(const std::string& captionOrClassName) {
-    const auto& open = registry().open;
+    const auto& open = FormRegistry::inUse().open;
     for (auto it = open.rbegin(); it != open.rend(); ++it)
         if ((*it)->Caption() == captionOrClassName || (*it)->ClassName() == captionOrClassName) return *it;
     return nullptr;
@@ -363,7 +392,7 @@ void adoptForm(std::unique_ptr<Form> form) {
     if (!form) return;
     form->ownedByToolkit_ = true;
     Form* raw = form.get();
-    registry().adopted.push_back(std::move(form));
+    FormRegistry::adopt(std::move(form));
     raw->Show();
 }
 

@@ -32,6 +32,7 @@ struct KeyOutcome {
 enum class CloseAction { None, Hide, Free };
 
 class Form;
+class FormRegistry;
 // A reference to a form that turns null once the form is destroyed (for forms that free themselves).
 class FormRef {
 public:
@@ -140,10 +141,13 @@ public:
 private:
     friend class Button;
     friend class Control;
+    friend class FormRegistry;
     friend void adoptForm(std::unique_ptr<Form> form);
     void adopt(std::unique_ptr<Control> control);
     void focusMoved(Control* control);
     void notePressed(const Button& button);
+    // The first showing button of the form that has the role (Default, Cancel).
+    Button* showingButton(bool (Button::*role)() const) const;
     void closeModal();
     void closeModeless();
     void finishClose(ModalResult result);
@@ -170,6 +174,8 @@ private:
     KeyCode trackedKey_ = KeyCode::None;
     std::optional<std::string> keyPressed_;
     std::shared_ptr<void> alive_ = std::make_shared<int>(0);
+    FormRegistry* openIn_ = nullptr;    // the registry that lists it while it is open
+    FormRegistry* adoptedBy_ = nullptr; // the registry that frees it (a form handed to adoptForm)
 };
 
 // Open forms in z-order, oldest first.
@@ -178,6 +184,22 @@ std::vector<Form*> openForms();
 Form* topForm();
 // The newest open form whose caption or class name is the given text.
 Form* findOpenForm(const std::string& captionOrClassName);
+
+// The forms on screen and the modeless forms the toolkit frees are kept in one registry per process, unless a
+// ScopedFormRegistry makes a fresh one current while it lives (tests: the forms of one test are not seen by
+// another). A form stays in the registry it was opened in; forms still adopted when the scope ends are
+// destroyed with it.
+class ScopedFormRegistry {
+public:
+    ScopedFormRegistry();
+    ~ScopedFormRegistry();
+    ScopedFormRegistry(const ScopedFormRegistry&) = delete;
+    ScopedFormRegistry& operator=(const ScopedFormRegistry&) = delete;
+
+private:
+    std::unique_ptr<FormRegistry> registry_;
+    FormRegistry* previous_;
+};
 
 // Hands a modeless form to the toolkit, which shows it and destroys it once it closes with CloseAction::Free
 // (after the input that closed it has been handled). Use Ref() before handing it over to keep a reference.

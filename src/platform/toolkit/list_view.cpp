@@ -1,5 +1,6 @@
 #include "platform/toolkit/list_view.hpp"
 
+#include "platform/toolkit/in_place_edit.hpp"
 #include "platform/toolkit/lookup.hpp"
 
 namespace orvex::toolkit {
@@ -151,25 +152,10 @@ bool ListView::BeginEdit(ListItem& item, std::size_t column) {
 }
 
 void ListView::EndEdit(bool accept) {
-    if (editing_ == nullptr) return;
-    ListItem* item = editing_;
     const std::size_t column = editColumn_;
-    std::string text = std::move(editText_);
-    editing_ = nullptr;
-    editText_.clear();
-    Form::InputScope scope(Owner());
-    if (!accept) {
-        if (OnCancelEdit) {
-            auto handler = OnCancelEdit;
-            handler(*this, *item);
-        }
-        return;
-    }
-    if (OnEdited) {
-        auto handler = OnEdited;
-        handler(*this, *item, text);
-    }
-    if (IndexOf(item) >= 0) item->SetColumnText(column, std::move(text)); // the handler may have removed it
+    detail::endInPlaceEdit(*this, editing_, editText_, accept, [&](ListItem& item, std::string text) {
+        if (IndexOf(&item) >= 0) item.SetColumnText(column, std::move(text));
+    });
 }
 
 void ListView::focusLost() {

@@ -1,5 +1,6 @@
 #include "platform/toolkit/tree_view.hpp"
 
+#include "platform/toolkit/in_place_edit.hpp"
 #include "platform/toolkit/lookup.hpp"
 
 #include <algorithm>
@@ -187,24 +188,9 @@ bool TreeView::BeginEdit(TreeNode& node) {
 }
 
 void TreeView::EndEdit(bool accept) {
-    if (editing_ == nullptr) return;
-    TreeNode* node = editing_;
-    std::string text = std::move(editText_);
-    editing_ = nullptr;
-    editText_.clear();
-    Form::InputScope scope(Owner());
-    if (!accept) {
-        if (OnCancelEdit) {
-            auto handler = OnCancelEdit;
-            handler(*this, *node);
-        }
-        return;
-    }
-    if (OnEdited) {
-        auto handler = OnEdited;
-        handler(*this, *node, text);
-    }
-    if (Contains(node)) node->SetText(std::move(text)); // the handler may have removed the node
+    detail::endInPlaceEdit(*this, editing_, editText_, accept, [&](TreeNode& node, std::string text) {
+        if (Contains(&node)) node.SetText(std::move(text));
+    });
 }
 
 void TreeView::focusLost() {

@@ -39,8 +39,8 @@ protected:
     void ejecutar() {
         m->ActivarESpacio(espacio);
         m->EstadoModelo = model::Ejecutandose;
-        e.orvex->global().objModeloEnEjecucion = m;
-        e.orvex->global().intIdModeloMenu = ventas;
+        e.orvex->context().objModeloEnEjecucion = m;
+        e.orvex->context().intIdModeloMenu = ventas;
     }
     model::Clase* clase(std::int32_t id) { return model::Clase::BuscarPorId(id, ventas); }
 

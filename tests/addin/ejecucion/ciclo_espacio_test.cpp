@@ -40,8 +40,8 @@ TEST_F(CicloEspacio, CrearEIniciarEnUnDiagramaExistente) {
     EXPECT_EQ(m()->EstadoModelo, model::Ejecutandose);
     EXPECT_EQ(m()->EspacioActivo, s);
     EXPECT_TRUE(s->EstaEjecutandose);
-    EXPECT_EQ(e.orvex->global().objModeloEnEjecucion, m());
-    EXPECT_EQ(e.orvex->global().intIdultimoejecutado, ventas);
+    EXPECT_EQ(e.orvex->context().objModeloEnEjecucion, m());
+    EXPECT_EQ(e.orvex->context().intIdultimoejecutado, ventas);
     ASSERT_NE(s->Diagramaactivo, nullptr);
     EXPECT_EQ(s->Diagramaactivo->IdNodo, objetos);
     EXPECT_EQ(s->PaqueteRaiz->IdNodo, espacios);
@@ -161,7 +161,7 @@ TEST_F(CicloEspacio, CancelarTrasCrearDejaElModeloPendiente) {
     ASSERT_NE(espacio(), nullptr);
     EXPECT_FALSE(espacio()->EstaEjecutandose);
     EXPECT_EQ(m()->EstadoModelo, model::PendienteEjecucion);
-    EXPECT_EQ(e.orvex->global().objModeloEnEjecucion, nullptr);
+    EXPECT_EQ(e.orvex->context().objModeloEnEjecucion, nullptr);
     // "Iniciar..." is offered again and starts the kept space.
     e.contexto(ea::otPackage, ventas);
     e.items("TreeView", "-&Ejecución");
@@ -206,7 +206,7 @@ TEST_F(CicloEspacio, DetenerYReiniciarConElEspacioPredeterminado) {
     ASSERT_EQ(e.click("MainMenu", "-&Ejecución", "Detener"), com::S_OK);
     EXPECT_EQ(m()->EstadoModelo, model::PendienteEjecucion);
     EXPECT_FALSE(espacio()->EstaEjecutandose);
-    EXPECT_EQ(e.orvex->global().objModeloEnEjecucion, nullptr);
+    EXPECT_EQ(e.orvex->context().objModeloEnEjecucion, nullptr);
     const auto mensajes = e.mensajesPanel();
     ASSERT_GE(mensajes.size(), 2u);
     EXPECT_EQ(mensajes[mensajes.size() - 2], "EM0002 Fin de Ejecución del Espacio de Objetos <Espacio1>");
@@ -290,7 +290,7 @@ TEST_F(CicloEspacio, VaciarAlReiniciarBorraLoAnterior) {
     ASSERT_EQ(e.click("MainMenu", "-&Ejecución", "Detener"), com::S_OK);
     {
         auto activo = e.orvex->activar();
-        e.orvex->global().unidad.opcionesEjecucion->Vaciar_Espacio = true;
+        e.orvex->unit().opcionesEjecucion->Vaciar_Espacio = true;
     }
     ASSERT_EQ(eventos().startSpace("Espacio1", ventas), com::DISP_E_MEMBERNOTFOUND);
     EXPECT_TRUE(espacio()->EstaEjecutandose);

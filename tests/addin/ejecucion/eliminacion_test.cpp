@@ -118,7 +118,7 @@ TEST_F(Eliminacion, EnlaceSeOcultaYUnaSegundaVezNoHaceNada) {
     ASSERT_EQ(e.click("Diagram", "-&Ejecución", "Eliminar Enlace"), com::S_OK);
     {
         auto activo = e.orvex->activar();
-        e.orvex->global().intIdEnlaceMenu = espacio()->asociaciones[0]->IdOrvex;
+        e.orvex->context().intIdEnlaceMenu = espacio()->asociaciones[0]->IdOrvex;
         e.orvex->EliminarInstanciaRelacion();
     }
     EXPECT_EQ(cuenta("EM0006"), 1);

@@ -171,7 +171,7 @@ TEST_F(Instanciacion, AutoEnlaceYArrastresRechazados) {
 TEST_F(Instanciacion, InstanciaDeClaseAsociativa) {
     {
         auto activo = e.orvex->activar();
-        e.orvex->global().unidad.opcionesEjecucion->ColorClaseAsociativa = 255;
+        e.orvex->unit().opcionesEjecucion->ColorClaseAsociativa = 255;
     }
     ASSERT_EQ(instanciar(alumno), com::S_OK);
     ASSERT_EQ(instanciar(curso), com::S_OK);

@@ -111,22 +111,22 @@ TEST_F(Eventos, ResultadosPorDispId) {
         EXPECT_EQ(eventos().raise(c.id, com::DispParams::positional(c.args)), c.hr) << c.id;
     EXPECT_EQ(e.driver.pendingSteps(), 0u);
     // Event 4 leaves its space and model as the context of the next command.
-    EXPECT_EQ(e.orvex->global().strNombreEspacioMenu, "Espacio1");
-    EXPECT_EQ(e.orvex->global().intIdModeloMenu, ventas);
+    EXPECT_EQ(e.orvex->context().strNombreEspacioMenu, "Espacio1");
+    EXPECT_EQ(e.orvex->context().intIdModeloMenu, ventas);
 }
 
 TEST_F(Eventos, PorPosicionYConNombreLleganALosMismosParametros) {
     compilar(ventas, "Ventas", "Ventas");
     for (auto estilo : {panelctl::ArgumentStyle::Positional, panelctl::ArgumentStyle::Named}) {
         eventos().setArgumentStyle(estilo);
-        e.orvex->global().intIdModeloMenu = 0;
+        e.orvex->context().intIdModeloMenu = 0;
         e.driver.popupNone();
         EXPECT_EQ(eventos().rightClickModel(ventas, "Ventas", 40, 70), com::DISP_E_MEMBERNOTFOUND);
         ASSERT_FALSE(e.driver.popups().empty());
         const toolkit::PopupRecord& p = e.driver.popups().back();
         EXPECT_EQ(p.x, 40);
         EXPECT_EQ(p.y, 70);
-        EXPECT_EQ(e.orvex->global().intIdModeloMenu, ventas);
+        EXPECT_EQ(e.orvex->context().intIdModeloMenu, ventas);
         std::vector<std::pair<std::string, bool>> items;
         for (const auto& i : p.items)
             items.emplace_back(i.caption, i.enabled);
@@ -154,7 +154,7 @@ TEST_F(Eventos, ArrastreRespondeEnElParametroPorReferencia) {
         EXPECT_FALSE(eventos().dragOver("Objeto", 1, "Cliente1", "Rol", 5, "r", 2, ventas, "E").allowed);
         EXPECT_FALSE(eventos().dragOver("Paquete", ventas, "Ventas", "", 0, "", 0, ventas, "").allowed);
     }
-    EXPECT_EQ(e.orvex->global().intIdModeloMenu, ventas);
+    EXPECT_EQ(e.orvex->context().intIdModeloMenu, ventas);
 }
 
 TEST_F(Eventos, MenuDeClaseFueraDelModeloEnEjecucion) {
@@ -169,8 +169,8 @@ TEST_F(Eventos, MenuDeClaseFueraDelModeloEnEjecucion) {
     EXPECT_FALSE(items[0].enabled); // no model is running
     EXPECT_EQ(items[1].caption, "Propiedades");
     EXPECT_TRUE(items[1].enabled);
-    EXPECT_EQ(e.orvex->global().intIdClaseMenu, cliente);
-    EXPECT_EQ(e.orvex->global().intIdModeloMenu, ventas);
+    EXPECT_EQ(e.orvex->context().intIdClaseMenu, cliente);
+    EXPECT_EQ(e.orvex->context().intIdModeloMenu, ventas);
 }
 
 TEST_F(Eventos, PropiedadesDeUnaClase) {
@@ -239,11 +239,11 @@ TEST_F(Eventos, PropiedadesDeUnaClaseAsociativaListanSuPropiaAsociacion) {
 
 TEST_F(Eventos, EliminarModeloDesdeSuMenu) {
     compilar(ventas, "Ventas", "Ventas");
-    e.orvex->global().objUltimoModeloCompilado = modeloDe(ventas);
+    e.orvex->context().objUltimoModeloCompilado = modeloDe(ventas);
     e.driver.popup("Eliminar");
     eventos().rightClickModel(ventas, "Ventas", 1, 1);
     EXPECT_EQ(modeloDe(ventas), nullptr);
-    EXPECT_EQ(e.orvex->global().objUltimoModeloCompilado, nullptr);
+    EXPECT_EQ(e.orvex->context().objUltimoModeloCompilado, nullptr);
     EXPECT_EQ(e.llamadasPanel().back(), "IobjetoEventos.eliminarModelo(" + std::to_string(ventas) + ")");
     EXPECT_TRUE(e.driver.refusals().empty());
 }
@@ -294,7 +294,7 @@ TEST_F(Eventos, CerrarElPanelYPedirAyuda) {
     ASSERT_EQ(e.repo->tabs().size(), 1u);
     EXPECT_EQ(eventos().closePanel(), com::DISP_E_MEMBERNOTFOUND);
     EXPECT_TRUE(e.repo->tabs().empty());
-    EXPECT_EQ(e.orvex->global().IobjInterfazPanel, nullptr);
+    EXPECT_EQ(e.orvex->connections().IobjInterfazPanel, nullptr);
 
     auto visor = std::make_shared<help::RecordingHelpViewer>();
     help::setHelpViewer(visor);

@@ -15,13 +15,14 @@ namespace {
 using namespace orvex;
 using orvex::test::Compilacion;
 using orvex::test::ControladorPrueba;
+using orvex::test::DialogTest;
 using toolkit::Form;
 using toolkit::KeyCode;
 using toolkit::ModalResult;
 
-class TCompilarTest : public ::testing::Test {
+class TCompilarTest : public DialogTest {
 protected:
-    TCompilarTest() : scoped_(driver) { dlg.Asignardetalles("Modelo\\Ventas\\", "Ventas", 7); }
+    TCompilarTest() { dlg.Asignardetalles("Modelo\\Ventas\\", "Ventas", 7); }
     ~TCompilarTest() override { messages::clearOverrides(); }
 
     // The controller ends a finished compilation by hiding and closing the dialog.
@@ -36,10 +37,7 @@ protected:
         return r.ok ? "enabled" : r.actual;
     }
 
-    ControladorPrueba ctl;
     dialogs::TCompilar dlg{ctl};
-    toolkit::ScriptedDriver driver;
-    toolkit::ScopedDriver scoped_;
 };
 
 TEST_F(TCompilarTest, FormHasItsCaptionsNamesAndButtons) {

@@ -2,9 +2,11 @@
 // A controller stand-in for the dialog tests: records what the dialogs ask of it and, for Compilar, runs
 // whatever the test says the compilation does.
 #include "dialogs/model/controlador_dialogos.hpp"
+#include "platform/toolkit/scripted_driver.hpp"
 
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,18 @@ public:
     ea::IDualRepository* repositorio = nullptr;
     // What the compilation does while the dialog waits (close it, process input, ...).
     std::function<void()> alCompilar;
+};
+
+// What every dialog test starts from: the recording controller and a scripted user.
+class DialogTest : public ::testing::Test {
+protected:
+    DialogTest() : scoped_(driver) {}
+
+    ControladorPrueba ctl;
+    toolkit::ScriptedDriver driver;
+
+private:
+    toolkit::ScopedDriver scoped_;
 };
 
 } // namespace orvex::test

@@ -11,7 +11,7 @@
 namespace {
 
 using namespace orvex;
-using orvex::test::ControladorPrueba;
+using orvex::test::DialogTest;
 using toolkit::Form;
 using toolkit::KeyCode;
 using toolkit::ModalResult;
@@ -25,13 +25,7 @@ Filas filas(const toolkit::ValueGrid& g) {
     return out;
 }
 
-class DetallesTest : public ::testing::Test {
-protected:
-    DetallesTest() : scoped_(driver) {}
-    ControladorPrueba ctl;
-    toolkit::ScriptedDriver driver;
-    toolkit::ScopedDriver scoped_;
-};
+using DetallesTest = DialogTest;
 
 TEST_F(DetallesTest, ClassDialogLayout) {
     dialogs::TDetallesClase dlg(ctl);

@@ -11,7 +11,7 @@
 namespace {
 
 using namespace orvex;
-using orvex::test::ControladorPrueba;
+using orvex::test::DialogTest;
 using toolkit::Form;
 using toolkit::KeyCode;
 using toolkit::ModalResult;
@@ -35,19 +35,16 @@ bool iguales(const model::Opciones_compilador& a, const model::Opciones_compilad
            a.Navegabilidad_Faltante == b.Navegabilidad_Faltante;
 }
 
-class OpcionesCompiladorTest : public ::testing::Test {
+class OpcionesCompiladorTest : public DialogTest {
 protected:
-    OpcionesCompiladorTest() : scoped_(driver) {
+    OpcionesCompiladorTest() {
         opciones.elementos_Desconocidos = false;
         opciones.multi_faltante = false;
         opciones.Estereotipo_Enum = "enum";
         opciones.multi_pre = "0..*";
     }
 
-    ControladorPrueba ctl;
     model::Opciones_compilador opciones;
-    toolkit::ScriptedDriver driver;
-    toolkit::ScopedDriver scoped_;
 };
 
 TEST_F(OpcionesCompiladorTest, ShowsTheCurrentOptionsInItsGroups) {

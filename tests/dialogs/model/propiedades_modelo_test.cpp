@@ -12,21 +12,18 @@
 namespace {
 
 using namespace orvex;
-using orvex::test::ControladorPrueba;
+using orvex::test::DialogTest;
 using toolkit::Form;
 using toolkit::KeyCode;
 using toolkit::ModalResult;
 
-class PropiedadesModeloTest : public ::testing::Test {
+class PropiedadesModeloTest : public DialogTest {
 protected:
-    PropiedadesModeloTest() : scoped_(driver) {
+    PropiedadesModeloTest() {
         dlg.Asignardetalles(model::PendienteEjecucion, "Ventas", "Raiz\\Ventas\\", 3, true);
     }
 
-    ControladorPrueba ctl;
     dialogs::TPropiedadesModelo dlg{ctl};
-    toolkit::ScriptedDriver driver;
-    toolkit::ScopedDriver scoped_;
 };
 
 TEST_F(PropiedadesModeloTest, FieldsCaptionsAndButtons) {

@@ -54,5 +54,21 @@ TEST(ClassFactoryTest, UnknownOrFailingClassesReportClearly) {
     EXPECT_FALSE(f.unregisterClass("Broken.One"));
 }
 
+TEST(ClassFactoryTest, AScopedFactoryIsTheOneInUseWhileItLives) {
+    ClassFactory& proceso = classFactory();
+    {
+        ScopedClassFactory alcance;
+        EXPECT_EQ(&classFactory(), &alcance.factory());
+        classFactory().registerClass("Solo.Aqui", [] { return std::make_shared<Control>(); });
+        {
+            ScopedClassFactory interior;
+            EXPECT_FALSE(classFactory().isRegistered("Solo.Aqui"));
+        }
+        EXPECT_TRUE(classFactory().isRegistered("Solo.Aqui"));
+    }
+    EXPECT_EQ(&classFactory(), &proceso);
+    EXPECT_FALSE(classFactory().isRegistered("Solo.Aqui"));
+}
+
 } // namespace
 } // namespace orvex::com

@@ -402,5 +402,31 @@ TEST(ModalLoop, ADialogLeftOpenInsideAnotherAbandonsBothAndRunsNoHandlerOnTheWay
     EXPECT_EQ(inner.ShowModal(), ModalResult::Ok);
 }
 
+TEST(FormRegistryTest, AScopedRegistryKeepsItsFormsApartAndFreesWhatItAdopted) {
+    Form exterior("Exterior", "TExterior");
+    exterior.Show();
+    FormRef adoptada;
+    {
+        ScopedFormRegistry alcance;
+        EXPECT_TRUE(openForms().empty());
+        EXPECT_EQ(findOpenForm("Exterior"), nullptr);
+        Form interior("Interior", "TInterior");
+        interior.Show();
+        EXPECT_EQ(openForms(), std::vector<Form*>{&interior});
+        exterior.Close(); // it leaves the registry it was opened in
+        EXPECT_FALSE(exterior.IsOpen());
+        EXPECT_EQ(openForms(), std::vector<Form*>{&interior});
+        auto suelta = std::make_unique<Form>("Suelta", "TSuelta");
+        adoptada = suelta->Ref();
+        adoptForm(std::move(suelta));
+        EXPECT_EQ(topForm(), adoptada.get());
+    }
+    EXPECT_EQ(adoptada.get(), nullptr) << "adopted forms end with their registry";
+    EXPECT_EQ(findOpenForm("Interior"), nullptr);
+    exterior.Show();
+    EXPECT_EQ(findOpenForm("Exterior"), &exterior);
+    exterior.Close();
+}
+
 } // namespace
 } // namespace orvex::toolkit

@@ -1,6 +1,6 @@
 #pragma once
-// A read-only host over plain in-memory tables, for the compile benchmark: it answers exactly the calls the
-// compiler makes, each as cheaply as a lookup, so that the time measured is the compiler's own. Calls the
+// A read-only host over plain in-memory tables (the compile benchmark, tests): it answers exactly the calls
+// the compiler makes, each as cheaply as a lookup, so that the time measured is the compiler's own. Calls the
 // compiler does not make throw.
 #include "interfaces/host.hpp"
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace orvex::bench {
+namespace orvex::host::memoria {
 
 struct PaqueteMem {
     std::string nombre;
@@ -265,4 +265,4 @@ private:
     const Tablas& t_;
 };
 
-} // namespace orvex::bench
+} // namespace orvex::host::memoria
