@@ -11,6 +11,7 @@
 #include "support/paths.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace orvex::test {
@@ -18,21 +19,16 @@ namespace {
 
 using host::HostCall;
 
-class FallosDelHost : public ::testing::Test {
+// A repository file opened by the add-in through a host that fails as the plan says.
+class HostQueFalla : public ::testing::Test {
 protected:
-    void SetUp() override {
-        archivo = freshTempDir() / "ventas.eap";
+    // Creates the file `nombre`, fills it with construir and opens it through the failing host.
+    void abrir(const std::string& nombre, const std::function<void(host::RepositoryBuilder&)>& construir) {
+        archivo = freshTempDir() / nombre;
         e.repo = host::Repository::create(archivo);
         e.repo->setControlFactory([](const std::string& p) { return com::classFactory().create(p); });
         host::RepositoryBuilder b(e.repo);
-        auto modelo = b.addPackage("Modelo");
-        ventas = b.addPackage("Ventas", modelo);
-        auto detalle = b.addPackage("Detalle", ventas);
-        b.addClass(ventas, "Cliente");
-        b.addClass(detalle, "Linea");
-        diagVentas = b.addDiagram(ventas, "Clases de ventas");
-        diagDetalle = b.addDiagram(detalle, "Clases de detalle");
-        sinSello = sello(diagVentas);
+        construir(b);
         e.repo->setBeforeCommit(plan->commitCheck());
         fallon = std::make_shared<host::FaultyRepository>(e.repo, plan);
         std::string valor;
@@ -40,22 +36,50 @@ protected:
         ASSERT_EQ(e.orvex->EA_FileOpen(fallon), com::S_OK);
     }
 
-    // One host gesture, as the front end plays it: the menu click with its dialog is one transaction.
-    // Returns the click's result; the commit's error, if any, goes to errorCommit.
-    com::HRESULT compilar(const std::string& item, const std::string& nombre) {
-        e.driver.in("Compilar Paquete").type("nombreModelo", nombre).click("Compilar");
-        host::GestureScope gesto(*e.repo);
-        e.contexto(ea::otPackage, ventas);
-        e.items("TreeView", "-&Compilación");
-        e.habilitado("TreeView", "-&Compilación", item);
-        const com::HRESULT hr = e.orvex->EA_MenuClick(fallon, "TreeView", "-&Compilación", item);
+    // One host gesture, as the front end plays it: a menu click on the context item (with its dialogs) is
+    // one transaction, committed when it ends, also after an error. Returns the click's result; the commit's
+    // error, if any, goes to errorCommit.
+    com::HRESULT gesto(ea::ObjectType tipo, std::int32_t id, const std::string& menu,
+                       const std::string& item) {
+        host::GestureScope alcance(*e.repo);
+        e.contexto(tipo, id);
+        e.items("TreeView", menu);
+        e.habilitado("TreeView", menu, item);
+        const com::HRESULT hr = e.orvex->EA_MenuClick(fallon, "TreeView", menu, item);
         errorCommit.clear();
         try {
-            gesto.end();
+            alcance.end();
         } catch (const ea::HostError& error) {
             errorCommit = error.what();
         }
         return hr;
+    }
+
+    AddinHarness e;
+    std::shared_ptr<host::FaultPlan> plan = std::make_shared<host::FaultPlan>();
+    std::shared_ptr<host::FaultyRepository> fallon;
+    std::filesystem::path archivo;
+    std::string errorCommit;
+};
+
+class FallosDelHost : public HostQueFalla {
+protected:
+    void SetUp() override {
+        abrir("ventas.eap", [this](host::RepositoryBuilder& b) {
+            auto modelo = b.addPackage("Modelo");
+            ventas = b.addPackage("Ventas", modelo);
+            auto detalle = b.addPackage("Detalle", ventas);
+            b.addClass(ventas, "Cliente");
+            b.addClass(detalle, "Linea");
+            diagVentas = b.addDiagram(ventas, "Clases de ventas");
+            diagDetalle = b.addDiagram(detalle, "Clases de detalle");
+        });
+        sinSello = sello(diagVentas);
+    }
+
+    com::HRESULT compilar(const std::string& item, const std::string& nombre) {
+        e.driver.in("Compilar Paquete").type("nombreModelo", nombre).click("Compilar");
+        return gesto(ea::otPackage, ventas, "-&Compilación", item);
     }
 
     // The stamp of a diagram as another program reads it from the file.
@@ -71,13 +95,8 @@ protected:
         return static_cast<int>(std::count(llamadas.begin(), llamadas.end(), llamada));
     }
 
-    AddinHarness e;
-    std::shared_ptr<host::FaultPlan> plan = std::make_shared<host::FaultPlan>();
-    std::shared_ptr<host::FaultyRepository> fallon;
-    std::filesystem::path archivo;
     std::int32_t ventas = 0, diagVentas = 0, diagDetalle = 0;
     std::string sinSello; // a diagram's version before any stamp
-    std::string errorCommit;
 };
 
 TEST_F(FallosDelHost, SinFallosElCaminoEsElDeSiempre) {
@@ -137,30 +156,22 @@ TEST_F(FallosDelHost, UnCommitQueFallaDejaElArchivoComoEstaba) {
 // An execution gesture through the failing host: the object space of a compiled model runs, and creating an
 // object fails at the host's first Update. The gesture's failure is reported with the host's text, the file
 // keeps what the last committed gesture left, and the session goes on.
-class FallosEnEjecucion : public ::testing::Test {
+class FallosEnEjecucion : public HostQueFalla {
 protected:
     void SetUp() override {
-        archivo = freshTempDir() / "tienda.eap";
-        e.repo = host::Repository::create(archivo);
-        e.repo->setControlFactory([](const std::string& p) { return com::classFactory().create(p); });
-        host::RepositoryBuilder b(e.repo);
-        auto modelo = b.addPackage("Modelo");
-        ventas = b.addPackage("Ventas", modelo);
-        cliente = b.addClass(ventas, "Cliente");
-        pedido = b.addClass(ventas, "Pedido");
-        b.addAssociation(cliente, pedido,
-                         {.name = "realiza",
-                          .direction = "Source -> Destination",
-                          .source = {.role = "cliente", .card = "0..1"},
-                          .target = {.role = "pedidos", .card = "0..*"}});
-        auto espacios = b.addPackage("Espacios", modelo);
-        b.addDiagram(espacios, "Objetos", "Object");
-        e.repo->setBeforeCommit(plan->commitCheck());
-        fallon = std::make_shared<host::FaultyRepository>(e.repo, plan);
-        std::string valor;
-        ASSERT_EQ(e.orvex->EA_Connect(fallon, valor), com::S_OK);
-        ASSERT_EQ(e.orvex->EA_FileOpen(fallon), com::S_OK);
-
+        abrir("tienda.eap", [this](host::RepositoryBuilder& b) {
+            auto modelo = b.addPackage("Modelo");
+            ventas = b.addPackage("Ventas", modelo);
+            cliente = b.addClass(ventas, "Cliente");
+            pedido = b.addClass(ventas, "Pedido");
+            b.addAssociation(cliente, pedido,
+                             {.name = "realiza",
+                              .direction = "Source -> Destination",
+                              .source = {.role = "cliente", .card = "0..1"},
+                              .target = {.role = "pedidos", .card = "0..*"}});
+            auto espacios = b.addPackage("Espacios", modelo);
+            b.addDiagram(espacios, "Objetos", "Object");
+        });
         e.driver.in("Compilar Paquete").type("nombreModelo", "Ventas").click("Compilar");
         ASSERT_EQ(gesto(ea::otPackage, ventas, "-&Compilación", "Nueva Compilacion..."), com::S_OK);
         e.driver.in("Iniciar Ejecución de Modelo de Clases")
@@ -181,18 +192,6 @@ protected:
         ASSERT_TRUE(e.driver.refusals().empty()) << e.driver.refusals().front();
     }
 
-    // One host gesture: a menu click on the context item, committed when it ends (also after an error).
-    com::HRESULT gesto(ea::ObjectType tipo, std::int32_t id, const std::string& menu,
-                       const std::string& item) {
-        host::GestureScope alcance(*e.repo);
-        e.contexto(tipo, id);
-        e.items("TreeView", menu);
-        e.habilitado("TreeView", menu, item);
-        const com::HRESULT hr = e.orvex->EA_MenuClick(fallon, "TreeView", menu, item);
-        alcance.end();
-        return hr;
-    }
-
     // What another program reads from the file: the object elements, the boxes and the links.
     struct Filas {
         std::int64_t objetos = 0, cajas = 0, conectores = 0;
@@ -204,10 +203,6 @@ protected:
                 peek.count("t_connector")};
     }
 
-    AddinHarness e;
-    std::shared_ptr<host::FaultPlan> plan = std::make_shared<host::FaultPlan>();
-    std::shared_ptr<host::FaultyRepository> fallon;
-    std::filesystem::path archivo;
     std::int32_t ventas = 0, cliente = 0, pedido = 0;
 };
 
@@ -220,6 +215,7 @@ TEST_F(FallosEnEjecucion, UnaInstanciacionQueFallaDejaElArchivoEnElUltimoGestoYL
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->description, "Injected fault: Update #1 failed");
     EXPECT_EQ(plan->faults(), 1);
+    EXPECT_EQ(errorCommit, "") << "the gesture still ends with a commit";
     EXPECT_EQ(filas(), antes);
     EXPECT_EQ(toolkit::topForm(), nullptr);
 
