@@ -524,10 +524,9 @@ void Session::performPanel(const Gesture& g) {
         return *id;
     };
     auto space = [&](std::int32_t modelId, const std::string& name) {
-        auto s = comm->findSpace(modelId, name);
-        if (!s)
+        if (!comm->showsSpace(modelId, name))
             throw toolkit::GestureRefused("the panel shows no object space \"" + name + "\" in that model");
-        return *s;
+        return name;
     };
     auto object = [&](std::int32_t modelId, const std::string& spaceName, const std::string& name) {
         auto o = comm->findObject(modelId, spaceName, name);
@@ -553,7 +552,7 @@ void Session::performPanel(const Gesture& g) {
         } else if (s == "start" || s == "rightclick space") {
             const auto m = model(g.args[1]);
             const auto sp = space(m, g.args[0]);
-            hr = s == "start" ? ev.startSpace(sp.name, m) : ev.rightClickSpace(sp.name, kX, kY, m);
+            hr = s == "start" ? ev.startSpace(sp, m) : ev.rightClickSpace(sp, kX, kY, m);
         } else if (s == "recompile") {
             hr = ev.recompileModel(model(g.args[0]));
         } else if (s == "rightclick model") {
