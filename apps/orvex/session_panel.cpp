@@ -19,11 +19,12 @@ std::int32_t panelModel(const panelctl::objetoEventos& comm, const std::string& 
     return *id;
 }
 
-panelctl::SpaceNode panelSpace(const panelctl::objetoEventos& comm, std::int32_t modelId,
-                               const std::string& name) {
-    auto s = comm.findSpace(modelId, name);
-    if (!s) throw toolkit::GestureRefused("the panel shows no object space \"" + name + "\" in that model");
-    return *s;
+// Only asks whether the space is shown: copying the panel's view of a large space costs its whole size.
+const std::string& panelSpace(const panelctl::objetoEventos& comm, std::int32_t modelId,
+                              const std::string& name) {
+    if (!comm.showsSpace(modelId, name))
+        throw toolkit::GestureRefused("the panel shows no object space \"" + name + "\" in that model");
+    return name;
 }
 
 panelctl::ObjectNode panelObject(const panelctl::objetoEventos& comm, std::int32_t modelId,
@@ -115,8 +116,8 @@ com::HRESULT Session::firePanelEvent(const Gesture& g) {
     }
     if (s == "start" || s == "rightclick space") {
         const auto m = panelModel(*comm, g.args[1]);
-        const auto sp = panelSpace(*comm, m, g.args[0]);
-        return s == "start" ? ev.startSpace(sp.name, m) : ev.rightClickSpace(sp.name, kX, kY, m);
+        const std::string& sp = panelSpace(*comm, m, g.args[0]);
+        return s == "start" ? ev.startSpace(sp, m) : ev.rightClickSpace(sp, kX, kY, m);
     }
     if (s == "recompile") return ev.recompileModel(panelModel(*comm, g.args[0]));
     if (s == "rightclick model") return ev.rightClickModel(panelModel(*comm, g.args[0]), g.args[0], kX, kY);

@@ -41,20 +41,22 @@ Alcance Alcance::deActividad(const space::Tactividad& actividad, space::EspacioO
             a.objetos_.insert(o);
         for (const space::TinstanciaRelacion* e : accion->EnlacesAfectados)
             a.enlaces_.insert(e);
-        if (const auto* c = dynamic_cast<const space::TCreacionObjeto*>(accion.get()))
-            a.objetos_.insert(c->ObjetoCreado);
-        else if (const auto* c = dynamic_cast<const space::TcreacionEnlace*>(accion.get()))
-            a.enlaces_.insert(c->EnLace);
-        else if (const auto* c = dynamic_cast<const space::TeliminarObjeto*>(accion.get()))
-            a.objetos_.insert(c->ObjetoEliminado);
-        else if (const auto* c = dynamic_cast<const space::TeliminacionEnlace*>(accion.get()))
-            a.enlaces_.insert(c->Enlace);
-        else if (const auto* c = dynamic_cast<const space::TinstanciacionClaseAsociativa*>(accion.get()))
-            a.objetos_.insert({c->Objeto, c->Origen, c->Destino});
-        else if (const auto* c = dynamic_cast<const space::TeliminacionInstanciaAsociativa*>(accion.get()))
-            a.objetos_.insert(c->Objeto);
-        else if (const auto* c = dynamic_cast<const space::TModificacionPropiedad*>(accion.get()))
-            a.objetos_.insert(c->Objeto);
+        if (const auto* creacion = dynamic_cast<const space::TCreacionObjeto*>(accion.get()))
+            a.objetos_.insert(creacion->ObjetoCreado);
+        else if (const auto* enlace = dynamic_cast<const space::TcreacionEnlace*>(accion.get()))
+            a.enlaces_.insert(enlace->EnLace);
+        else if (const auto* eliminacion = dynamic_cast<const space::TeliminarObjeto*>(accion.get()))
+            a.objetos_.insert(eliminacion->ObjetoEliminado);
+        else if (const auto* desvinculo = dynamic_cast<const space::TeliminacionEnlace*>(accion.get()))
+            a.enlaces_.insert(desvinculo->Enlace);
+        else if (const auto* asociativa =
+                     dynamic_cast<const space::TinstanciacionClaseAsociativa*>(accion.get()))
+            a.objetos_.insert({asociativa->Objeto, asociativa->Origen, asociativa->Destino});
+        else if (const auto* sinAsociativa =
+                     dynamic_cast<const space::TeliminacionInstanciaAsociativa*>(accion.get()))
+            a.objetos_.insert(sinAsociativa->Objeto);
+        else if (const auto* cambio = dynamic_cast<const space::TModificacionPropiedad*>(accion.get()))
+            a.objetos_.insert(cambio->Objeto);
     }
     a.objetos_.erase(nullptr);
     a.enlaces_.erase(nullptr);

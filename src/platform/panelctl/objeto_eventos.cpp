@@ -146,6 +146,11 @@ std::optional<SpaceNode> objetoEventos::findSpace(std::int32_t modelId, std::str
     return std::nullopt;
 }
 
+bool objetoEventos::showsSpace(std::int32_t modelId, std::string_view spaceName) const {
+    auto m = modelByRoot(modelId);
+    return m && m->findSpace(spaceName) != nullptr;
+}
+
 std::optional<ObjectNode> objetoEventos::findObject(std::int32_t modelId, std::string_view spaceName,
                                                     std::string_view objectName) const {
     auto m = modelByRoot(modelId);

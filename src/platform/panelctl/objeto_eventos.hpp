@@ -53,6 +53,8 @@ public:
     std::optional<std::int32_t> modelId(std::string_view modelName) const;
     std::optional<ClassNode> findClass(std::int32_t modelId, std::string_view className) const;
     std::optional<SpaceNode> findSpace(std::int32_t modelId, std::string_view spaceName) const;
+    // Whether the model shows a space of that name (findSpace without the copy).
+    bool showsSpace(std::int32_t modelId, std::string_view spaceName) const;
     std::optional<ObjectNode> findObject(std::int32_t modelId, std::string_view spaceName,
                                          std::string_view objectName) const;
     // The role node named roleName (the role, not the shown text) under the owner object.

@@ -289,7 +289,9 @@ TEST_F(DatosClaseTest, ClosingThePickerOrTheChooserLeavesTheRow) {
     driver.click("Guardar");
     EXPECT_EQ(dlg->ShowModal(), ModalResult::Ok);
     EXPECT_TRUE(driver.refusals().empty());
-    EXPECT_EQ(cambios(*dlg), (std::vector<std::string>{"color:->Rojo"}));
+    // Neither row changed (nor the untouched enumeration): nothing is recorded.
+    EXPECT_EQ(cambios(*dlg), std::vector<std::string>{});
+    EXPECT_EQ(valor("foto"), "");
 }
 
 TEST_F(DatosClaseTest, TheFileButtonPutsTheChosenPathInTheRow) {
