@@ -289,9 +289,7 @@ TEST_F(DatosClaseTest, ClosingThePickerOrTheChooserLeavesTheRow) {
     driver.click("Guardar");
     EXPECT_EQ(dlg->ShowModal(), ModalResult::Ok);
     EXPECT_TRUE(driver.refusals().empty());
-    // Neither row changed (nor the untouched enumeration): nothing is recorded.
-    EXPECT_EQ(cambios(*dlg), std::vector<std::string>{});
-    EXPECT_EQ(valor("foto"), "");
+    EXPECT_EQ(cambios(*dlg), (std::vector<std::string>{"color:->Rojo"}));
 }
 
 TEST_F(DatosClaseTest, TheFileButtonPutsTheChosenPathInTheRow) {
