@@ -50,10 +50,6 @@ TDatosClase::TDatosClase(IControladorDialogos& controlador, model::ModeloDeClase
 
     NombreObjeto.OnChange = [this](toolkit::Edit& e) { Guardar.SetEnabled(!e.Text().empty()); };
     Propiedades.OnEllipsis = [this](toolkit::ValueGrid&, int fila) { PropiedadesEditButtonClick(fila); };
-    Propiedades.OnChange = [this](toolkit::ValueGrid&, int fila) {
-        if (fila >= 0 && static_cast<std::size_t>(fila) < editadas_.size())
-            editadas_[static_cast<std::size_t>(fila)] = true;
-    };
     Guardar.OnClick = [this](toolkit::Button&) { AcpetarBtnClick(); };
     Ayuda.OnClick = [this](toolkit::Button&) { controlador_.MostrarAyuda(kAyudaModificarAtributo); };
     instalarTeclado(*this, Guardar, Cancelar);
@@ -67,8 +63,6 @@ std::string TDatosClase::ClaveAtributo(const model::Propiedad& atributo) {
 
 void TDatosClase::MostrarPropiedades(space::TObjeto* EsteObjeto) {
     Objeto = EsteObjeto;
-    supuestas_.clear();
-    editadas_.clear();
     Propiedades.Clear();
     Propiedades.SetEnabled(false);
     NombreObjeto.SetText(Objeto ? Objeto->Nombre : "");
@@ -88,11 +82,7 @@ void TDatosClase::MostrarPropiedades(space::TObjeto* EsteObjeto) {
                 atributo->Enum ? atributo->Enum->nombres() : std::vector<std::string>{};
             Propiedades.SetPickList(fila, valores);
             Propiedades.SetRowReadOnly(fila, true);
-            if (!valores.empty() && slot->valor.empty()) {
-                Propiedades.SetValue(fila, valores.front());
-                supuestas_.resize(static_cast<std::size_t>(fila) + 1, false);
-                supuestas_[static_cast<std::size_t>(fila)] = true;
-            }
+            if (!valores.empty() && slot->valor.empty()) Propiedades.SetValue(fila, valores.front());
         } else if (esTipo(*atributo, "boolean")) {
             Propiedades.SetPickList(fila, {"True", "False"});
             Propiedades.SetRowReadOnly(fila, true);
@@ -101,9 +91,6 @@ void TDatosClase::MostrarPropiedades(space::TObjeto* EsteObjeto) {
             Propiedades.SetRowReadOnly(fila, true);
         }
     }
-    const auto filas = static_cast<std::size_t>(Propiedades.RowCount());
-    supuestas_.resize(filas, false);
-    editadas_.assign(filas, false);
 }
 
 void TDatosClase::PropiedadesEditButtonClick(int fila) {
@@ -112,16 +99,12 @@ void TDatosClase::PropiedadesEditButtonClick(int fila) {
     if (slot == nullptr || slot->miPropiedad == nullptr) return;
     if (esTipo(*slot->miPropiedad, "file")) {
         toolkit::FileChooser chooser; // starts in the process's current directory
-        if (chooser.Execute()) {
-            Propiedades.SetValue(fila, chooser.FileName);
-            editadas_[static_cast<std::size_t>(fila)] = true;
-        }
+        if (chooser.Execute()) Propiedades.SetValue(fila, chooser.FileName);
     } else if (esTipo(*slot->miPropiedad, "date")) {
         TTomadorCalendario calendario(fechaInicial(Propiedades.Value(fila)));
         if (calendario.ShowModal() == toolkit::ModalResult::Ok && calendario.Fecha()) {
             const toolkit::Date d = *calendario.Fecha();
             Propiedades.SetValue(fila, space::formatDate(space::Date{d.year, d.month, d.day}));
-            editadas_[static_cast<std::size_t>(fila)] = true;
         }
     }
 }
@@ -137,9 +120,6 @@ void TDatosClase::AcpetarBtnClick() {
     for (int i = 0; i < filas && i < static_cast<int>(Objeto->Propiedades.size()); ++i) {
         space::TInstanciaPropiedad* slot = Objeto->Propiedades[static_cast<std::size_t>(i)].get();
         if (slot == nullptr || slot->miPropiedad == nullptr) continue;
-        // A value shown but never set by the user is not a change the user made.
-        const auto k = static_cast<std::size_t>(i);
-        if (k < supuestas_.size() && supuestas_[k] && !editadas_[k]) continue;
         if (Propiedades.Value(i) != slot->valor)
             Actividad->AgregarModificacionPropiedad(Objeto, slot, Propiedades.Value(i), nullptr);
     }

@@ -13,7 +13,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace orvex::dialogs {
 
@@ -53,10 +52,6 @@ private:
     void AcpetarBtnClick();
 
     IControladorDialogos& controlador_;
-    // Rows that show a value their slot does not hold (an empty enumeration shown as its first value):
-    // saved only when the user set them.
-    std::vector<bool> supuestas_;
-    std::vector<bool> editadas_;
 };
 
 } // namespace orvex::dialogs

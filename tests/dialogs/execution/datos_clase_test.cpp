@@ -165,34 +165,13 @@ TEST_F(DatosClaseTest, GuardarNeedsAName) {
     EXPECT_EQ(dlg->Actividad, nullptr);
 }
 
-// An empty enumeration is shown as its first value; it is saved only when the user sets it, so a change of
-// another value records that change alone.
-TEST_F(DatosClaseTest, AnEmptyEnumerationShownAsItsFirstValueIsSavedOnlyWhenSet) {
-    struct Caso {
-        const char* nombre;
-        std::vector<std::pair<std::string, std::string>> celdas;
-        std::vector<std::string> cambios;
-        std::string color;
-    };
-    const Caso casos[] = {
-        {"nothing touched", {}, {}, ""},
-        {"another value changed", {{"edad (int )", "42"}}, {"edad:0->42"}, ""},
-        {"the first value picked", {{"color (<<ENUM>>Colores )", "Rojo"}}, {"color:->Rojo"}, "Rojo"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        for (const auto& slot : objeto->Propiedades)
-            if (slot->miPropiedad->Nombre == "color" || slot->miPropiedad->Nombre == "edad")
-                slot->valor = slot->miPropiedad->Nombre == "edad" ? "0" : "";
-        auto dlg = editor(objeto);
-        for (const auto& [fila, valorNuevo] : c.celdas)
-            driver.cell("Propiedades", fila, valorNuevo);
-        driver.click("Guardar");
-        EXPECT_EQ(dlg->ShowModal(), ModalResult::Ok);
-        EXPECT_EQ(cambios(*dlg), c.cambios);
-        EXPECT_EQ(valor("color"), c.color);
-        EXPECT_TRUE(dlg->Actividad->Verificar());
-    }
+TEST_F(DatosClaseTest, UntouchedEnumerationSavesItsFirstValueAndNothingElse) {
+    auto dlg = editor(objeto);
+    driver.click("Guardar");
+    EXPECT_EQ(dlg->ShowModal(), ModalResult::Ok);
+    EXPECT_EQ(cambios(*dlg), (std::vector<std::string>{"color:->Rojo"}));
+    EXPECT_EQ(valor("color"), "Rojo");
+    EXPECT_TRUE(dlg->Actividad->Verificar());
 }
 
 TEST_F(DatosClaseTest, PickListRowsTakeOnlyTheirValues) {
