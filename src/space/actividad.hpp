@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvex::space {
@@ -92,6 +93,9 @@ public:
     // A value change answers whether the new value is well formed (always for a name); any other action
     // answers whether every affected object is consistent (all are re-evaluated).
     bool Verificar();
+    // The same, with the verdicts of the objects already evaluated in this pass: an object's verdict does
+    // not change while an activity is verified, so each is evaluated once however many actions touch it.
+    bool Verificar(std::unordered_map<const TObjeto*, bool>& vistos);
     bool estaobjetoAfectado(const TObjeto* Objeto) const;
     void destruir() {}
 

@@ -164,6 +164,7 @@ bool autocontencion(TObjeto* parte, TObjeto* todo, const model::Asociacion* asoc
 } // namespace
 
 void TObjeto::agregarPropiedades(model::Clase* Laclase) {
+    if (Laclase != nullptr) Propiedades.reserve(Propiedades.size() + Laclase->Propiedades.size());
     agregarPropiedadesDe(*this, Laclase);
 }
 

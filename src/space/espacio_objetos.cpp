@@ -11,14 +11,9 @@ namespace orvex::space {
 namespace {
 
 template <class T>
-void quitarDeCubo(std::unordered_map<std::int32_t, std::vector<T*>>& indice, std::int32_t clave,
-                  const T* elemento) {
+void quitarDeCubo(std::unordered_map<std::int32_t, T>& indice, std::int32_t clave, const auto* elemento) {
     auto cubo = indice.find(clave);
-    if (cubo == indice.end()) return;
-    auto& lista = cubo->second;
-    auto it = std::find(lista.rbegin(), lista.rend(), elemento);
-    if (it != lista.rend()) lista.erase(std::next(it).base());
-    if (lista.empty()) indice.erase(cubo);
+    if (cubo != indice.end() && cubo->second.quitar(elemento)) indice.erase(cubo);
 }
 
 bool esUn(const model::Clase* clase, const model::Clase* otra) {
@@ -96,8 +91,35 @@ void EspacioObjetos::cambiardiagramaObjetos(std::unique_ptr<model::Nodo> diagram
 
 // ----- Registration --------------------------------------------------------------------------------------
 
+template <class T> void EspacioObjetos::Cubo<T>::agregar(T* elemento) {
+    if (primero == nullptr) {
+        primero = elemento;
+        return;
+    }
+    if (!resto) resto = std::make_unique<std::vector<T*>>();
+    resto->push_back(elemento);
+}
+
+template <class T> bool EspacioObjetos::Cubo<T>::quitar(const T* elemento) {
+    if (resto) {
+        auto it = std::find(resto->rbegin(), resto->rend(), elemento);
+        if (it != resto->rend()) {
+            resto->erase(std::next(it).base());
+            return false;
+        }
+    }
+    if (primero != elemento) return primero == nullptr;
+    if (!resto || resto->empty()) {
+        primero = nullptr;
+        return true;
+    }
+    primero = resto->front();
+    resto->erase(resto->begin());
+    return false;
+}
+
 void EspacioObjetos::indexarObjeto(TObjeto* objeto) {
-    objetosPorNumero_[objeto->IdNodo].push_back(objeto);
+    objetosPorNumero_[objeto->IdNodo].agregar(objeto);
 }
 
 void EspacioObjetos::desindexarObjeto(TObjeto* objeto) {
@@ -105,7 +127,7 @@ void EspacioObjetos::desindexarObjeto(TObjeto* objeto) {
 }
 
 void EspacioObjetos::indexarEnlace(TinstanciaRelacion* enlace) {
-    enlacesPorNumero_[enlace->IdOrvex].push_back(enlace);
+    enlacesPorNumero_[enlace->IdOrvex].agregar(enlace);
 }
 
 void EspacioObjetos::desindexarEnlace(TinstanciaRelacion* enlace) {
@@ -162,7 +184,7 @@ bool EspacioObjetos::SepuedeAgregarIdEnlace(std::int32_t Id) const {
 
 TObjeto* EspacioObjetos::BuscarObjeto(std::int32_t idObjeto) const {
     auto cubo = objetosPorNumero_.find(idObjeto);
-    return cubo == objetosPorNumero_.end() || cubo->second.empty() ? nullptr : cubo->second.back();
+    return cubo == objetosPorNumero_.end() ? nullptr : cubo->second.ultimo();
 }
 
 TObjeto* EspacioObjetos::BuscarObjetoporIdEA(std::int32_t idEA) const {
@@ -222,7 +244,7 @@ TinstanciaRelacion* EspacioObjetos::estanrelacionadosporEA(const TObjeto* objeto
 
 TinstanciaRelacion* EspacioObjetos::BuscarRelacion(std::int32_t id) const {
     auto cubo = enlacesPorNumero_.find(id);
-    return cubo == enlacesPorNumero_.end() || cubo->second.empty() ? nullptr : cubo->second.front();
+    return cubo == enlacesPorNumero_.end() ? nullptr : cubo->second.primero;
 }
 
 // ----- Physical removal ----------------------------------------------------------------------------------

@@ -214,9 +214,20 @@ private:
     void indexarEnlace(TinstanciaRelacion* enlace);
     void desindexarEnlace(TinstanciaRelacion* enlace);
 
-    // Lookups by number, each bucket in list order (so the last/first match rules hold).
-    std::unordered_map<std::int32_t, std::vector<TObjeto*>> objetosPorNumero_;
-    std::unordered_map<std::int32_t, std::vector<TinstanciaRelacion*>> enlacesPorNumero_;
+    // The elements that carry one number, in list order (so the last/first match rules hold). Numbers are
+    // almost always unique, so the first is kept in place and only the others in a list of their own.
+    template <class T> struct Cubo {
+        T* primero = nullptr;
+        std::unique_ptr<std::vector<T*>> resto;
+
+        T* ultimo() const { return resto && !resto->empty() ? resto->back() : primero; }
+        void agregar(T* elemento);
+        // Removes the last entry of elemento; answers whether the bucket is left empty.
+        bool quitar(const T* elemento);
+    };
+    // Lookups by number.
+    std::unordered_map<std::int32_t, Cubo<TObjeto>> objetosPorNumero_;
+    std::unordered_map<std::int32_t, Cubo<TinstanciaRelacion>> enlacesPorNumero_;
     bool destruido_ = false;
 };
 
