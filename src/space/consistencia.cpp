@@ -2,6 +2,7 @@
 // consistency verdict, and the self-containment test of compositions.
 #include "base/text.hpp"
 #include "base/walk.hpp"
+#include "space/clases.hpp"
 #include "space/espacio_objetos.hpp"
 #include "space/locale_settings.hpp"
 
@@ -35,6 +36,11 @@ std::string valorPorDefecto(const model::Propiedad& propiedad) {
 // The attributes of a class and then of its ancestors, depth first; a cyclic hierarchy is walked once.
 void agregarPropiedadesDe(TObjeto& objeto, model::Clase* clase) {
     if (clase == nullptr) return;
+    if (!tieneAncestros(*clase)) { // the usual case: the class's own, without a walk
+        for (const auto& propiedad : clase->Propiedades)
+            objeto.AgregarPropiedad("", propiedad.get());
+        return;
+    }
     base::walkOnce(
         std::vector<const model::Clase*>{clase}, [](const model::Clase* c) { return c; },
         [&objeto](const model::Clase* c, std::vector<const model::Clase*>& padres) {
