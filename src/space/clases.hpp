@@ -13,4 +13,16 @@ inline bool tieneAncestros(const model::Clase& clase) {
                        [](const model::Herencia* h) { return h != nullptr && h->ClasePadre != nullptr; });
 }
 
+// Whether clase is otra or descends from it (classes are told apart by number).
+inline bool esUn(const model::Clase* clase, const model::Clase* otra) {
+    if (clase == nullptr || otra == nullptr) return false;
+    if (clase->IdNodo == otra->IdNodo) return true;
+    return tieneAncestros(*clase) && model::Asociacion::Buscaridclaseorigen(otra, clase);
+}
+
+// Whether the class or one of its ancestors was made as an association class.
+inline bool esAsociativa(const model::Clase& clase) {
+    return tieneAncestros(clase) ? clase.esasociativa() : clase.creadacomoAsociativa;
+}
+
 } // namespace orvex::space

@@ -13,11 +13,6 @@ namespace orvex::space {
 
 namespace {
 
-bool esUn(const model::Clase* clase, const model::Clase* otra) {
-    if (clase == nullptr || otra == nullptr) return false;
-    return model::Asociacion::Buscaridclaseorigen(otra, clase);
-}
-
 // Basic type names are compared without regard to letter case, as the compiler does ("Int" is int).
 bool esTipo(const model::Propiedad& propiedad, std::string_view basico) {
     return base::sameIgnoringCase(propiedad.Tipo, basico);

@@ -3,6 +3,7 @@
 #include "space/espacio_objetos.hpp"
 
 #include "space/actividad.hpp"
+#include "space/clases.hpp"
 
 #include <algorithm>
 
@@ -14,11 +15,6 @@ template <class T>
 void quitarDeCubo(std::unordered_map<std::int32_t, T>& indice, std::int32_t clave, const auto* elemento) {
     auto cubo = indice.find(clave);
     if (cubo != indice.end() && cubo->second.quitar(elemento)) indice.erase(cubo);
-}
-
-bool esUn(const model::Clase* clase, const model::Clase* otra) {
-    if (clase == nullptr || otra == nullptr) return false;
-    return model::Asociacion::Buscaridclaseorigen(otra, clase);
 }
 
 bool mismoObjeto(const TObjeto* a, const TObjeto* b) {

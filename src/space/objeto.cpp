@@ -47,7 +47,7 @@ std::unique_ptr<TObjeto> TObjeto::Crear(model::Clase* LaClase) {
     objeto->Eseliminado = false;
     objeto->IdNodo = 0;
     objeto->MiClase = LaClase;
-    objeto->EsInstanciaAsociativa = LaClase != nullptr && LaClase->esasociativa();
+    objeto->EsInstanciaAsociativa = LaClase != nullptr && esAsociativa(*LaClase);
     objeto->EstADOaTRIBUTOS = Consistente;
     objeto->EstadoMutiplicidad = COMPLETO;
     if (LaClase != nullptr) objeto->agregarPropiedades(LaClase);
