@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <unordered_set>
-#include <utility>
 
 namespace orvex::space {
 
@@ -382,12 +381,13 @@ bool TAccion::estaobjetoAfectado(const TObjeto* Objeto) const {
     return std::find(ObjetosAfectados.begin(), ObjetosAfectados.end(), Objeto) != ObjetosAfectados.end();
 }
 
-void TAccion::informar(model::tipotextomensaje tipo, const std::string& codigo, std::string texto) const {
+void TAccion::informar(model::tipotextomensaje tipo, const std::string& codigo,
+                       const std::string& texto) const {
     EspacioObjetos* espacio = Actividad != nullptr ? Actividad->EjecutadaEn : nullptr;
     if (espacio == nullptr || espacio->Modelo == nullptr) return;
     model::Nodo* ubicacion = espacio->PaqueteRaiz.get();
     espacio->Modelo->levantarMensaje(
-        model::TError::crear(model::esEjec, std::move(texto), ubicacion, "", tipo, codigo, 1), ubicacion);
+        model::TError::crear(model::esEjec, texto, ubicacion, "", tipo, codigo, 1), ubicacion);
 }
 
 // ----- Object creation -----------------------------------------------------------------------------------

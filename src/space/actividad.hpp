@@ -120,7 +120,8 @@ protected:
     void deshacerArbol(bool incluirPropio);
     void afectar(TObjeto* objeto);
     // Raises one execution message on the space's model.
-    void informar(model::tipotextomensaje tipo, const std::string& codigo, std::string texto) const;
+    // The text is copied, so that the kept message holds no more than its length.
+    void informar(model::tipotextomensaje tipo, const std::string& codigo, const std::string& texto) const;
 };
 
 class TCreacionObjeto : public TAccion {
