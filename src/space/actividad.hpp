@@ -99,15 +99,16 @@ public:
     bool estaobjetoAfectado(const TObjeto* Objeto) const;
     void destruir() {}
 
+    // The small fields together at the end, so that an action carries no padding.
     Tactividad* Actividad = nullptr;
-    bool esdeshacible = false;
     std::vector<TAccion*> Consecuencias;
     TAccion* Causa = nullptr;
-    std::int32_t idDiagramaFoto = 0;
-    std::int32_t pozizqfoto = 0;
     std::vector<TObjeto*> ObjetosAfectados;
     std::vector<TinstanciaRelacion*> EnlacesAfectados;
+    std::int32_t idDiagramaFoto = 0;
+    std::int32_t pozizqfoto = 0;
     TestadoAccion Estado = AccionCreada;
+    bool esdeshacible = false;
 
 protected:
     // Crear: stores the activity and the cause and appends itself to the cause's consequences.
