@@ -11,12 +11,6 @@ namespace orvex::space {
 
 namespace {
 
-template <class T>
-void quitarDeCubo(std::unordered_map<std::int32_t, T>& indice, std::int32_t clave, const auto* elemento) {
-    auto cubo = indice.find(clave);
-    if (cubo != indice.end() && cubo->second.quitar(elemento)) indice.erase(cubo);
-}
-
 bool mismoObjeto(const TObjeto* a, const TObjeto* b) {
     return a != nullptr && b != nullptr && a->IdNodo == b->IdNodo;
 }
@@ -87,47 +81,20 @@ void EspacioObjetos::cambiardiagramaObjetos(std::unique_ptr<model::Nodo> diagram
 
 // ----- Registration --------------------------------------------------------------------------------------
 
-template <class T> void EspacioObjetos::Cubo<T>::agregar(T* elemento) {
-    if (primero == nullptr) {
-        primero = elemento;
-        return;
-    }
-    if (!resto) resto = std::make_unique<std::vector<T*>>();
-    resto->push_back(elemento);
-}
-
-template <class T> bool EspacioObjetos::Cubo<T>::quitar(const T* elemento) {
-    if (resto) {
-        auto it = std::find(resto->rbegin(), resto->rend(), elemento);
-        if (it != resto->rend()) {
-            resto->erase(std::next(it).base());
-            return false;
-        }
-    }
-    if (primero != elemento) return primero == nullptr;
-    if (!resto || resto->empty()) {
-        primero = nullptr;
-        return true;
-    }
-    primero = resto->front();
-    resto->erase(resto->begin());
-    return false;
-}
-
 void EspacioObjetos::indexarObjeto(TObjeto* objeto) {
-    objetosPorNumero_[objeto->IdNodo].agregar(objeto);
+    objetosPorNumero_.agregar(objeto->IdNodo, objeto);
 }
 
 void EspacioObjetos::desindexarObjeto(TObjeto* objeto) {
-    quitarDeCubo(objetosPorNumero_, objeto->IdNodo, objeto);
+    objetosPorNumero_.quitar(objeto->IdNodo, objeto);
 }
 
 void EspacioObjetos::indexarEnlace(TinstanciaRelacion* enlace) {
-    enlacesPorNumero_[enlace->IdOrvex].agregar(enlace);
+    enlacesPorNumero_.agregar(enlace->IdOrvex, enlace);
 }
 
 void EspacioObjetos::desindexarEnlace(TinstanciaRelacion* enlace) {
-    quitarDeCubo(enlacesPorNumero_, enlace->IdOrvex, enlace);
+    enlacesPorNumero_.quitar(enlace->IdOrvex, enlace);
 }
 
 void EspacioObjetos::AgregarObjeto(const std::string& nombre, std::unique_ptr<TObjeto> Origen) {
@@ -173,14 +140,14 @@ void EspacioObjetos::AgregarEnlace(std::unique_ptr<TinstanciaRelacion> Enlace) {
 }
 
 bool EspacioObjetos::SepuedeAgregarIdEnlace(std::int32_t Id) const {
-    return enlacesPorNumero_.count(Id) == 0;
+    return enlacesPorNumero_.buscar(Id) == nullptr;
 }
 
 // ----- Lookups -------------------------------------------------------------------------------------------
 
 TObjeto* EspacioObjetos::BuscarObjeto(std::int32_t idObjeto) const {
-    auto cubo = objetosPorNumero_.find(idObjeto);
-    return cubo == objetosPorNumero_.end() ? nullptr : cubo->second.ultimo();
+    const auto* cubo = objetosPorNumero_.buscar(idObjeto);
+    return cubo == nullptr ? nullptr : cubo->ultimo();
 }
 
 TObjeto* EspacioObjetos::BuscarObjetoporIdEA(std::int32_t idEA) const {
@@ -239,8 +206,8 @@ TinstanciaRelacion* EspacioObjetos::estanrelacionadosporEA(const TObjeto* objeto
 }
 
 TinstanciaRelacion* EspacioObjetos::BuscarRelacion(std::int32_t id) const {
-    auto cubo = enlacesPorNumero_.find(id);
-    return cubo == enlacesPorNumero_.end() ? nullptr : cubo->second.primero;
+    const auto* cubo = enlacesPorNumero_.buscar(id);
+    return cubo == nullptr ? nullptr : cubo->primero;
 }
 
 // ----- Physical removal ----------------------------------------------------------------------------------

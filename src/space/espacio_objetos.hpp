@@ -4,6 +4,7 @@
 // execution commands, which call the display operations here with a panel IEspacio.
 #include "interfaces/panel.hpp"
 #include "model/records.hpp"
+#include "space/indice_numeros.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -214,20 +215,9 @@ private:
     void indexarEnlace(TinstanciaRelacion* enlace);
     void desindexarEnlace(TinstanciaRelacion* enlace);
 
-    // The elements that carry one number, in list order (so the last/first match rules hold). Numbers are
-    // almost always unique, so the first is kept in place and only the others in a list of their own.
-    template <class T> struct Cubo {
-        T* primero = nullptr;
-        std::unique_ptr<std::vector<T*>> resto;
-
-        T* ultimo() const { return resto && !resto->empty() ? resto->back() : primero; }
-        void agregar(T* elemento);
-        // Removes the last entry of elemento; answers whether the bucket is left empty.
-        bool quitar(const T* elemento);
-    };
-    // Lookups by number.
-    std::unordered_map<std::int32_t, Cubo<TObjeto>> objetosPorNumero_;
-    std::unordered_map<std::int32_t, Cubo<TinstanciaRelacion>> enlacesPorNumero_;
+    // Lookups by number, each number's elements in list order (so the last/first match rules hold).
+    IndicePorNumero<TObjeto> objetosPorNumero_;
+    IndicePorNumero<TinstanciaRelacion> enlacesPorNumero_;
     bool destruido_ = false;
 };
 
