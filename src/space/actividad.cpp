@@ -229,8 +229,10 @@ TModificacionPropiedad* Tactividad::AgregarModificacionPropiedad(TObjeto* Objeto
 
 bool Tactividad::Verificar() {
     bool todas = true;
+    std::unordered_map<const TObjeto*, bool> vistos;
+    vistos.reserve(acciones.size());
     for (const auto& accion : acciones) {
-        if (accion && !accion->Verificar()) {
+        if (accion && !accion->Verificar(vistos)) {
             todas = false;
             break;
         }
@@ -356,13 +358,22 @@ void TAccion::deshacerArbol(bool incluirPropio) {
 }
 
 bool TAccion::Verificar() {
+    std::unordered_map<const TObjeto*, bool> vistos;
+    return Verificar(vistos);
+}
+
+bool TAccion::Verificar(std::unordered_map<const TObjeto*, bool>& vistos) {
     if (const auto* modificacion = dynamic_cast<const TModificacionPropiedad*>(this)) {
         if (modificacion->Propiedad == nullptr || modificacion->Objeto == nullptr) return true;
         return modificacion->Objeto->ComprobarPropiedad(modificacion->Propiedad);
     }
     bool todos = true;
-    for (TObjeto* objeto : ObjetosAfectados)
-        if (objeto != nullptr && !objeto->esConsistente()) todos = false;
+    for (TObjeto* objeto : ObjetosAfectados) {
+        if (objeto == nullptr) continue;
+        auto [veredicto, nuevo] = vistos.try_emplace(objeto, true);
+        if (nuevo) veredicto->second = objeto->esConsistente();
+        if (!veredicto->second) todos = false;
+    }
     return todos;
 }
 
@@ -404,6 +415,7 @@ void TCreacionObjeto::Actualizar() {
 
 TcreacionEnlace::TcreacionEnlace(Tactividad* actividad, TAccion* causa, TinstanciaRelacion* enlace)
     : TAccion(actividad, causa), EnLace(enlace) {
+    ObjetosAfectados.reserve(2);
     afectar(enlace->Origen);
     afectar(enlace->Destino);
 }

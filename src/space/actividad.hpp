@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvex::space {
@@ -92,18 +93,22 @@ public:
     // A value change answers whether the new value is well formed (always for a name); any other action
     // answers whether every affected object is consistent (all are re-evaluated).
     bool Verificar();
+    // The same, with the verdicts of the objects already evaluated in this pass: an object's verdict does
+    // not change while an activity is verified, so each is evaluated once however many actions touch it.
+    bool Verificar(std::unordered_map<const TObjeto*, bool>& vistos);
     bool estaobjetoAfectado(const TObjeto* Objeto) const;
     void destruir() {}
 
+    // The small fields together at the end, so that an action carries no padding.
     Tactividad* Actividad = nullptr;
-    bool esdeshacible = false;
     std::vector<TAccion*> Consecuencias;
     TAccion* Causa = nullptr;
-    std::int32_t idDiagramaFoto = 0;
-    std::int32_t pozizqfoto = 0;
     std::vector<TObjeto*> ObjetosAfectados;
     std::vector<TinstanciaRelacion*> EnlacesAfectados;
+    std::int32_t idDiagramaFoto = 0;
+    std::int32_t pozizqfoto = 0;
     TestadoAccion Estado = AccionCreada;
+    bool esdeshacible = false;
 
 protected:
     // Crear: stores the activity and the cause and appends itself to the cause's consequences.
@@ -116,6 +121,7 @@ protected:
     void deshacerArbol(bool incluirPropio);
     void afectar(TObjeto* objeto);
     // Raises one execution message on the space's model.
+    // The text is copied, so that the kept message holds no more than its length.
     void informar(model::tipotextomensaje tipo, const std::string& codigo, const std::string& texto) const;
 };
 

@@ -2,6 +2,7 @@
 // consistency verdict, and the self-containment test of compositions.
 #include "base/text.hpp"
 #include "base/walk.hpp"
+#include "space/clases.hpp"
 #include "space/espacio_objetos.hpp"
 #include "space/locale_settings.hpp"
 
@@ -11,11 +12,6 @@
 namespace orvex::space {
 
 namespace {
-
-bool esUn(const model::Clase* clase, const model::Clase* otra) {
-    if (clase == nullptr || otra == nullptr) return false;
-    return model::Asociacion::Buscaridclaseorigen(otra, clase);
-}
 
 // Basic type names are compared without regard to letter case, as the compiler does ("Int" is int).
 bool esTipo(const model::Propiedad& propiedad, std::string_view basico) {
@@ -35,6 +31,11 @@ std::string valorPorDefecto(const model::Propiedad& propiedad) {
 // The attributes of a class and then of its ancestors, depth first; a cyclic hierarchy is walked once.
 void agregarPropiedadesDe(TObjeto& objeto, model::Clase* clase) {
     if (clase == nullptr) return;
+    if (!tieneAncestros(*clase)) { // the usual case: the class's own, without a walk
+        for (const auto& propiedad : clase->Propiedades)
+            objeto.AgregarPropiedad("", propiedad.get());
+        return;
+    }
     base::walkOnce(
         std::vector<const model::Clase*>{clase}, [](const model::Clase* c) { return c; },
         [&objeto](const model::Clase* c, std::vector<const model::Clase*>& padres) {
@@ -164,6 +165,7 @@ bool autocontencion(TObjeto* parte, TObjeto* todo, const model::Asociacion* asoc
 } // namespace
 
 void TObjeto::agregarPropiedades(model::Clase* Laclase) {
+    if (Laclase != nullptr) Propiedades.reserve(Propiedades.size() + Laclase->Propiedades.size());
     agregarPropiedadesDe(*this, Laclase);
 }
 

@@ -3,28 +3,13 @@
 #include "space/espacio_objetos.hpp"
 
 #include "space/actividad.hpp"
+#include "space/clases.hpp"
 
 #include <algorithm>
 
 namespace orvex::space {
 
 namespace {
-
-template <class T>
-void quitarDeCubo(std::unordered_map<std::int32_t, std::vector<T*>>& indice, std::int32_t clave,
-                  const T* elemento) {
-    auto cubo = indice.find(clave);
-    if (cubo == indice.end()) return;
-    auto& lista = cubo->second;
-    auto it = std::find(lista.rbegin(), lista.rend(), elemento);
-    if (it != lista.rend()) lista.erase(std::next(it).base());
-    if (lista.empty()) indice.erase(cubo);
-}
-
-bool esUn(const model::Clase* clase, const model::Clase* otra) {
-    if (clase == nullptr || otra == nullptr) return false;
-    return model::Asociacion::Buscaridclaseorigen(otra, clase);
-}
 
 bool mismoObjeto(const TObjeto* a, const TObjeto* b) {
     return a != nullptr && b != nullptr && a->IdNodo == b->IdNodo;
@@ -97,19 +82,19 @@ void EspacioObjetos::cambiardiagramaObjetos(std::unique_ptr<model::Nodo> diagram
 // ----- Registration --------------------------------------------------------------------------------------
 
 void EspacioObjetos::indexarObjeto(TObjeto* objeto) {
-    objetosPorNumero_[objeto->IdNodo].push_back(objeto);
+    objetosPorNumero_.agregar(objeto->IdNodo, objeto);
 }
 
 void EspacioObjetos::desindexarObjeto(TObjeto* objeto) {
-    quitarDeCubo(objetosPorNumero_, objeto->IdNodo, objeto);
+    objetosPorNumero_.quitar(objeto->IdNodo, objeto);
 }
 
 void EspacioObjetos::indexarEnlace(TinstanciaRelacion* enlace) {
-    enlacesPorNumero_[enlace->IdOrvex].push_back(enlace);
+    enlacesPorNumero_.agregar(enlace->IdOrvex, enlace);
 }
 
 void EspacioObjetos::desindexarEnlace(TinstanciaRelacion* enlace) {
-    quitarDeCubo(enlacesPorNumero_, enlace->IdOrvex, enlace);
+    enlacesPorNumero_.quitar(enlace->IdOrvex, enlace);
 }
 
 void EspacioObjetos::AgregarObjeto(const std::string& nombre, std::unique_ptr<TObjeto> Origen) {
@@ -155,14 +140,14 @@ void EspacioObjetos::AgregarEnlace(std::unique_ptr<TinstanciaRelacion> Enlace) {
 }
 
 bool EspacioObjetos::SepuedeAgregarIdEnlace(std::int32_t Id) const {
-    return enlacesPorNumero_.count(Id) == 0;
+    return enlacesPorNumero_.buscar(Id) == nullptr;
 }
 
 // ----- Lookups -------------------------------------------------------------------------------------------
 
 TObjeto* EspacioObjetos::BuscarObjeto(std::int32_t idObjeto) const {
-    auto cubo = objetosPorNumero_.find(idObjeto);
-    return cubo == objetosPorNumero_.end() || cubo->second.empty() ? nullptr : cubo->second.back();
+    const auto* cubo = objetosPorNumero_.buscar(idObjeto);
+    return cubo == nullptr ? nullptr : cubo->ultimo();
 }
 
 TObjeto* EspacioObjetos::BuscarObjetoporIdEA(std::int32_t idEA) const {
@@ -221,8 +206,8 @@ TinstanciaRelacion* EspacioObjetos::estanrelacionadosporEA(const TObjeto* objeto
 }
 
 TinstanciaRelacion* EspacioObjetos::BuscarRelacion(std::int32_t id) const {
-    auto cubo = enlacesPorNumero_.find(id);
-    return cubo == enlacesPorNumero_.end() || cubo->second.empty() ? nullptr : cubo->second.front();
+    const auto* cubo = enlacesPorNumero_.buscar(id);
+    return cubo == nullptr ? nullptr : cubo->primero;
 }
 
 // ----- Physical removal ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // execution commands, which call the display operations here with a panel IEspacio.
 #include "interfaces/panel.hpp"
 #include "model/records.hpp"
+#include "space/indice_numeros.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -220,9 +221,9 @@ private:
     void indexarEnlace(TinstanciaRelacion* enlace);
     void desindexarEnlace(TinstanciaRelacion* enlace);
 
-    // Lookups by number, each bucket in list order (so the last/first match rules hold).
-    std::unordered_map<std::int32_t, std::vector<TObjeto*>> objetosPorNumero_;
-    std::unordered_map<std::int32_t, std::vector<TinstanciaRelacion*>> enlacesPorNumero_;
+    // Lookups by number, each number's elements in list order (so the last/first match rules hold).
+    IndicePorNumero<TObjeto> objetosPorNumero_;
+    IndicePorNumero<TinstanciaRelacion> enlacesPorNumero_;
     bool destruido_ = false;
 };
 

@@ -2,6 +2,7 @@
 // part in, and which end of its association each object of a link plays.
 #include "base/walk.hpp"
 #include "platform/toolkit/application.hpp"
+#include "space/clases.hpp"
 #include "space/espacio_objetos.hpp"
 
 #include <algorithm>
@@ -21,6 +22,12 @@ void quitarUna(std::vector<TinstanciaRelacion*>& lista, const TinstanciaRelacion
 // The associations of a class and of its ancestors, depth first; a cyclic hierarchy is walked once.
 void recogerRelaciones(const model::Clase* clase, std::vector<model::Asociacion*>& lista) {
     if (clase == nullptr) return;
+    if (!tieneAncestros(*clase)) { // the usual case: the class's own, without a walk
+        lista.reserve(clase->Conexiones.size());
+        for (model::Asociacion* a : clase->Conexiones)
+            if (std::find(lista.begin(), lista.end(), a) == lista.end()) lista.push_back(a);
+        return;
+    }
     base::walkOnce(
         std::vector<const model::Clase*>{clase}, [](const model::Clase* c) { return c; },
         [&lista](const model::Clase* c, std::vector<const model::Clase*>& padres) {
@@ -40,7 +47,7 @@ std::unique_ptr<TObjeto> TObjeto::Crear(model::Clase* LaClase) {
     objeto->Eseliminado = false;
     objeto->IdNodo = 0;
     objeto->MiClase = LaClase;
-    objeto->EsInstanciaAsociativa = LaClase != nullptr && LaClase->esasociativa();
+    objeto->EsInstanciaAsociativa = LaClase != nullptr && esAsociativa(*LaClase);
     objeto->EstADOaTRIBUTOS = Consistente;
     objeto->EstadoMutiplicidad = COMPLETO;
     if (LaClase != nullptr) objeto->agregarPropiedades(LaClase);
