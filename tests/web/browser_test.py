@@ -101,7 +101,7 @@ class Page:
 
     def type(self, caption, name, text):
         c = self.control(caption, name)
-        if self.b.run("return arguments[0].value !== '';", c):
+        if self.b.run("return document.querySelector(arguments[0]).value !== '';", c.css):
             c.clear()
         c.send_keys(text + "\ue004")  # Tab: the edit loses the focus and its change is sent
         self.b.wait_for(f"{name} holding {text!r}", lambda: self.b.run(
@@ -110,16 +110,18 @@ class Page:
 
     def button(self, caption, text):
         self.dialog(caption)
-        return self.b.wait_for(f'the button "{text}" in "{caption}"', lambda: self.b.run(
-            "return [...document.querySelectorAll(arguments[0])].find(b => b.textContent === arguments[1]) || null;",
-            f'#dialogs .dialog:is([data-caption="{caption}"],[data-form="{caption}"]) button', text))
+        return self.b.wait_css(
+            f'#dialogs .dialog:is([data-caption="{caption}"],[data-form="{caption}"]) button[data-caption="{text}"]')
 
     def click(self, caption, text):
         self.button(caption, text).click()
         self.b.idle()
 
     def enabled(self, caption, text):
-        return self.b.run("return !arguments[0].disabled;", self.button(caption, text))
+        self.button(caption, text)
+        return self.b.run(
+            "const b = document.querySelector(arguments[0]); return b !== null && !b.disabled;",
+            f'#dialogs .dialog:is([data-caption="{caption}"],[data-form="{caption}"]) button[data-caption="{text}"]')
 
     def gone(self, caption):
         self.b.wait_for(f'the dialog "{caption}" closed', lambda: self.b.find(
@@ -183,10 +185,12 @@ def test_execution(page, shots):
         "document.querySelectorAll('#diagram svg g.element').length >= 2;"))
     before = page.connectors()
     # Drag Cliente2 onto the role "recomienda" of Cliente1.
-    source = b.wait_css('#panel .node[data-panel="object"][data-name="Cliente2"]')
-    target = b.wait_css('#panel .node[data-panel="role"][data-role="recomienda"][data-owner="Cliente1"]')
+    source = '#panel .node[data-panel="object"][data-name="Cliente2"]'
+    target = '#panel .node[data-panel="role"][data-role="recomienda"][data-owner="Cliente1"]'
+    b.wait_css(source)
+    b.wait_css(target)
     b.run("""
-        const [from, to] = arguments;
+        const from = document.querySelector(arguments[0]), to = document.querySelector(arguments[1]);
         const data = new DataTransfer();
         from.dispatchEvent(new DragEvent('dragstart', {bubbles: true, dataTransfer: data}));
         to.dispatchEvent(new DragEvent('dragover', {bubbles: true, cancelable: true, dataTransfer: data}));

@@ -84,7 +84,7 @@ class Browser:
             if "no such element" in str(e):
                 return None
             raise
-        return ElementRef(self, v[ELEMENT])
+        return ElementRef(self, v[ELEMENT], css)
 
     def find_all(self, css):
         v = self._call("POST", self._s("/elements"), {"using": "css selector", "value": css})
@@ -137,24 +137,39 @@ class Browser:
 
 
 class ElementRef:
-    def __init__(self, browser, element_id):
+    """An element; one found by a CSS selector is found again when the page drew it anew."""
+
+    def __init__(self, browser, element_id, css=None):
         self.browser = browser
         self.id = element_id
+        self.css = css
+
+    def _act(self, action):
+        for _ in range(20):
+            try:
+                return action()
+            except WebDriverError as e:
+                if "stale element" not in str(e) or not self.css:
+                    raise
+                again = self.browser.find(self.css)
+                if again is not None:
+                    self.id = again.id
+        return action()
 
     def click(self):
-        self.browser._call("POST", self.browser._s(f"/element/{self.id}/click"), {})
+        self._act(lambda: self.browser._call("POST", self.browser._s(f"/element/{self.id}/click"), {}))
 
     def context_click(self):
-        self.browser.pointer(self, button=2)
+        self._act(lambda: self.browser.pointer(self, button=2))
 
     def double_click(self):
-        self.browser.pointer(self, double=True)
+        self._act(lambda: self.browser.pointer(self, double=True))
 
     def send_keys(self, text):
-        self.browser._call("POST", self.browser._s(f"/element/{self.id}/value"), {"text": text})
+        self._act(lambda: self.browser._call("POST", self.browser._s(f"/element/{self.id}/value"), {"text": text}))
 
     def clear(self):
-        self.browser._call("POST", self.browser._s(f"/element/{self.id}/clear"), {})
+        self._act(lambda: self.browser._call("POST", self.browser._s(f"/element/{self.id}/clear"), {}))
 
     @property
     def text(self):

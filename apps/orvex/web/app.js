@@ -105,6 +105,8 @@ function treeItem(item) {
 }
 async function selectItem(item) {
   selectedPath = item.path;
+  document.querySelectorAll('#tree .node.selected').forEach((n) => n.classList.remove('selected'));
+  document.querySelectorAll(`#tree .node[data-path="${CSS.escape(item.path)}"]`).forEach((n) => n.classList.add('selected'));
   if (item.kind === 'package') await gesture(`select package ${q(item.path)}`);
   else await gesture(`context ${item.kind} ${q(item.path)}`);
   if (item.kind === 'diagram') viewDiagram(item.id);
@@ -320,7 +322,7 @@ function controlView(c, dialogCaption) {
   const attrs = { 'data-control': c.name, disabled: dis };
   switch (c.kind) {
     case 'button': {
-      const b = el('button', Object.assign({ class: c.isDefault ? 'default' : '' }, attrs), plain(c.caption));
+      const b = el('button', Object.assign({ class: c.isDefault ? 'default' : '', 'data-caption': plain(c.caption) }, attrs), plain(c.caption));
       b.addEventListener('click', () => gesture(`click ${N}`));
       return { button: b };
     }
@@ -512,17 +514,29 @@ function drawLog() {
   $('#log').textContent = lines.join('\n');
 }
 
+// Each part is drawn again only when what it shows changed, so that the page keeps its scroll positions, the
+// focus and the elements a person is pointing at.
+const drawnKeys = {};
+function changed(part, ...data) {
+  const key = JSON.stringify(data);
+  if (drawnKeys[part] === key) return false;
+  drawnKeys[part] = key;
+  return true;
+}
 function draw() {
   $('#file').textContent = state.file + (state.ended ? ' (session ended)' : '');
   if (state.error) setStatus(state.error, true);
-  document.body.dataset.version = state.version;
-  $('#tree').replaceChildren(el('ul', {}, ...(state.tree || []).map(treeItem)));
+  if (changed('tree', state.tree, selectedPath, state.shown))
+    $('#tree').replaceChildren(el('ul', {}, ...(state.tree || []).map(treeItem)));
   drawDiagram();
-  drawPanel();
-  drawMessages();
-  drawDialogs();
-  drawPopup(state.pending);
-  drawLog();
+  if (changed('panel', state.panel)) drawPanel();
+  if (changed('messages', state.messages)) drawMessages();
+  if (changed('dialogs', state.dialogs, state.pending)) {
+    drawDialogs();
+    drawPopup(state.pending);
+  }
+  if (changed('log', state.log)) drawLog();
+  document.body.dataset.version = state.version;
   $('#script').textContent = `Download script (${state.scriptLines} lines)`;
 }
 
