@@ -29,13 +29,13 @@ MEASURE = """
 const [selector, right, rounds, done] = arguments;
 const times = [];
 const node = () => document.querySelector(selector);
+// Watches the page's changes (no polling): done when it shows a newer state, no gesture is in flight, and, for
+// a right-click, the menu is there.
 const drawn = (version, wantMenu) => new Promise((resolve) => {
-  const check = () => {
-    const newer = Number(document.body.dataset.version) > version && !document.body.dataset.busy;
-    if (newer && (!wantMenu || document.querySelector('#menus .menu'))) resolve();
-    else requestAnimationFrame(check);
-  };
-  check();
+  const ready = () => Number(document.body.dataset.version) > version && !document.body.dataset.busy &&
+                      (!wantMenu || document.querySelector('#menus .menu'));
+  const watcher = new MutationObserver(() => { if (ready()) { watcher.disconnect(); resolve(); } });
+  watcher.observe(document.body, {attributes: true, childList: true, subtree: true});
 });
 (async () => {
   for (let i = 0; i < rounds; i++) {

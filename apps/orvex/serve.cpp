@@ -108,6 +108,8 @@ int runServe(const ServeRequest& request, const SessionOptions& options, std::os
 
     const std::string token = randomToken();
     httplib::Server server;
+    // Answers are small and the page waits for each: no waiting for more bytes to fill a packet.
+    server.set_tcp_nodelay(true);
     server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
         const bool tokenOk = req.has_param("token") && tokenMatches(req.get_param_value("token"), token);
         // A page of another site may not use this one: a request that says where it comes from must come
