@@ -3,13 +3,17 @@
 // style, the state, the live updates (server-sent events), the gestures, and the recorded script.
 #include "serve.hpp"
 
+#include "platform/help/language_module.hpp"
 #include "serve_assets.hpp"
 #include "serve_session.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <httplib.h>
+#include <optional>
 #include <ostream>
 #include <pthread.h>
 #include <spawn.h>
@@ -69,6 +73,47 @@ std::string pageText(const std::string& token) {
     return text;
 }
 
+std::string cookieValue(const std::string& header, const std::string& name) {
+    std::size_t at = 0;
+    while (at < header.size()) {
+        const std::size_t end = std::min(header.find(';', at), header.size());
+        std::string part = header.substr(at, end - at);
+        part.erase(0, part.find_first_not_of(' '));
+        if (part.rfind(name + "=", 0) == 0) return part.substr(name.size() + 1);
+        at = end + 1;
+    }
+    return {};
+}
+
+// The help file inside the help folder that a relative path names; nothing for anything outside it.
+std::optional<std::filesystem::path> helpFile(const std::string& relative) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(help::modulePath().parent_path() / "Orvex.chm", ec);
+    if (ec) return std::nullopt;
+    const fs::path file = fs::weakly_canonical(base.parent_path() / fs::u8path(relative), ec);
+    if (ec || !fs::is_regular_file(file, ec)) return std::nullopt;
+    const auto [end, inside] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+    if (end != base.end()) return std::nullopt;
+    return file;
+}
+
+std::string readWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string contentTypeOf(const std::filesystem::path& file) {
+    const std::string ext = file.extension().string();
+    if (ext == ".htm" || ext == ".html") return "text/html; charset=utf-8";
+    if (ext == ".css") return "text/css";
+    if (ext == ".svg") return "image/svg+xml";
+    if (ext == ".png") return "image/png";
+    if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+    if (ext == ".gif") return "image/gif";
+    return "application/octet-stream";
+}
+
 // Opens the page in the desktop's browser, without a shell between.
 void openInBrowser(const std::string& url, std::ostream& err) {
     pid_t pid = 0;
@@ -111,7 +156,11 @@ int runServe(const ServeRequest& request, const SessionOptions& options, std::os
     // Answers are small and the page waits for each: no waiting for more bytes to fill a packet.
     server.set_tcp_nodelay(true);
     server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
-        const bool tokenOk = req.has_param("token") && tokenMatches(req.get_param_value("token"), token);
+        bool tokenOk = req.has_param("token") && tokenMatches(req.get_param_value("token"), token);
+        // The help pages link to one another without the token: the page's cookie (sent by the browser only
+        // to the help pages, and never from another site's page) carries it there.
+        if (!tokenOk && req.path.rfind("/help/", 0) == 0)
+            tokenOk = tokenMatches(cookieValue(req.get_header_value("Cookie"), "orvex_token"), token);
         // A page of another site may not use this one: a request that says where it comes from must come
         // from this server's own page.
         bool sameOrigin = true;
@@ -123,7 +172,19 @@ int runServe(const ServeRequest& request, const SessionOptions& options, std::os
         return httplib::Server::HandlerResponse::Handled;
     });
     server.Get("/", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "orvex_token=" + token + "; Path=/help/; HttpOnly; SameSite=Strict");
         res.set_content(pageText(token), "text/html; charset=utf-8");
+    });
+    // The shipped help pages, as the add-in's help requests name them ("Orvex.chm/compilación.htm"): only
+    // files inside the help folder beside the add-in.
+    server.Get(R"(/help/(.+))", [](const httplib::Request& req, httplib::Response& res) {
+        const auto file = helpFile(req.matches[1]);
+        if (!file) {
+            res.status = 404;
+            res.set_content("no such help page\n", "text/plain");
+            return;
+        }
+        res.set_content(readWhole(*file), contentTypeOf(*file).c_str());
     });
     for (const char* name : {"app.js", "style.css"}) {
         const WebAsset* asset = findWebAsset(name);
@@ -155,8 +216,17 @@ int runServe(const ServeRequest& request, const SessionOptions& options, std::os
                                              return true;
                                          });
     });
+    // The answer carries the state that followed the gesture, so that the page draws it without asking again.
+    auto withState = [&session](const Json& answer, httplib::Response& res) {
+        auto [version, text] = session.state();
+        std::string body = answer.dump();
+        if (answer.value("version", std::uint64_t{0}) != 0 &&
+            version >= answer["version"].get<std::uint64_t>())
+            body = body.substr(0, body.size() - 1) + ",\"state\":" + text + "}";
+        res.set_content(body, "application/json; charset=utf-8");
+    };
     server.Post("/api/gesture", [&](const httplib::Request& req, httplib::Response& res) {
-        sendJson(res, session.perform(req.body));
+        withState(session.perform(req.body), res);
     });
     server.Post("/api/view", [&](const httplib::Request& req, httplib::Response& res) {
         std::int32_t id = 0;
@@ -167,7 +237,7 @@ int runServe(const ServeRequest& request, const SessionOptions& options, std::os
             sendJson(res, Json{{"ok", false}, {"error", "diagram takes a number"}});
             return;
         }
-        sendJson(res, session.view(id));
+        withState(session.view(id), res);
     });
     server.Get("/api/script", [&](const httplib::Request&, httplib::Response& res) {
         res.set_header("Content-Disposition", "attachment; filename=\"session.orvexs\"");

@@ -73,6 +73,13 @@ def test_token(server):
     check(not any(h.lower().startswith("access-control") for h in headers), f"CORS headers sent: {headers}")
     status, _, _ = server.fetch("/api/state", headers={"Origin": "http://evil.example"})
     check(status == 403, f"a request from another origin answered {status}")
+    # The shipped help pages, and nothing outside their folder.
+    for path, want in [("/help/Orvex.chm/index.htm", 200), ("/help/Orvex.chm/..%2F..%2Forvex", 404),
+                       ("/help/..%2F" + os.path.basename(ORVEX), 404)]:
+        status, _, _ = server.fetch(path)
+        check(status == want, f"{path} answered {status}, not {want}")
+    status, _, _ = server.fetch("/help/Orvex.chm/index.htm", token=False)
+    check(status == 403, f"a help page without the token answered {status}")
     # Nothing of the refused requests reached the session.
     _, script, _ = server.fetch("/api/script")
     check(script == "", f"refused requests were recorded: {script!r}")

@@ -64,6 +64,10 @@ async function pump() {
   if (!answer.ok) setStatus(answer.error, true);
   else if (refusal) setStatus(refusal.text, true);
   else setStatus(line);
+  // The add-in opened a help page: the shipped page opens beside the page.
+  for (const e of answer.events || [])
+    if (e.event === 'help' && e.page) window.open(api('help/' + e.page.split('/').map(encodeURIComponent).join('/')), '_blank');
+  if (answer.state) apply(answer.state);
   if (answer.version) await refresh(answer.version);
   busy--;
   if (!busy) delete document.body.dataset.busy;
@@ -114,6 +118,7 @@ async function selectItem(item) {
 async function viewDiagram(id) {
   const r = await fetch(api('api/view?diagram=' + id), { method: 'POST' });
   const answer = await r.json();
+  if (answer.state) apply(answer.state);
   if (answer.version) await refresh(answer.version);
 }
 
