@@ -6,7 +6,13 @@
 // While the add-in shows a modal dialog the session is the toolkit's driver: it pulls the next gestures from
 // its source and performs them on the dialog until it closes; it answers message boxes, popups and pickers
 // the same way.
+//
+// Its source files, one concern each: session.cpp (opening, loading, closing, calling the add-in),
+// session_dispatch.cpp (run and perform), session_host.cpp and session_menu.cpp (host gestures),
+// session_panel.cpp (panel gestures), session_dialog.cpp (dialog gestures and replies), session_driver.cpp
+// (the modal loop, message boxes, popups, pickers, observers), session_show.cpp (`show`).
 #include "cli.hpp"
+#include "platform/com/hresult.hpp"
 #include "platform/com/variant.hpp"
 #include "platform/toolkit/driver.hpp"
 #include "script.hpp"
@@ -63,7 +69,9 @@ public:
     void open(const std::filesystem::path& repo);
     // Performs the gestures of the source until it ends, or until a refusal ends a script.
     void run();
-    // Echoes and performs one gesture (the shell's loop, and run()).
+    // Echoes and performs one gesture (the shell's loop, and run()): the gesture's writes are one
+    // transaction, and its refusal or failure is reported in the transcript. The front ends' one entry point
+    // for a gesture.
     void perform(const Gesture& g);
     // Unloads the add-in and closes the repository. Safe to call twice.
     void close();
@@ -74,6 +82,15 @@ public:
     bool stopped() const { return stopped_; }
     // The first problem met ("line 7: ..."), for the one line on stderr; empty when none.
     const std::string& firstProblem() const { return firstProblem_; }
+
+    // One gesture of each family, as perform() dispatches it: not echoed, no transaction of its own, and a
+    // refusal thrown as toolkit::GestureRefused. `modal` is the dialog being driven, for the moment before it
+    // is on top; null outside a dialog.
+    void performHost(const Gesture& g);                         // session_host.cpp, session_menu.cpp
+    void performPanel(const Gesture& g);                        // session_panel.cpp
+    void performDialog(const Gesture& g, toolkit::Form* modal); // session_dialog.cpp
+    void performReply(const Gesture& g, toolkit::Form* modal);  // session_dialog.cpp
+    void performShow(const Gesture& g);                         // session_show.cpp
 
     host::Repository& repository();
     addin::TOrvex& addin();
@@ -92,28 +109,40 @@ private:
     struct Impl;
     void installAddin();
 
-    // The gesture families.
-    void performHost(const Gesture& g);
-    void performPanel(const Gesture& g);
-    void performDialog(const Gesture& g, toolkit::Form* modal);
-    void performReply(const Gesture& g, toolkit::Form* modal);
-    void performShow(const Gesture& g);
-
-    // Host side.
-    void menuGesture(const Gesture& g, bool click);
-    std::optional<std::vector<std::string>> menuLevel(const std::string& location,
-                                                      const std::string& menuName);
+    // Calls one of the add-in's entry points; a failure is reported (unless the session is stopping) and
+    // returns false.
     bool callAddin(const std::string& method, int dispId, std::vector<com::Variant> args,
                    com::Variant* result = nullptr);
+
+    // Host side.
     std::int32_t resolvePackage(const std::string& path);
     std::int32_t resolveElement(const std::string& path);
     std::int32_t resolveDiagram(const std::string& path);
+    void contextGesture(const Gesture& g);
+    void notesGesture(const Gesture& g);
+    void placeGesture(const Gesture& g);
+    void reopenGesture();
+    void menuGesture(const Gesture& g, bool click);
+    std::optional<std::vector<std::string>> menuLevel(const std::string& location,
+                                                      const std::string& menuName);
+    // Whether the add-in enables the menu item (EA_GetMenuState); none when the call failed.
+    std::optional<bool> menuItemEnabled(const std::string& location, const std::string& menuName,
+                                        const std::string& item);
+
+    // Panel side: the event a panel gesture fires, and the link gestures' drop or right-click.
+    com::HRESULT firePanelEvent(const Gesture& g);
+    com::HRESULT fireLinkEvent(const Gesture& g);
 
     // Refuses the gesture in progress: reported, and in a script the run ends.
     void refuse(const std::string& why);
     void noteProblem(const std::string& text);
     [[noreturn]] void unwind(const toolkit::Form& form);
+    // While `form` is modal: echoes and performs one gesture on it (host and panel gestures are refused).
+    void performInDialog(const Gesture& g, toolkit::Form& form);
+    // The gestures ended with `form` still open: refused in a script, cancelled at the keyboard.
+    [[noreturn]] void endInDialog(const toolkit::Form& form);
     toolkit::Form* dialogFor(const Gesture& g, toolkit::Form* modal);
+    void checkExpectation(const toolkit::Form& form, const Gesture& g);
     // The gesture that answers a picker (answer or cancelpick), taken and echoed; none when the script does
     // not answer it (refused) or the answer is cancelpick.
     std::optional<Gesture> takePickAnswer(GestureKind answer, const std::string& refusal);

@@ -1,5 +1,6 @@
 #pragma once
-// The parts of a session that its source files share: the host, the add-in and the panel component.
+// The parts of a session that its source files share: the host, the add-in and the panel component, and the
+// exception that unwinds a stopped session.
 #include "addin/controller/orvex.hpp"
 #include "help_event.hpp"
 #include "installation.hpp"
@@ -12,6 +13,8 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace orvex::app {
 
@@ -32,5 +35,13 @@ struct Session::Impl {
     bool fileOpen = false;
     std::size_t effects = 0; // transcript events and panel calls, to tell whether a click did anything
 };
+
+// Unwinds the add-in's code after a refusal inside a dialog or a message box; never reported as an error.
+struct SessionStopped : std::runtime_error {
+    SessionStopped() : std::runtime_error("the session stopped") {}
+};
+
+// An HRESULT as the transcript prints it: "0x80004005".
+std::string hresultHex(com::HRESULT hr);
 
 } // namespace orvex::app

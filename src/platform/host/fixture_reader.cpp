@@ -1,308 +1,30 @@
-// Reading fixture text: tokens, lines and indentation, the items of each line, the references between them,
-// and writing the result into a repository.
-#include "base/files.hpp"
-#include "base/nearest.hpp"
-#include "platform/host/fixture.hpp"
-#include "platform/host/fixture_model.hpp"
-#include "platform/host/repository_builder.hpp"
-#include "platform/host/store.hpp"
+// Reading fixture lines: the item each line declares (package, element, attribute, connector, diagram and
+// what it shows) with its settings, nested by indentation; a broken line is noted and the reading goes on.
+#include "platform/host/fixture_reader.hpp"
 
-#include <algorithm>
+#include "base/nearest.hpp"
+
 #include <charconv>
-#include <fstream>
-#include <functional>
 #include <set>
 #include <sstream>
 
-namespace orvex::host {
+namespace orvex::host::fixture {
 
-FixtureError::FixtureError(const std::string& source, int line, const std::string& message)
-    : FixtureError(source, {{line, message}}, false) {}
-
-FixtureError::FixtureError(const std::string& source, std::vector<FixtureProblem> problems, bool moreProblems)
-    : ea::HostError(source + ":" + std::to_string(problems.front().line) + ": " + problems.front().message),
-      problems_(std::move(problems)), moreProblems_(moreProblems) {}
-
-namespace fixture {
-
-namespace {
-
-std::vector<std::string> splitPath(const std::string& ref) {
-    std::vector<std::string> parts;
-    std::size_t pos = 0;
-    while (true) {
-        std::size_t end = ref.find('/', pos);
-        parts.push_back(ref.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
-        if (end == std::string::npos) break;
-        pos = end + 1;
-    }
-    return parts;
-}
-
-Node* walk(Node* node, const std::vector<std::string>& parts, std::size_t i, bool acceptPackages) {
-    // Packages before elements, each in order, as the repository's own path look-ups do.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& child : node->children) {
-            if (child->isPackage() != (pass == 0) || child->name != parts[i]) continue;
-            if (i + 1 == parts.size()) {
-                if (child->isElement() || (acceptPackages && !child->isTopPackage())) return child.get();
-                continue;
-            }
-            if (Node* found = walk(child.get(), parts, i + 1, acceptPackages)) return found;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
-Node* resolve(Document& doc, const std::string& ref, const Node* scope, bool acceptPackages) {
-    if (!ref.empty() && ref.front() == '@') {
-        auto it = doc.nodeLabels.find(ref);
-        if (it == doc.nodeLabels.end()) return nullptr;
-        Node* n = it->second;
-        return (n->isElement() || (acceptPackages && !n->isTopPackage())) ? n : nullptr;
-    }
-    const auto parts = splitPath(ref);
-    for (const Node* s = scope; s != nullptr; s = s->parent)
-        if (Node* found = walk(const_cast<Node*>(s), parts, 0, acceptPackages)) return found;
-    return nullptr;
-}
-
-Diagram* resolveDiagram(Document& doc, const std::string& ref) {
-    auto parts = splitPath(ref);
-    if (parts.size() < 2) return nullptr;
-    const std::string name = parts.back();
-    parts.pop_back();
-    // Owners in order, packages before elements, the first owner with such a diagram wins.
-    std::function<Diagram*(Node*, std::size_t)> find = [&](Node* node, std::size_t i) -> Diagram* {
-        for (int pass = 0; pass < 2; ++pass) {
-            for (const auto& child : node->children) {
-                if (child->isPackage() != (pass == 0) || child->name != parts[i]) continue;
-                if (i + 1 == parts.size()) {
-                    for (auto& d : child->diagrams)
-                        if (d.name == name) return &d;
-                    continue;
-                }
-                if (Diagram* found = find(child.get(), i + 1)) return found;
-            }
-        }
-        return nullptr;
-    };
-    return find(&doc.root, 0);
-}
-
-Connector* firstConnector(Document& doc, const Node* from, const Node* to, const std::string& type) {
-    for (const auto& c : doc.connectors)
-        if (c->sourceNode == from && c->targetNode == to && (type.empty() || c->type == type)) return c.get();
-    return nullptr;
-}
-
-} // namespace fixture
-
-namespace {
-
-using namespace fixture;
-
-// The deepest nesting of items a fixture may have.
-constexpr std::size_t kDeepestNesting = 200;
-
-enum class Tok { Word, Quoted, Eq, LParen, RParen, Colon };
-
-struct Token {
-    Tok kind;
-    std::string text;
-};
-
-struct Line {
-    int number = 0;
-    int indent = 0;
-    std::vector<Token> tokens;
-    std::string problem; // why the line could not be split into tokens
-};
-
-class Reader {
-public:
-    Reader(std::string_view text, std::string source) : text_(text), source_(std::move(source)) {}
-
-    // The document is kept on the heap: its items point at one another.
-    std::unique_ptr<Document> read();
-
-private:
-    // Gives up on the current line; read() notes the problem and goes on with the next line.
-    [[noreturn]] void fail(int line, const std::string& msg) const { throw FixtureProblem{line, msg}; }
-
-    std::vector<Line> lex();
-    void parseLine(const Line& line);
-
-    // Line parsing helpers over the current line's tokens.
-    bool atEnd() const { return pos_ >= cur_->tokens.size(); }
-    const Token& peek() const { return cur_->tokens[pos_]; }
-    bool peekIs(Tok k, std::size_t ahead = 0) const {
-        return pos_ + ahead < cur_->tokens.size() && cur_->tokens[pos_ + ahead].kind == k;
-    }
-    std::string value(const char* what);
-    std::string positional(const char* what);
-    // An item reference: a name, a path or an @label.
-    std::string reference(const char* what) {
-        if (atEnd() || (peek().kind != Tok::Word && peek().kind != Tok::Quoted) || peekIs(Tok::Eq, 1))
-            fail(cur_->number, std::string("expected ") + what);
-        return cur_->tokens[pos_++].text;
-    }
-    bool nextIsPositional() const {
-        return !atEnd() && (peek().kind == Tok::Word || peek().kind == Tok::Quoted) && !peekIs(Tok::Eq, 1) &&
-               !(peek().kind == Tok::Word && peek().text.front() == '@') && !peekIs(Tok::LParen, 1);
-    }
-    std::int32_t number(const std::string& text, const std::string& what);
-    // Hands each key=value setting (value non-null) and each flag (value null) after the positional part
-    // of the current line to handle.
-    template <class F> void forEachSetting(F&& handle) {
-        while (!atEnd()) {
-            const Token& t = peek();
-            const std::string key = t.text;
-            if (t.kind == Tok::Word && peekIs(Tok::Eq, 1)) {
-                if (!peekIs(Tok::Word, 2) && !peekIs(Tok::Quoted, 2))
-                    fail(cur_->number, "'" + key + "=' needs a value");
-                std::string v = cur_->tokens[pos_ + 2].text;
-                pos_ += 3;
-                handle(key, &v);
-            } else if (t.kind == Tok::Word) {
-                ++pos_;
-                handle(key, nullptr);
-            } else {
-                fail(cur_->number, "unexpected '" + t.text + "'");
-            }
-        }
-    }
-    void declareLabel(Node* n, Connector* c, const std::string& label);
-
-    Node* parseElement(Node* parent, const std::string& type);
-    void parseAttribute(Node* owner);
-    void parseConnector(Node* scope, const std::string& keyword);
-    void parseEnd(End& end, const std::string& which);
-    void parseDiagram(Node* owner);
-    void parseDiagramObject(Diagram& d);
-    void parseDiagramLink(Diagram& d);
-    void resolveAll();
-
-    std::string_view text_;
-    std::string source_;
-    std::unique_ptr<Document> docPtr_ = std::make_unique<Document>();
-    Document& doc_ = *docPtr_;
-    const Line* cur_ = nullptr;
-    std::size_t pos_ = 0;
-    std::map<std::string, int> labelLines_;
-    std::vector<FixtureProblem> problems_;
-    std::set<int> brokenLines_;
-
-    // The enclosing item of each indentation level.
-    struct Level {
-        int indent;
-        int childIndent;
-        // Broken: a line that could not be read; the lines indented below it are skipped.
-        enum class What { Root, Package, Element, Diagram, Leaf, Broken } what;
-        Node* node;
-        Diagram* diagram;
-        const char* keyword;
-    };
-    std::vector<Level> stack_;
-    // Diagrams are kept by owner and index, since owners' vectors grow while reading.
-    std::vector<std::pair<Node*, std::size_t>> diagramOrder_;
-};
-
-std::vector<Line> Reader::lex() {
-    std::vector<Line> lines;
-    std::size_t pos = 0;
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos = 3; // a byte-order mark some editors write
-    int number = 0;
-    while (pos <= text_.size()) {
-        std::size_t end = text_.find('\n', pos);
-        if (end == std::string_view::npos) end = text_.size();
-        std::string_view raw = text_.substr(pos, end - pos);
-        pos = end + 1;
-        ++number;
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        Line line;
-        line.number = number;
-        std::size_t i = 0;
+std::unique_ptr<Document> Reader::read() {
+    doc_.root.kind = Node::Kind::Root;
+    stack_.push_back({-1, -1, Level::What::Root, &doc_.root, nullptr, "top"});
+    for (const Line& line : lex()) {
         try {
-            while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t'))
-                ++i;
-            line.indent = static_cast<int>(i);
-            if (raw.substr(0, i).find('\t') != std::string_view::npos)
-                fail(number, "tabs are not allowed in indentation; indent with spaces");
-            while (i < raw.size()) {
-                char c = raw[i];
-                if (c == ' ' || c == '\t') {
-                    ++i;
-                    continue;
-                }
-                if (c == '#') break; // comment to the end of the line
-                if (c == '(' || c == ')' || c == '=') {
-                    line.tokens.push_back({c == '('   ? Tok::LParen
-                                           : c == ')' ? Tok::RParen
-                                                      : Tok::Eq,
-                                           std::string(1, c)});
-                    ++i;
-                    continue;
-                }
-                if (c == ':' && (i + 1 == raw.size() || raw[i + 1] == ' ')) {
-                    line.tokens.push_back({Tok::Colon, ":"});
-                    ++i;
-                    continue;
-                }
-                if (c == '"') {
-                    std::string s;
-                    ++i;
-                    bool closed = false;
-                    while (i < raw.size()) {
-                        char q = raw[i++];
-                        if (q == '"') {
-                            closed = true;
-                            break;
-                        }
-                        if (q == '\\' && i < raw.size()) {
-                            char e = raw[i++];
-                            switch (e) {
-                            case 'n':
-                                s += '\n';
-                                break;
-                            case 't':
-                                s += '\t';
-                                break;
-                            case '"':
-                                s += '"';
-                                break;
-                            case '\\':
-                                s += '\\';
-                                break;
-                            default:
-                                fail(number, std::string("unknown escape \\") + e + " in a quoted text");
-                            }
-                            continue;
-                        }
-                        s += q;
-                    }
-                    if (!closed) fail(number, "a quoted text is not closed (missing \")");
-                    line.tokens.push_back({Tok::Quoted, s});
-                    continue;
-                }
-                std::string w;
-                while (i < raw.size()) {
-                    char d = raw[i];
-                    if (d == ' ' || d == '\t' || d == '(' || d == ')' || d == '=' || d == '"') break;
-                    if (d == ':' && (i + 1 == raw.size() || raw[i + 1] == ' ')) break;
-                    w += d;
-                    ++i;
-                }
-                line.tokens.push_back({Tok::Word, w});
-            }
+            parseLine(line);
         } catch (const FixtureProblem& p) {
-            line.problem = p.message;
+            problems_.push_back(p);
+            brokenLines_.insert(line.number);
+            stack_.push_back({line.indent, -1, Level::What::Broken, nullptr, nullptr, "broken"});
         }
-        if (!line.tokens.empty() || !line.problem.empty()) lines.push_back(std::move(line));
     }
-    return lines;
+    resolveAll();
+    if (problems_.empty()) return std::move(docPtr_);
+    throwFixtureProblems(source_, std::move(problems_));
 }
 
 std::string Reader::value(const char* what) {
@@ -337,6 +59,24 @@ void Reader::declareLabel(Node* n, Connector* c, const std::string& label) {
         c->label = label;
         doc_.connectorLabels[label] = c;
     }
+}
+
+Node* Reader::parsePackage(Node* parent) {
+    auto node = std::make_unique<Node>();
+    Node* n = node.get();
+    n->kind = Node::Kind::Package;
+    n->parent = parent;
+    n->line = cur_->number;
+    n->name = positional("a package name after 'package'");
+    parent->children.push_back(std::move(node));
+    forEachSetting([&](const std::string& key, const std::string* v) {
+        if (v == nullptr && key.front() == '@') return declareLabel(n, nullptr, key);
+        if (v != nullptr && key == "notes")
+            n->notes = *v;
+        else
+            fail(cur_->number, "unknown setting '" + key + "' for a package");
+    });
+    return n;
 }
 
 Node* Reader::parseElement(Node* parent, const std::string& type) {
@@ -652,21 +392,7 @@ void Reader::parseLine(const Line& line) {
     Node* scope = parent.node;
     if (kw == "package") {
         if (parent.what == W::Element) fail(line.number, "a package cannot stand inside an element");
-        auto node = std::make_unique<Node>();
-        Node* n = node.get();
-        n->kind = Node::Kind::Package;
-        n->parent = scope;
-        n->line = line.number;
-        n->name = positional("a package name after 'package'");
-        scope->children.push_back(std::move(node));
-        forEachSetting([&](const std::string& key, const std::string* v) {
-            if (v == nullptr && key.front() == '@') return declareLabel(n, nullptr, key);
-            if (v != nullptr && key == "notes")
-                n->notes = *v;
-            else
-                fail(line.number, "unknown setting '" + key + "' for a package");
-        });
-        push(W::Package, n, nullptr, "package");
+        push(W::Package, parsePackage(scope), nullptr, "package");
     } else if (elementKinds.count(kw) != 0 || kw == "element") {
         if (parent.what == W::Root) fail(line.number, "an element must stand inside a package");
         std::string type =
@@ -696,262 +422,4 @@ void Reader::parseLine(const Line& line) {
     }
 }
 
-void Reader::resolveAll() {
-    // A reference that names nothing is noted, unless its line is already known to be broken.
-    auto problem = [&](int line, const std::string& message) {
-        if (brokenLines_.count(line) == 0) problems_.push_back({line, message});
-    };
-    auto describe = [](const Node* scope) {
-        return scope->kind == Node::Kind::Root ? std::string("from the top") : "from '" + scope->name + "'";
-    };
-    std::function<void(Node*)> visit = [&](Node* n) {
-        if (!n->classifierRef.empty()) {
-            n->classifier = resolve(doc_, n->classifierRef, n->parent, false);
-            if (n->classifier == nullptr)
-                problem(n->line, "no element '" + n->classifierRef + "' for the classifier (" +
-                                     describe(n->parent) + ")");
-        }
-        for (auto& d : n->diagrams) {
-            for (auto& o : d.objects) {
-                o.node = resolve(doc_, o.ref, n, true);
-                if (o.node == nullptr)
-                    problem(o.line, "no element or package '" + o.ref + "' to place (" + describe(n) + ")");
-            }
-        }
-        for (auto& c : n->children)
-            visit(c.get());
-    };
-    visit(&doc_.root);
-    for (auto& c : doc_.connectors) {
-        c->sourceNode = resolve(doc_, c->source, c->scope, true);
-        if (c->sourceNode == nullptr)
-            problem(c->line, "no element '" + c->source + "' at the source (" + describe(c->scope) + ")");
-        c->targetNode = resolve(doc_, c->target, c->scope, true);
-        if (c->targetNode == nullptr)
-            problem(c->line, "no element '" + c->target + "' at the target (" + describe(c->scope) + ")");
-        if (!c->diagramRef.empty()) {
-            c->diagram = resolveDiagram(doc_, c->diagramRef);
-            if (c->diagram == nullptr)
-                problem(c->line, "no diagram '" + c->diagramRef + "' (a path from the top)");
-        }
-        if (!c->classRef.empty()) {
-            c->classNode = resolve(doc_, c->classRef, c->scope, false);
-            if (c->classNode == nullptr)
-                problem(c->line, "no element '" + c->classRef + "' for the association class");
-        }
-    }
-    // Links last: they name connectors by their ends.
-    std::function<void(Node*)> links = [&](Node* n) {
-        for (auto& d : n->diagrams) {
-            for (auto& l : d.links) {
-                if (!l.label.empty()) {
-                    auto it = doc_.connectorLabels.find(l.label);
-                    if (it == doc_.connectorLabels.end())
-                        problem(l.line, "no connector labelled " + l.label);
-                    else
-                        l.connector = it->second;
-                    continue;
-                }
-                Node* s = resolve(doc_, l.source, n, true);
-                Node* t = resolve(doc_, l.target, n, true);
-                if (s == nullptr) problem(l.line, "no element '" + l.source + "' (" + describe(n) + ")");
-                if (t == nullptr) problem(l.line, "no element '" + l.target + "' (" + describe(n) + ")");
-                if (s == nullptr || t == nullptr) continue;
-                l.connector = firstConnector(doc_, s, t, l.type);
-                if (l.connector == nullptr)
-                    problem(l.line, "no connector from '" + l.source + "' to '" + l.target + "'" +
-                                        (l.type.empty() ? std::string() : " of type " + l.type));
-            }
-        }
-        for (auto& c : n->children)
-            links(c.get());
-    };
-    links(&doc_.root);
-}
-
-std::unique_ptr<Document> Reader::read() {
-    doc_.root.kind = Node::Kind::Root;
-    stack_.push_back({-1, -1, Level::What::Root, &doc_.root, nullptr, "top"});
-    for (const Line& line : lex()) {
-        try {
-            parseLine(line);
-        } catch (const FixtureProblem& p) {
-            problems_.push_back(p);
-            brokenLines_.insert(line.number);
-            stack_.push_back({line.indent, -1, Level::What::Broken, nullptr, nullptr, "broken"});
-        }
-    }
-    resolveAll();
-    if (problems_.empty()) return std::move(docPtr_);
-    std::stable_sort(problems_.begin(), problems_.end(),
-                     [](const FixtureProblem& a, const FixtureProblem& b) { return a.line < b.line; });
-    const bool more = problems_.size() > kMostFixtureProblems;
-    if (more) problems_.resize(kMostFixtureProblems);
-    throw FixtureError(source_, std::move(problems_), more);
-}
-
-// Writes a checked document into a repository.
-void write(Document& doc, Repository& repo) {
-    RepositoryBuilder b(std::static_pointer_cast<Repository>(
-        std::static_pointer_cast<ea::IDualRepository>(repo.shared_from_this())));
-    Store& store = *repo.store();
-    auto objectRowOf = [&](Node* n) -> std::int32_t { return n->isPackage() ? n->objectId : n->id; };
-    std::function<void(Node*)> create = [&](Node* n) {
-        for (auto& child : n->children) {
-            Node* c = child.get();
-            if (c->isPackage()) {
-                c->id = b.addPackage(c->name, n->isPackage() ? n->id : 0, c->notes);
-                if (!c->isTopPackage()) {
-                    auto rows = store.db().rows(
-                        "SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?",
-                        {std::to_string(c->id)});
-                    if (!rows.empty()) c->objectId = static_cast<std::int32_t>(sqlInt(rows[0][0]));
-                }
-            } else {
-                Node* pkg = n;
-                while (!pkg->isPackage())
-                    pkg = pkg->parent;
-                ElementOptions o;
-                o.stereotype = c->stereotype;
-                o.notes = c->notes;
-                o.subtype = c->subtype;
-                o.parent = n->isElement() ? n->id : 0;
-                o.misc = c->misc;
-                c->id = b.addElement(pkg->id, c->type, c->name, o);
-                if (!c->abstractText.empty() && c->abstractText != "0") {
-                    auto el = repo.GetElementByID(c->id);
-                    el->SetAbstract(c->abstractText);
-                    el->Update();
-                }
-                for (const auto& a : c->attributes)
-                    b.addAttribute(c->id, a.name, a.type, {.notes = a.notes, .defaultValue = a.defaultValue});
-            }
-            create(c);
-        }
-    };
-    create(&doc.root);
-    std::function<void(Node*)> classifiers = [&](Node* n) {
-        if (n->classifier != nullptr) {
-            auto el = repo.GetElementByID(n->id);
-            el->SetClassfierID(n->classifier->id);
-            el->Update();
-        }
-        for (auto& c : n->children)
-            classifiers(c.get());
-    };
-    classifiers(&doc.root);
-    for (auto& c : doc.connectors) {
-        ConnectorOptions o;
-        o.name = c->name;
-        o.direction = c->direction;
-        o.stereotype = c->stereotype;
-        o.subtype = c->subtype;
-        o.notes = c->notes;
-        o.misc = c->misc;
-        o.color = c->color;
-        o.sequenceNo = c->sequenceNo;
-        o.source = {c->sourceEnd.role, c->sourceEnd.card, c->sourceEnd.aggregation,
-                    c->sourceEnd.navigable ? std::optional<bool>(true) : std::nullopt};
-        o.target = {c->targetEnd.role, c->targetEnd.card, c->targetEnd.aggregation,
-                    c->targetEnd.navigable ? std::optional<bool>(true) : std::nullopt};
-        c->id = b.addConnector(c->type, objectRowOf(c->sourceNode), objectRowOf(c->targetNode), o);
-        if (c->classNode != nullptr) b.makeAssociationClass(c->classNode->id, c->id);
-    }
-    std::function<void(Node*)> diagrams = [&](Node* n) {
-        for (auto& d : n->diagrams) {
-            Node* pkg = n;
-            while (!pkg->isPackage())
-                pkg = pkg->parent;
-            d.id = b.addDiagram(pkg->id, d.name, d.type,
-                                {.notes = d.notes,
-                                 .version = d.version,
-                                 .parentElement = n->isElement() ? n->id : 0,
-                                 .locked = d.locked,
-                                 .showDetails = d.showDetails});
-            for (const auto& o : d.objects)
-                b.addDiagramObject(d.id, objectRowOf(o.node), {o.left, o.top, o.right, o.bottom}, o.style);
-            for (const auto& l : d.links)
-                b.addDiagramLink(d.id, l.connector->id, l.hidden);
-        }
-        for (auto& c : n->children)
-            diagrams(c.get());
-    };
-    diagrams(&doc.root);
-    // Connectors that belong to a diagram, now that the diagrams have their ids.
-    for (auto& c : doc.connectors) {
-        if (c->diagram == nullptr) continue;
-        auto con = repo.GetConnectorByID(c->id);
-        con->SetDiagramID(c->diagram->id);
-        con->Update();
-    }
-}
-
-} // namespace
-
-void loadFixture(Repository& repo, std::string_view text, std::string_view sourceName) {
-    auto doc = Reader(text, std::string(sourceName)).read();
-    GestureScope gesture(repo);
-    // All or nothing, even inside a longer gesture.
-    repo.store()->write([&] { write(*doc, repo); });
-}
-
-std::shared_ptr<Repository> importFixture(std::string_view text,
-                                          const std::filesystem::path& newRepositoryFile,
-                                          std::string_view sourceName) {
-    // Read and check the text before any file is created.
-    auto doc = Reader(text, std::string(sourceName)).read();
-    std::error_code ec;
-    if (std::filesystem::exists(newRepositoryFile, ec))
-        throw ea::HostError("cannot create repository file '" + newRepositoryFile.string() +
-                            "': the file already exists");
-    // The repository is written under a temporary name beside the new file and takes its name only once
-    // complete, so that no failure (a kill included) ever leaves a partial repository under that name.
-    const std::filesystem::path temp = base::temporarySibling(newRepositoryFile, "import");
-    auto removeTemp = [&] {
-        std::filesystem::remove(temp, ec);
-        std::filesystem::remove(temp.string() + "-journal", ec);
-    };
-    try {
-        auto repo = Repository::create(temp);
-        try {
-            GestureScope gesture(*repo);
-            write(*doc, *repo);
-            gesture.end();
-        } catch (...) {
-            repo->close();
-            throw;
-        }
-        repo->close();
-        try {
-            base::placeNewFile(temp, newRepositoryFile);
-        } catch (const std::runtime_error& e) {
-            throw ea::HostError(std::string("cannot create repository file: ") + e.what());
-        }
-    } catch (...) {
-        removeTemp();
-        throw;
-    }
-    return Repository::open(newRepositoryFile);
-}
-
-std::shared_ptr<Repository> importFixtureFile(const std::filesystem::path& fixtureFile,
-                                              const std::filesystem::path& newRepositoryFile) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fixtureFile, ec))
-        throw ea::HostError("fixture file '" + fixtureFile.string() + "' is not a regular file");
-    std::ifstream in(fixtureFile, std::ios::binary);
-    if (!in) throw ea::HostError("cannot read fixture file '" + fixtureFile.string() + "'");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return importFixture(ss.str(), newRepositoryFile, fixtureFile.filename().string());
-}
-
-std::shared_ptr<Repository> importFixtureInMemory(std::string_view text, std::string_view sourceName) {
-    auto doc = Reader(text, std::string(sourceName)).read();
-    auto repo = Repository::createInMemory();
-    GestureScope gesture(*repo);
-    write(*doc, *repo);
-    return repo;
-}
-
-} // namespace orvex::host
+} // namespace orvex::host::fixture
