@@ -65,25 +65,21 @@ Json projectTree(host::Database& db) {
         const std::string path = parentPath.empty() ? p.name : parentPath + "/" + p.name;
         Json jp{{"kind", "package"}, {"id", p.id}, {"name", p.name}, {"path", paths.name(path, p.id)}};
         Json children = Json::array();
-        auto [d0, d1] = diagramsOf.equal_range(p.id);
-        for (auto it = d0; it != d1; ++it)
-            children.push_back(
-                Json{{"kind", "diagram"},
-                     {"id", it->second->id},
-                     {"name", it->second->name},
-                     {"type", it->second->type},
-                     {"path", diagramPaths.name(path + "/" + it->second->name, it->second->id)}});
+        auto leaves = [&](const std::multimap<std::int64_t, const TreeRow*>& of, const char* kind,
+                          PathNames& names) {
+            auto [b, e] = of.equal_range(p.id);
+            for (auto it = b; it != e; ++it)
+                children.push_back(Json{{"kind", kind},
+                                        {"id", it->second->id},
+                                        {"name", it->second->name},
+                                        {"type", it->second->type},
+                                        {"path", names.name(path + "/" + it->second->name, it->second->id)}});
+        };
+        leaves(diagramsOf, "diagram", diagramPaths);
         auto [c0, c1] = childPackages.equal_range(p.id);
         for (auto it = c0; it != c1; ++it)
             if (seen.insert(it->second->id).second) children.push_back(package(*it->second, path));
-        auto [e0, e1] = elementsOf.equal_range(p.id);
-        for (auto it = e0; it != e1; ++it)
-            children.push_back(
-                Json{{"kind", "element"},
-                     {"id", it->second->id},
-                     {"name", it->second->name},
-                     {"type", it->second->type},
-                     {"path", elementPaths.name(path + "/" + it->second->name, it->second->id)}});
+        leaves(elementsOf, "element", elementPaths);
         jp["children"] = children;
         return jp;
     };
