@@ -145,6 +145,15 @@ def test_compile(page, shots):
     b = page.b
     b.wait_css('#tree .node[data-path="Tienda"]')
     b.screenshot(os.path.join(shots, "serve-start.png"))
+    # The host's note editor on the selected package.
+    b.wait_css('#tree .node[data-path="Tienda/Ventas"]').click()
+    b.idle()
+    b.find("#notes").click()
+    b._call("POST", b._s("/alert/text"), {"text": "Lo que se vende"})
+    b._call("POST", b._s("/alert/accept"), {})
+    b.idle()
+    b.wait_for("the notes gesture", lambda: "notes package Tienda/Ventas" in b.run(
+        "return document.querySelector('#log').textContent;"))
     page.menu('#tree .node[data-path="Tienda"]', "Orvexia", "Compilación", "Nueva Compilacion...")
     check(not page.enabled("TCompilar", "Compilar"), "Compilar is enabled before the model has a name")
     page.type("TCompilar", "nombreModelo", "Tienda")
@@ -231,6 +240,7 @@ def test_replay(server, shots):
         f.write(script)
     check("panel link Cliente2 recomienda Cliente1 in Espacio1 of Tienda" in script, f"no link in {script}")
     check("# refused" not in script, f"a gesture was refused:\n{script}")
+    check('notes package Tienda/Ventas "Lo que se vende"' in script, f"no notes in {script}")
     repo = fresh_repository("replay.qeax")
     run = subprocess.run([ORVEX, "run", "--today", "2026-12-16", repo, path], capture_output=True, text=True)
     check(run.returncode == 0, f"orvex run ended with {run.returncode}: {run.stderr}\n{run.stdout[-2000:]}")

@@ -9,6 +9,7 @@ const $ = (sel) => document.querySelector(sel);
 let state = null;
 let version = 0;
 let selectedPath = null;
+let selectedKind = null;
 let mouse = { x: 120, y: 120 };
 let busy = 0;
 const queue = [];
@@ -100,6 +101,7 @@ function treeItem(item) {
     ev.preventDefault();
     mouse = { x: ev.clientX, y: ev.clientY };
     selectedPath = item.path;
+    selectedKind = item.kind;
     await gesture(`context ${item.kind} ${q(item.path)}`);
     openMenu('TreeView', [], ev.clientX, ev.clientY, 0);
   });
@@ -109,6 +111,7 @@ function treeItem(item) {
 }
 async function selectItem(item) {
   selectedPath = item.path;
+  selectedKind = item.kind;
   document.querySelectorAll('#tree .node.selected').forEach((n) => n.classList.remove('selected'));
   document.querySelectorAll(`#tree .node[data-path="${CSS.escape(item.path)}"]`).forEach((n) => n.classList.add('selected'));
   if (item.kind === 'package') await gesture(`select package ${q(item.path)}`);
@@ -159,6 +162,12 @@ async function openMenu(location, path, x, y, level) {
   $('#menus').append(box);
 }
 document.addEventListener('click', (ev) => { if (!ev.target.closest('#menus')) closeMenus(0); });
+// The host's own note editor: the notes of the selected package, element or diagram.
+$('#notes').addEventListener('click', () => {
+  if (!selectedPath) { setStatus('select a package, element or diagram in the project tree first', true); return; }
+  const text = prompt(`Notes of ${selectedPath}`, '');
+  if (text !== null) gesture(`notes ${selectedKind} ${q(selectedPath)} ${q(text.replace(/\r?\n/g, ' '))}`);
+});
 $('#mainmenu').addEventListener('click', (ev) => {
   ev.stopPropagation();
   const r = ev.target.getBoundingClientRect();
