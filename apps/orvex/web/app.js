@@ -371,7 +371,11 @@ function controlView(c, dialogCaption) {
     case 'listview': {
       const table = el('table', attrs);
       const hasChecks = c.rows.some((r) => r.checked !== null && r.checked !== undefined);
-      if (c.columns.length) table.append(el('tr', {}, ...(hasChecks ? [el('th')] : []), ...c.columns.map((h) => el('th', { text: h }))));
+      // Rows carry their text columns only: untitled leading columns (icons, check marks) have no cell.
+      const width = Math.max(0, ...c.rows.map((r) => r.cells.length));
+      let columns = c.columns;
+      while (c.rows.length && columns.length > width && columns[0] === '') columns = columns.slice(1);
+      if (columns.length) table.append(el('tr', {}, ...(hasChecks ? [el('th')] : []), ...columns.map((h) => el('th', { text: h }))));
       c.rows.forEach((r, i) => {
         const tr = el('tr', { class: r.selected ? 'selected' : '', 'data-row': i + 1 });
         if (hasChecks) {
