@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Orvex builds with, only those that are missing.
+# Installs the Debian packages Orvex builds with, only those that are missing; with arguments, those
+# packages instead (the browser tests name theirs).
 set -euo pipefail
-packages=(g++ cmake make libsqlite3-dev sqlite3 libgtest-dev nlohmann-json3-dev libcli11-dev libreadline-dev libpugixml-dev clang-format)
+packages=(g++ cmake make libsqlite3-dev sqlite3 libgtest-dev nlohmann-json3-dev libcli11-dev libreadline-dev libpugixml-dev clang-format libcpp-httplib-dev pkg-config)
+if (($#)); then packages=("$@"); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

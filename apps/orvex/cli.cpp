@@ -5,6 +5,7 @@
 #include "gesture_help.hpp"
 #include "installation.hpp"
 #include "outcome.hpp"
+#include "serve.hpp"
 #include "version.hpp"
 
 #include <CLI/CLI.hpp>
@@ -99,6 +100,15 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     auto* shell = app.add_subcommand("shell", "type gestures at a prompt; dialogs are drawn in the terminal");
     addSessionOptions(*shell, sessionOptions, installation);
     shell->add_option("FILE", repo, "the repository file")->required();
+
+    ServeRequest serve;
+    auto* srv = app.add_subcommand("serve", "play the host on a local web page: tree, menus, panel, dialogs");
+    addSessionOptions(*srv, sessionOptions, installation);
+    srv->add_option("FILE", serve.repo, "the repository file")->required();
+    srv->add_option("--port", serve.port, "the port to listen on (default: a free one)");
+    srv->add_option("--listen", serve.listen,
+                    "the address to listen on (default 127.0.0.1: only this computer)");
+    srv->add_flag("--open", serve.open, "open the page in the desktop's browser");
 
     CompileRequest compile;
     auto* comp = app.add_subcommand("compile", "compile a package as a model and print its diagnostics");
@@ -196,6 +206,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         }
         if (*run) return runScript(repo, script, sessionOptions, out, err);
         if (*shell) return runShell(repo, sessionOptions, out, err, in);
+        if (*srv) return runServe(serve, sessionOptions, out, err);
         if (*comp) return runCompile(compile, sessionOptions, out, err);
         if (*diag) return runDiagram(diagram, out);
         if (*codes) return printCodes(markdown, out);
