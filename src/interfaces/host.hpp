@@ -48,6 +48,14 @@ public:
     virtual void DeleteAt(std::int32_t index, bool refresh) = 0;
     virtual void Refresh() = 0;
 };
+
+// The items of a collection that are a T and that keep accepts, in the collection's order.
+template <class T, class Keep> std::vector<std::shared_ptr<T>> itemsWhere(IDualCollection& all, Keep keep) {
+    std::vector<std::shared_ptr<T>> found;
+    for (std::int32_t i = 0; i < all.Count(); ++i)
+        if (auto item = com::queryInterface<T>(all.GetAt(i)); item && keep(*item)) found.push_back(item);
+    return found;
+}
 using CollectionPtr = std::shared_ptr<IDualCollection>;
 
 // An attribute of an element.
@@ -215,22 +223,12 @@ public:
     // DiagramObjects and DiagramLinks, found without reading the whole collection where the host can. These
     // defaults walk the collections.
     virtual std::vector<DiagramObjectPtr> DiagramObjectsOfElement(std::int32_t elementId) {
-        std::vector<DiagramObjectPtr> found;
-        CollectionPtr all = DiagramObjects();
-        for (std::int32_t i = 0; i < all->Count(); ++i)
-            if (auto o = com::queryInterface<IDualDiagramObject>(all->GetAt(i));
-                o && o->ElementID() == elementId)
-                found.push_back(o);
-        return found;
+        return itemsWhere<IDualDiagramObject>(
+            *DiagramObjects(), [elementId](IDualDiagramObject& o) { return o.ElementID() == elementId; });
     }
     virtual std::vector<DiagramLinkPtr> DiagramLinksOfConnector(std::int32_t connectorId) {
-        std::vector<DiagramLinkPtr> found;
-        CollectionPtr all = DiagramLinks();
-        for (std::int32_t i = 0; i < all->Count(); ++i)
-            if (auto l = com::queryInterface<IDualDiagramLink>(all->GetAt(i));
-                l && l->ConnectorID() == connectorId)
-                found.push_back(l);
-        return found;
+        return itemsWhere<IDualDiagramLink>(
+            *DiagramLinks(), [connectorId](IDualDiagramLink& l) { return l.ConnectorID() == connectorId; });
     }
 };
 using DiagramPtr = std::shared_ptr<IDualDiagram>;
