@@ -5,6 +5,7 @@
 
 #include "platform/help/language_module.hpp"
 #include "serve_assets.hpp"
+#include "serve_files.hpp"
 #include "serve_session.hpp"
 
 #include <algorithm>
@@ -98,6 +99,21 @@ std::optional<std::filesystem::path> helpFile(const std::string& relative) {
     return file;
 }
 
+// A picture the dialogs show (the about box's banner): an image file beside the add-in, named without a
+// folder.
+std::optional<std::filesystem::path> pictureFile(const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path file(name);
+    if (name.empty() || file != file.filename() || name[0] == '.') return std::nullopt;
+    const std::string ext = file.extension().string();
+    if (ext != ".svg" && ext != ".png" && ext != ".jpg" && ext != ".jpeg" && ext != ".gif")
+        return std::nullopt;
+    std::error_code ec;
+    const fs::path full = help::modulePath().parent_path() / file;
+    if (!fs::is_regular_file(full, ec)) return std::nullopt;
+    return full;
+}
+
 std::string readWhole(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -112,6 +128,16 @@ std::string contentTypeOf(const std::filesystem::path& file) {
     if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
     if (ext == ".gif") return "image/gif";
     return "application/octet-stream";
+}
+
+// A file's bytes with its type; 404 with the text `missing` when there is no file.
+void sendFile(httplib::Response& res, const std::optional<std::filesystem::path>& file, const char* missing) {
+    if (!file) {
+        res.status = 404;
+        res.set_content(missing, "text/plain");
+        return;
+    }
+    res.set_content(readWhole(*file), contentTypeOf(*file).c_str());
 }
 
 // Opens the page in the desktop's browser, without a shell between.
@@ -178,13 +204,11 @@ int runServe(const ServeRequest& request, const SessionOptions& options, std::os
     // The shipped help pages, as the add-in's help requests name them ("Orvex.chm/compilación.htm"): only
     // files inside the help folder beside the add-in.
     server.Get(R"(/help/(.+))", [](const httplib::Request& req, httplib::Response& res) {
-        const auto file = helpFile(req.matches[1]);
-        if (!file) {
-            res.status = 404;
-            res.set_content("no such help page\n", "text/plain");
-            return;
-        }
-        res.set_content(readWhole(*file), contentTypeOf(*file).c_str());
+        sendFile(res, helpFile(req.matches[1]), "no such help page\n");
+    });
+    // The pictures the dialogs show, from beside the add-in.
+    server.Get(R"(/picture/([^/]+))", [](const httplib::Request& req, httplib::Response& res) {
+        sendFile(res, pictureFile(req.matches[1]), "no such picture\n");
     });
     for (const char* name : {"app.js", "style.css"}) {
         const WebAsset* asset = findWebAsset(name);
@@ -238,6 +262,17 @@ int runServe(const ServeRequest& request, const SessionOptions& options, std::os
             return;
         }
         withState(session.view(id), res);
+    });
+    // The file chooser's folders, read only while the add-in's file chooser waits for the person.
+    server.Get("/api/files", [&](const httplib::Request& req, httplib::Response& res) {
+        const Json chooser = session.fileChooser();
+        if (chooser.is_null()) {
+            res.status = 409;
+            sendJson(res, Json{{"error", "no file chooser is open"}});
+            return;
+        }
+        sendJson(res, chooserView(std::filesystem::path(chooser.value("initialDir", "")),
+                                  req.get_param_value("dir"), req.get_param_value("name")));
     });
     server.Get("/api/script", [&](const httplib::Request&, httplib::Response& res) {
         res.set_header("Content-Disposition", "attachment; filename=\"session.orvexs\"");

@@ -12,6 +12,7 @@
 #include "session.hpp"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -47,6 +48,7 @@ struct WebSession::Shared {
     std::map<std::uint64_t, Json> results;
     std::uint64_t version = 0;
     std::string stateText = "{}";
+    Json fileChooser = nullptr;
     std::vector<std::string> scriptLines;
     std::string transcript;
     bool started = false;
@@ -148,10 +150,11 @@ struct WebSession::Worker : GestureSource {
         }
     }
 
-    Json diagramJson() {
+    Json diagramJson(const Json& tree) {
         if (diagram == 0 || session == nullptr) return nullptr;
         host::Repository& repo = session->repository();
         Json d{{"id", diagram}, {"path", repo.pathOfDiagram(diagram)}};
+        if (Json boxes = diagramBoxes(repo.store()->db(), diagram, tree); !boxes.is_null()) d.update(boxes);
         try {
             d["svg"] = render::renderDiagram(repo.store()->db(), diagram);
         } catch (const std::exception& e) {
@@ -178,7 +181,7 @@ struct WebSession::Worker : GestureSource {
             }
             state["dialogs"] = dialogs;
             state["pending"] = waiting ? waiting->pending() : Json(nullptr);
-            state["diagram"] = diagramJson();
+            state["diagram"] = diagramJson(state["tree"]);
             state["shown"] = shown;
         } catch (const std::exception& e) {
             state["error"] = std::string("the page's state could not be read: ") + e.what();
@@ -195,6 +198,11 @@ struct WebSession::Worker : GestureSource {
             log.push_back(events[i]);
         state["log"] = log;
         state["file"] = s.repo.filename().string();
+        // The places the file chooser offers besides the folder it opened in.
+        std::error_code ec;
+        state["folder"] = std::filesystem::absolute(s.repo, ec).parent_path().string();
+        const char* home = std::getenv("HOME");
+        state["home"] = home != nullptr ? Json(home) : Json(nullptr);
         Json caused = Json::array();
         bool refused = false;
         for (std::size_t i = ticketEvents; i < events.size(); ++i) {
@@ -209,6 +217,8 @@ struct WebSession::Worker : GestureSource {
         ++s.version;
         state["version"] = s.version;
         s.stateText = state.dump();
+        const Json& pending = state.contains("pending") ? state["pending"] : Json(nullptr);
+        s.fileChooser = pending.is_object() && pending.value("kind", "") == "file" ? pending : Json(nullptr);
         s.transcript = text.str();
         if (ticket != 0) {
             Json result{{"ok", ticketError.empty()}, {"events", caused}, {"version", s.version}};
@@ -268,6 +278,7 @@ void WebSession::Shared::runWorker() {
         results[c.ticket] =
             Json{{"ok", false}, {"error", "the session has ended"}, {"events", Json::array()}};
     queue.clear();
+    fileChooser = nullptr;
     ++version;
     Json st = Json::parse(stateText);
     st["ended"] = true;
@@ -349,6 +360,11 @@ std::string WebSession::script() const {
 std::string WebSession::transcriptText() const {
     std::lock_guard lock(shared_->mutex);
     return shared_->transcript;
+}
+
+Json WebSession::fileChooser() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->fileChooser;
 }
 
 bool WebSession::ended() const {

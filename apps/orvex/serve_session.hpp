@@ -44,6 +44,9 @@ public:
     std::string script() const;
     // The transcript so far, as `orvex run` prints it.
     std::string transcriptText() const;
+    // The file chooser that waits for the person's answer ({"title", "initialDir", "filter", "fileName"}),
+    // null when none does.
+    Json fileChooser() const;
     bool ended() const;
     // Ends the session (EA_FileClose, EA_Disconnect) and the worker; safe to call twice.
     void stop();

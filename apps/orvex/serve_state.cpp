@@ -2,6 +2,7 @@
 #include "serve_state.hpp"
 
 #include "platform/toolkit/describe.hpp"
+#include "platform/toolkit/pickers.hpp"
 #include "platform/toolkit/popup_menu.hpp"
 
 #include <functional>
@@ -90,6 +91,46 @@ Json projectTree(host::Database& db) {
     return top;
 }
 
+namespace {
+
+void collectElementPaths(const Json& items, std::map<std::int64_t, std::string>& paths) {
+    for (const auto& item : items) {
+        if (item.value("kind", "") == "element")
+            paths.emplace(item["id"].get<std::int64_t>(), item["path"].get<std::string>());
+        if (item.contains("children")) collectElementPaths(item["children"], paths);
+    }
+}
+
+} // namespace
+
+Json diagramBoxes(host::Database& db, std::int32_t diagram, const Json& tree) {
+    const std::vector<host::SqlValue> id{host::SqlValue(std::int64_t{diagram})};
+    const auto head = db.rows("SELECT IFNULL(Diagram_Type, ''), IFNULL(Locked, 0) FROM t_diagram WHERE "
+                              "Diagram_ID = ?",
+                              id);
+    if (head.empty()) return nullptr;
+    std::map<std::int64_t, std::string> paths;
+    collectElementPaths(tree, paths);
+    Json boxes = Json::array();
+    std::set<std::int64_t> seen;
+    for (const auto& r : db.rows("SELECT Object_ID, IFNULL(RectLeft, 0), IFNULL(RectTop, 0), "
+                                 "IFNULL(RectRight, 0), IFNULL(RectBottom, 0) FROM t_diagramobjects "
+                                 "WHERE Diagram_ID = ? ORDER BY Instance_ID",
+                                 id)) {
+        const std::int64_t element = host::sqlInt(r[0]);
+        if (!seen.insert(element).second) continue;
+        const auto path = paths.find(element);
+        boxes.push_back(Json{{"id", element},
+                             {"path", path != paths.end() ? path->second : "#" + std::to_string(element)},
+                             {"left", host::sqlInt(r[1])},
+                             {"top", host::sqlInt(r[2])},
+                             {"right", host::sqlInt(r[3])},
+                             {"bottom", host::sqlInt(r[4])}});
+    }
+    return Json{
+        {"type", host::sqlText(head[0][0])}, {"locked", host::sqlInt(head[0][1]) != 0}, {"boxes", boxes}};
+}
+
 Json formJson(const toolkit::Form& form) {
     const auto d = toolkit::describe(form);
     Json controls = Json::array();
@@ -105,20 +146,23 @@ Json formJson(const toolkit::Form& form) {
             if (r.editing) jr["editing"] = *r.editing;
             rows.push_back(jr);
         }
-        controls.push_back(Json{{"name", c.name},
-                                {"caption", c.caption},
-                                {"kind", c.kind},
-                                {"value", c.value},
-                                {"enabled", c.enabled},
-                                {"focused", c.focused},
-                                {"readOnly", c.readOnly},
-                                {"checked", c.checked ? Json(*c.checked) : Json(nullptr)},
-                                {"isDefault", c.isDefault},
-                                {"isCancel", c.isCancel},
-                                {"group", c.group},
-                                {"columns", c.columns},
-                                {"items", c.items},
-                                {"rows", rows}});
+        Json control{{"name", c.name},           {"caption", c.caption},
+                     {"kind", c.kind},           {"value", c.value},
+                     {"enabled", c.enabled},     {"focused", c.focused},
+                     {"readOnly", c.readOnly},   {"checked", c.checked ? Json(*c.checked) : Json(nullptr)},
+                     {"isDefault", c.isDefault}, {"isCancel", c.isCancel},
+                     {"group", c.group},         {"columns", c.columns},
+                     {"items", c.items},         {"rows", rows}};
+        // A colour box's entries with their host colour values, for the swatches.
+        if (c.kind == "colorbox") {
+            Json colors = Json::array();
+            for (const auto& name : c.items) {
+                const auto value = toolkit::parseColor(name);
+                colors.push_back(Json{{"name", name}, {"value", value ? Json(*value) : Json(nullptr)}});
+            }
+            control["colors"] = std::move(colors);
+        }
+        controls.push_back(std::move(control));
     }
     return Json{{"caption", d.caption},
                 {"form", d.className},

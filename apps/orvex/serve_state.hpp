@@ -13,6 +13,12 @@ namespace orvex::app {
 // once, even when the file's parents loop.
 Json projectTree(host::Database& db);
 
+// What a person may do with a diagram's boxes in the host: the diagram's type and locked flag, and each
+// element's box as the host stores it (left, top, right, bottom; the first box of an element, as the place
+// gesture takes it), with the path that names the element in gestures (from the project tree, `#ID` for an
+// element the tree does not show).
+Json diagramBoxes(host::Database& db, std::int32_t diagram, const Json& tree);
+
 // A form as the page draws it: caption, class name, modal flag, and every visible control with its kind,
 // caption, value, states, items, columns and rows.
 Json formJson(const toolkit::Form& form);

@@ -1,8 +1,11 @@
 // The web page's session and its token: gestures performed as lines, what the page is shown after each, the
 // script recorded, refusals and malformed lines.
 #include "app_test_support.hpp"
+#include "platform/toolkit/pickers.hpp"
 #include "serve.hpp"
+#include "serve_files.hpp"
 #include "serve_session.hpp"
+#include "serve_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +14,11 @@ namespace {
 
 using testing::AppTest;
 using testing::kCompileTienda;
+using testing::kIniciarEspacio1;
+using testing::kProductoEnlazado;
+using testing::kProductoSinCategoria;
 using testing::lines;
+using testing::writeFile;
 
 TEST(ServeToken, IsThirtyTwoHexDigitsAndNeverRepeats) {
     const std::string a = randomToken(), b = randomToken();
@@ -141,6 +148,169 @@ TEST_F(WebSessionTest, AFileThatCannotBeUsedIsAUserError) {
     WebSession web(SessionOptions{}, dir / "missing.qeax");
     EXPECT_THROW(web.start(), UserError);
     EXPECT_TRUE(web.ended());
+}
+
+// The boxes of the diagram on show, as the page drags them: placed, moved and taken off with the host's
+// gestures, each box named by the element's path in the project tree.
+TEST_F(WebSessionTest, DiagramBoxesFollowThePlaceAndUnplaceGestures) {
+    WebSession web(SessionOptions{}, repo);
+    web.start();
+    ASSERT_TRUE(web.view(1)["ok"]);
+    auto boxOf = [&](const std::string& path) {
+        const Json now = state(web);
+        for (const auto& b : now["diagram"]["boxes"])
+            if (b["path"] == path) return b;
+        return Json(nullptr);
+    };
+    const auto diagram = state(web)["diagram"];
+    EXPECT_EQ(diagram["type"], "Logical");
+    EXPECT_FALSE(diagram["locked"]);
+    EXPECT_EQ(diagram["boxes"].size(), 5u) << diagram["boxes"].dump();
+    const auto producto = boxOf("Tienda/Catalogo/Producto");
+    ASSERT_FALSE(producto.is_null()) << diagram["boxes"].dump();
+    EXPECT_EQ(producto["left"], 200);
+    EXPECT_EQ(producto["top"], -20);
+    EXPECT_EQ(producto["right"], 340);
+    EXPECT_EQ(producto["bottom"], -160);
+
+    // Moved: the same box at its new place, the drawing with it.
+    const std::string before = state(web)["diagram"]["svg"];
+    ASSERT_TRUE(
+        web.perform("place Tienda/Catalogo/Catalogo Tienda/Catalogo/Producto 230 -50 370 -190")["ok"]);
+    auto moved = boxOf("Tienda/Catalogo/Producto");
+    EXPECT_EQ(moved["left"], 230);
+    EXPECT_EQ(moved["bottom"], -190);
+    EXPECT_NE(state(web)["diagram"]["svg"], before);
+    // Taken off, then put on again from the project tree.
+    ASSERT_TRUE(web.perform("unplace Tienda/Catalogo/Catalogo Tienda/Catalogo/Producto")["ok"]);
+    EXPECT_TRUE(boxOf("Tienda/Catalogo/Producto").is_null());
+    EXPECT_EQ(state(web)["diagram"]["boxes"].size(), 4u);
+    ASSERT_TRUE(web.perform("place Tienda/Catalogo/Catalogo Tienda/Ventas/Factura 40 -400 150 -460")["ok"]);
+    EXPECT_EQ(boxOf("Tienda/Ventas/Factura")["right"], 150);
+    // A box that is not there cannot be taken off: refused, and recorded as a comment.
+    auto r = web.perform("unplace Tienda/Catalogo/Catalogo Tienda/Catalogo/Producto");
+    EXPECT_FALSE(ofKind(r["events"], "refused").is_null()) << r.dump();
+    EXPECT_EQ(web.script(), "place Tienda/Catalogo/Catalogo Tienda/Catalogo/Producto 230 -50 370 -190\n"
+                            "unplace Tienda/Catalogo/Catalogo Tienda/Catalogo/Producto\n"
+                            "place Tienda/Catalogo/Catalogo Tienda/Ventas/Factura 40 -400 150 -460\n"
+                            "# refused: unplace Tienda/Catalogo/Catalogo Tienda/Catalogo/Producto\n");
+}
+
+// The page's file chooser: what waits is told with the folder it opened in, and the answer is a path.
+TEST_F(WebSessionTest, AFileChooserWaitsAndIsAnsweredWithAPath) {
+    WebSession web(SessionOptions{}, repo);
+    web.start();
+    EXPECT_TRUE(web.fileChooser().is_null());
+    for (const auto& line :
+         lines(std::string(kCompileTienda) + kIniciarEspacio1 + kProductoSinCategoria + kProductoEnlazado +
+               "panel rightclick object Producto2 in Espacio1 of Tienda\n"
+               "popup Atributos\n"))
+        ASSERT_TRUE(web.perform(line)["ok"]) << line;
+    auto r = web.perform("ellipsis Propiedades \"imagen (file )\"");
+    ASSERT_TRUE(r["ok"]) << r.dump();
+    const Json chooser = web.fileChooser();
+    ASSERT_FALSE(chooser.is_null()) << state(web)["pending"].dump();
+    EXPECT_EQ(chooser["kind"], "file");
+    EXPECT_FALSE(chooser["initialDir"].get<std::string>().empty());
+    EXPECT_EQ(state(web)["folder"], std::filesystem::absolute(repo).parent_path().string());
+    ASSERT_TRUE(web.perform("pickfile /datos/fotos/libro.png")["ok"]);
+    EXPECT_TRUE(web.fileChooser().is_null());
+    Json grid = nullptr;
+    const Json after = state(web);
+    for (const auto& d : after["dialogs"])
+        for (const auto& c : d["controls"])
+            if (c["name"] == "Propiedades") grid = c;
+    ASSERT_FALSE(grid.is_null());
+    EXPECT_EQ(grid["rows"][5]["cells"][1], "/datos/fotos/libro.png") << grid.dump();
+}
+
+class ChooserViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::canonical(orvex::test::freshTempDir());
+        std::filesystem::create_directories(dir / "Fotos" / "viejas");
+        std::filesystem::create_directories(dir / "apuntes");
+        std::filesystem::create_directories(dir / ".oculta");
+        for (const char* f : {"b.txt", "A.png", "c.PNG", ".perfil", "Fotos/uno.png"})
+            writeFile(dir / f, "x");
+    }
+    static std::vector<std::string> names(const Json& view) {
+        std::vector<std::string> out;
+        for (const auto& e : view["entries"])
+            out.push_back(e["name"].get<std::string>() + (e["folder"] ? "/" : ""));
+        return out;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(ChooserViewTest, ListsFoldersThenFilesAndLeavesHiddenEntriesOut) {
+    const Json view = chooserView(dir, "", "");
+    EXPECT_EQ(view["dir"], dir.string());
+    EXPECT_EQ(view["parent"], dir.parent_path().string());
+    EXPECT_EQ(names(view), (std::vector<std::string>{"apuntes/", "Fotos/", "A.png", "b.txt", "c.PNG"}));
+    EXPECT_FALSE(view.contains("error"));
+}
+
+TEST_F(ChooserViewTest, ResolvesFoldersAndNamesAsAFileDialogDoes) {
+    const std::string d = dir.string();
+    struct Case {
+        std::string dir, name;
+        std::string shown; // the folder on show, or "file:PATH" for a file
+    };
+    const Case cases[] = {
+        {"Fotos", "", d + "/Fotos"},
+        {"Fotos/viejas/../..", "", d},
+        {d + "/Fotos", "", d + "/Fotos"},
+        {"", "Fotos", d + "/Fotos"},
+        {"Fotos", "..", d},
+        {"", "b.txt", "file:" + d + "/b.txt"},
+        {"Fotos", "uno.png", "file:" + d + "/Fotos/uno.png"},
+        {"Fotos", "nueva.png", "file:" + d + "/Fotos/nueva.png"},
+        {"", "/otra/parte/x.txt", "file:/otra/parte/x.txt"},
+        {"apuntes", "../b.txt", "file:" + d + "/b.txt"},
+    };
+    for (const auto& c : cases) {
+        const Json view = chooserView(dir, c.dir, c.name);
+        const std::string shown = view.contains("file") ? "file:" + view["file"].get<std::string>()
+                                                        : view["dir"].get<std::string>();
+        EXPECT_EQ(shown, c.shown) << c.dir << " | " << c.name;
+    }
+    // The top of the file system has no parent.
+    EXPECT_TRUE(chooserView(dir, "/", "")["parent"].is_null());
+}
+
+TEST_F(ChooserViewTest, AFolderThatCannotBeReadIsToldAndListsNothing) {
+    const Json view = chooserView(dir, "no-such-folder", "");
+    EXPECT_EQ(view["dir"], (dir / "no-such-folder").string());
+    EXPECT_TRUE(view["entries"].empty());
+    EXPECT_NE(view.value("error", "").find("cannot be read"), std::string::npos) << view.dump();
+    // Nothing was made by looking.
+    EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder"));
+}
+
+// A colour box carries each entry's host colour value, so that the page draws its swatch.
+TEST(ServeForms, AColourBoxListsDefaultAndTheStandardColoursWithTheirValues) {
+    toolkit::Form form("Opciones", "TopcionesEjecucion");
+    toolkit::ColorBox& box = form.Add<toolkit::ColorBox>("Color");
+    box.SetSelected(0x123456);
+    const Json f = formJson(form);
+    ASSERT_EQ(f["controls"].size(), 1u);
+    const Json& c = f["controls"][0];
+    EXPECT_EQ(c["kind"], "colorbox");
+    EXPECT_EQ(c["value"], "#1193046");
+    const Json& colors = c["colors"];
+    ASSERT_EQ(colors.size(), 18u) << colors.dump();
+    struct Case {
+        std::size_t at;
+        std::string name;
+        int value;
+    };
+    for (const Case& k :
+         {Case{0, "Default", toolkit::kDefaultColor}, Case{1, "Black", 0}, Case{10, "Red", 255},
+          Case{5, "Navy", 0x800000}, Case{16, "White", 0xFFFFFF}, Case{17, "#1193046", 0x123456}}) {
+        EXPECT_EQ(colors[k.at]["name"], k.name) << k.at;
+        EXPECT_EQ(colors[k.at]["value"], k.value) << k.at;
+    }
 }
 
 } // namespace
