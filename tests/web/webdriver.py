@@ -122,6 +122,28 @@ class Browser:
             {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": actions}]})
         self._call("DELETE", self._s("/actions"))
 
+    def drag_by(self, element, dx, dy, steps=4, at=None):
+        """Presses the left button on the element's centre (or on the page's point `at`), moves by (dx, dy)
+        pixels and lets go."""
+        start = {"type": "pointerMove", "origin": {ELEMENT: element.id}, "x": 0, "y": 0} if at is None else \
+            {"type": "pointerMove", "origin": "viewport", "x": at[0], "y": at[1]}
+        actions = [start, {"type": "pointerDown", "button": 0}]
+        for i in range(1, steps + 1):
+            actions.append({"type": "pointerMove", "origin": "pointer", "duration": 20,
+                            "x": round(dx * i / steps) - round(dx * (i - 1) / steps),
+                            "y": round(dy * i / steps) - round(dy * (i - 1) / steps)})
+        actions.append({"type": "pointerUp", "button": 0})
+        self._call("POST", self._s("/actions"), {"actions": [
+            {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": actions}]})
+        self._call("DELETE", self._s("/actions"))
+
+    def press(self, key):
+        """Presses and releases one key (a WebDriver key code such as \\ue017 for Delete)."""
+        self._call("POST", self._s("/actions"), {"actions": [
+            {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": key},
+                                                         {"type": "keyUp", "value": key}]}]})
+        self._call("DELETE", self._s("/actions"))
+
     def screenshot(self, path):
         png = base64.b64decode(self._call("GET", self._s("/screenshot")))
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -158,6 +180,9 @@ class ElementRef:
 
     def click(self):
         self._act(lambda: self.browser._call("POST", self.browser._s(f"/element/{self.id}/click"), {}))
+
+    def drag_by(self, dx, dy):
+        self._act(lambda: self.browser.drag_by(self, dx, dy))
 
     def context_click(self):
         self._act(lambda: self.browser.pointer(self, button=2))
