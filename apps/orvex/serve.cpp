@@ -60,8 +60,10 @@ bool isLoopback(const std::string& address) {
     return address == "127.0.0.1" || address == "::1" || address == "localhost";
 }
 
+// Texts that are not UTF-8 (a file name on disk may be anything) are sent with replacement characters.
 void sendJson(httplib::Response& res, const Json& j) {
-    res.set_content(j.dump(), "application/json; charset=utf-8");
+    res.set_content(j.dump(-1, ' ', false, Json::error_handler_t::replace),
+                    "application/json; charset=utf-8");
 }
 
 // The page, with the token written into its links.
@@ -243,7 +245,7 @@ int runServe(const ServeRequest& request, const SessionOptions& options, std::os
     // The answer carries the state that followed the gesture, so that the page draws it without asking again.
     auto withState = [&session](const Json& answer, httplib::Response& res) {
         auto [version, text] = session.state();
-        std::string body = answer.dump();
+        std::string body = pageJson(answer);
         if (answer.value("version", std::uint64_t{0}) != 0 &&
             version >= answer["version"].get<std::uint64_t>())
             body = body.substr(0, body.size() - 1) + ",\"state\":" + text + "}";

@@ -35,6 +35,13 @@ constexpr std::size_t kLogEvents = 200;
 
 } // namespace
 
+// Names read from the file or the disk need not be UTF-8: they reach the page with replacement characters.
+std::string pageJson(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+namespace {} // namespace
+
 // What the worker and the server's threads share, under one mutex.
 struct WebSession::Shared {
     SessionOptions options;
@@ -216,7 +223,7 @@ struct WebSession::Worker : GestureSource {
         state["ended"] = false;
         ++s.version;
         state["version"] = s.version;
-        s.stateText = state.dump();
+        s.stateText = pageJson(state);
         const Json& pending = state.contains("pending") ? state["pending"] : Json(nullptr);
         s.fileChooser = pending.is_object() && pending.value("kind", "") == "file" ? pending : Json(nullptr);
         s.transcript = text.str();
@@ -283,7 +290,7 @@ void WebSession::Shared::runWorker() {
     Json st = Json::parse(stateText);
     st["ended"] = true;
     st["version"] = version;
-    stateText = st.dump();
+    stateText = pageJson(st);
     changed.notify_all();
 }
 

@@ -18,6 +18,9 @@
 
 namespace orvex::app {
 
+// JSON text for the page; texts that are not UTF-8 get replacement characters instead of failing.
+std::string pageJson(const Json& j);
+
 class WebSession {
 public:
     WebSession(const SessionOptions& options, std::filesystem::path repo);

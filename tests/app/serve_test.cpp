@@ -224,6 +224,14 @@ TEST_F(WebSessionTest, AFileChooserWaitsAndIsAnsweredWithAPath) {
     EXPECT_EQ(grid["rows"][5]["cells"][1], "/datos/fotos/libro.png") << grid.dump();
 }
 
+// A file name on disk need not be UTF-8: the page gets it with a replacement character, and the answer is
+// still sent.
+TEST(ServeJson, TextsThatAreNotUtf8AreReplacedNotFatal) {
+    const Json j{{"name", std::string("foto\xff.png")}, {"ok", "año"}};
+    EXPECT_THROW((void)j.dump(), Json::type_error);
+    EXPECT_EQ(pageJson(j), "{\"name\":\"foto\xef\xbf\xbd.png\",\"ok\":\"año\"}");
+}
+
 class ChooserViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
