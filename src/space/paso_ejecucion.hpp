@@ -2,7 +2,9 @@
 // An execution step as the model keeps it in its message list: the kind of step and the names it speaks of,
 // held compactly (names of the model's own records by reference, generated object names as class and
 // number), with the text made only when something reads it. The text is the one the step had when it was
-// reported: later renames, undos or the end of the space do not change it.
+// reported: later renames, undos or the end of the space do not change it. The model's records it refers
+// to live as long as the model's message list (a recompilation clears both); the phrases come from the
+// string table, whose language module is installed at connection, before any model exists.
 #include "model/diagnostic.hpp"
 
 #include <cstdint>
