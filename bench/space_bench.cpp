@@ -2,7 +2,8 @@
 // the steps a long execution goes through (instantiate, link, verify, commit, lookups, delete with
 // cascades, undo, commit, abort, empty). Prints the time of each step and the memory in use after it,
 // for N = 10,000, 50,000 and 100,000 (or the sizes given as arguments), each in a fresh child process
-// so that the peak of one size does not hide the next.
+// so that the peak of one size does not hide the next. --textos listens to the messages as the controller
+// does (each text made at once); by default they are only counted.
 //
 // Population for N objects: N/4 Cliente, N/4 Pedido, N/2 Linea. Links: each Pedido to a Cliente
 // (hace), each Linea to its Pedido (contiene, Pedido is the whole), and five recomienda links from each
@@ -152,7 +153,9 @@ model::Asociacion* asociacion(model::ModeloDeClases& m, std::int32_t id, const s
     return r;
 }
 
-void ejecutar(std::size_t n) {
+// With textos, the messages are listened to as the controller does (their text and location text made at
+// once for the panel); without, only counted (the model then makes no text).
+void ejecutar(std::size_t n, bool textos) {
     model::UnidadModelo unidad;
     model::ScopedUnidad alcance(unidad);
     space::LocaleSettings regional;
@@ -161,8 +164,17 @@ void ejecutar(std::size_t n) {
     model::ModeloDeClases::iniciaclase();
     model::ModeloDeClases* m = model::ModeloDeClases::Crear("Raiz", 1, "Banco", nullptr);
     std::size_t mensajes = 0;
-    m->mensajelevantado = [&mensajes](std::int32_t, const std::string&, const std::string&, std::int32_t,
-                                      std::int32_t, std::int32_t, const std::string&) { ++mensajes; };
+    std::size_t bytesDeTexto = 0;
+    if (textos)
+        m->mensajelevantado = [&](std::int32_t, const std::string& texto, const std::string& ubicacion,
+                                  std::int32_t, std::int32_t, std::int32_t, const std::string&) {
+            ++mensajes;
+            bytesDeTexto += texto.size() + ubicacion.size();
+        };
+    else
+        m->mensajeavisado = [&mensajes](std::int32_t, const model::TError&, std::int32_t, std::int32_t) {
+            ++mensajes;
+        };
 
     model::Paquete* raiz = m->PaqueteRaiz;
     model::Clase* cliente = raiz->AgregarClase(0, 10, "Cliente");
@@ -312,7 +324,10 @@ void ejecutar(std::size_t n) {
         e->borrarTodo();
         return total;
     });
-    std::printf("%8zu  messages raised: %zu\n", n, mensajes);
+    std::printf("%8zu  messages raised: %zu%s\n", n, mensajes,
+                textos
+                    ? (" (texts made for the listener: " + std::to_string(bytesDeTexto) + " bytes)").c_str()
+                    : " (counted; no text made)");
     model::ModeloDeClases::BorrarModelos();
 }
 
@@ -320,8 +335,13 @@ void ejecutar(std::size_t n) {
 
 int main(int argc, char** argv) {
     std::vector<std::size_t> tamanos;
-    for (int i = 1; i < argc; ++i)
-        tamanos.push_back(std::strtoul(argv[i], nullptr, 10));
+    bool textos = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--textos")
+            textos = true;
+        else
+            tamanos.push_back(std::strtoul(argv[i], nullptr, 10));
+    }
     if (tamanos.empty()) tamanos = {10000, 50000, 100000};
     for (std::size_t n : tamanos) {
         if (n < 8) {
@@ -330,7 +350,7 @@ int main(int argc, char** argv) {
         }
         const pid_t hijo = fork();
         if (hijo == 0) {
-            ejecutar(n);
+            ejecutar(n, textos);
             std::fflush(stdout);
             _exit(0);
         }

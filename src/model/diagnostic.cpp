@@ -18,12 +18,33 @@ std::unique_ptr<TError> TError::crear(Tipomensaje tipo, std::string mensaje, Nod
     return e;
 }
 
+struct TError::Extra {
+    std::string nombreRelacion;
+    std::unique_ptr<Nodo> ubicacionPropia;
+};
+
+TError::TError() = default;
 TError::~TError() = default;
 
+TError::Extra& TError::extra() {
+    if (!extra_) extra_ = std::make_unique<Extra>();
+    return *extra_;
+}
+
+const std::string& TError::nombreRelacion() const {
+    static const std::string vacio;
+    return extra_ ? extra_->nombreRelacion : vacio;
+}
+
+void TError::ponerNombreRelacion(std::string nombre) {
+    extra().nombreRelacion = std::move(nombre);
+}
+
 void TError::ubicarPorId(std::int32_t idElemento) {
-    ubicacionPropia_ = std::make_unique<Nodo>();
-    ubicacionPropia_->IdNodo = idElemento;
-    ubicacion = ubicacionPropia_.get();
+    Extra& x = extra();
+    x.ubicacionPropia = std::make_unique<Nodo>();
+    x.ubicacionPropia->IdNodo = idElemento;
+    ubicacion = x.ubicacionPropia.get();
 }
 
 } // namespace orvex::model

@@ -59,7 +59,15 @@ public:
     static std::unique_ptr<TError> crear(Tipomensaje tipo, std::string mensaje, Nodo* ubicacion,
                                          std::string strubicacion, tipotextomensaje tipomensaje,
                                          std::string codigo, std::int32_t origen);
-    ~TError();
+    TError();
+    virtual ~TError();
+
+    // The text. Compiler diagnostics carry it in Mensaje; execution steps keep only what they speak of and
+    // make it here each time it is read (their Mensaje stays empty).
+    virtual std::string texto() const { return Mensaje; }
+    virtual bool tieneTextoDiferido() const { return false; }
+    // The location text: strubicacion, or the path the model shares between the steps reported at one place.
+    const std::string& textoUbicacion() const { return rutaCompartida ? *rutaCompartida : strubicacion; }
 
     std::string Mensaje;
     Tipomensaje Tipo = EsError;
@@ -70,15 +78,22 @@ public:
     tipotextomensaje tipomensaje = informacion;
     std::string codigo;
     std::int32_t origen = 0; // 0 compiler, 1 execution
-    // The relation name used when the reporting step rebuilds the text of a relation outside the model.
-    std::string nombreRelacion;
+    // Set by the model instead of strubicacion for execution steps (the model owns the text).
+    const std::string* rutaCompartida = nullptr;
 
+    // The relation name used when the reporting step rebuilds the text of a relation outside the model
+    // (empty for every other diagnostic).
+    const std::string& nombreRelacion() const;
+    void ponerNombreRelacion(std::string nombre);
     // Makes a bare location node carrying only a host ElementID, owned by this diagnostic, and points
     // ubicacion at it.
     void ubicarPorId(std::int32_t idElemento);
 
 private:
-    std::unique_ptr<Nodo> ubicacionPropia_;
+    // What only a few compiler diagnostics carry, kept apart so that the many others do not pay for it.
+    struct Extra;
+    Extra& extra();
+    std::unique_ptr<Extra> extra_;
 };
 
 } // namespace orvex::model

@@ -172,13 +172,13 @@ std::unique_ptr<TError> relacionDesconocida(const std::string& cliente, const st
 
 std::unique_ptr<TError> relacionFueraAsociacion(const std::string& nombreRelacion, Nodo* ubicacion) {
     auto e = nuevoDiagnostico(Diagnostico::CM0021Asociacion, "", ubicacion);
-    e->nombreRelacion = nombreRelacion;
+    e->ponerNombreRelacion(nombreRelacion);
     return e;
 }
 
 std::unique_ptr<TError> relacionFueraHerencia(const std::string& nombreRelacion, Nodo* ubicacion) {
     auto e = nuevoDiagnostico(Diagnostico::CM0021Herencia, "", ubicacion);
-    e->nombreRelacion = nombreRelacion;
+    e->ponerNombreRelacion(nombreRelacion);
     return e;
 }
 

@@ -181,12 +181,16 @@ TError* ModeloDeClases::levantarMensaje(std::unique_ptr<TError> Mensajeerror, No
     // 2. Relation with an end outside the model: the text is built from the host's element names.
     if (idClase1 != 0 && IdCLase2 != 0) {
         Mensajeerror->Mensaje = messages::TMensaje::RelacionDesconocida(
-            Mensajeerror->nombreRelacion, nombreElementoHost(idClase1), nombreElementoHost(IdCLase2));
+            Mensajeerror->nombreRelacion(), nombreElementoHost(idClase1), nombreElementoHost(IdCLase2));
         Mensajeerror->codigo = std::string(kCodigoRelacionFueraDelModelo);
     }
 
-    // 3. Location text.
-    Mensajeerror->strubicacion = ubicacion ? ubicacion->ArmarRuta(true, Repositorio.get()) : std::string();
+    // 3. Location text (execution steps share theirs).
+    if (Mensajeerror->Tipo == esEjec && ubicacion != nullptr)
+        Mensajeerror->rutaCompartida = rutaCompartida(ubicacion);
+    else
+        Mensajeerror->strubicacion =
+            ubicacion ? ubicacion->ArmarRuta(true, Repositorio.get()) : std::string();
 
     // 4. Message number and model id.
     const auto numero = static_cast<std::int32_t>(errores.size());
@@ -194,9 +198,15 @@ TError* ModeloDeClases::levantarMensaje(std::unique_ptr<TError> Mensajeerror, No
 
     // 5. Count, change state, forward.
     auto reenviar = [&](std::int32_t severidad) {
-        if (mensajelevantado)
-            mensajelevantado(severidad, Mensajeerror->Mensaje, Mensajeerror->strubicacion, numero, idModelo,
-                             Mensajeerror->origen, Mensajeerror->codigo);
+        if (mensajelevantado) {
+            if (Mensajeerror->tieneTextoDiferido())
+                mensajelevantado(severidad, Mensajeerror->texto(), Mensajeerror->textoUbicacion(), numero,
+                                 idModelo, Mensajeerror->origen, Mensajeerror->codigo);
+            else
+                mensajelevantado(severidad, Mensajeerror->Mensaje, Mensajeerror->textoUbicacion(), numero,
+                                 idModelo, Mensajeerror->origen, Mensajeerror->codigo);
+        }
+        if (mensajeavisado) mensajeavisado(severidad, *Mensajeerror, numero, idModelo);
     };
     switch (Mensajeerror->Tipo) {
     case EsError:
@@ -219,6 +229,23 @@ TError* ModeloDeClases::levantarMensaje(std::unique_ptr<TError> Mensajeerror, No
     // 6. Keep it.
     errores.push_back(std::move(Mensajeerror));
     return errores.back().get();
+}
+
+const std::string* ModeloDeClases::rutaCompartida(const Nodo* ubicacion) {
+    // A package without a parent (the root package of a space, where every step is reported) has a path
+    // made of its name alone: the last one is reused while that name stays.
+    const auto* paquete = dynamic_cast<const Paquete*>(ubicacion);
+    const bool soloNombre = paquete != nullptr && paquete->PaquetePadre == nullptr;
+    if (soloNombre && ubicacion == ultimaUbicacion_ && ultimaRuta_ != nullptr &&
+        ubicacion->Nombre == ultimoNombre_)
+        return ultimaRuta_;
+    const std::string* ruta = &*rutas_.insert(ubicacion->ArmarRuta(true, Repositorio.get())).first;
+    if (soloNombre) {
+        ultimaUbicacion_ = ubicacion;
+        ultimoNombre_ = ubicacion->Nombre;
+        ultimaRuta_ = ruta;
+    }
+    return ruta;
 }
 
 void ModeloDeClases::reportarErrores(std::vector<TError*>& referencias,
@@ -252,6 +279,9 @@ void ModeloDeClases::Borrartodo() {
     Paquetes.clear();
     Enumeradores.clear();
     errores.clear();
+    rutas_.clear();
+    ultimaUbicacion_ = nullptr;
+    ultimaRuta_ = nullptr;
     ObjetosIgnorados.clear();
     reiniciarIndices();
     EstadoModelo = Creado;

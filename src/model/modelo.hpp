@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace orvex::space {
@@ -25,6 +26,11 @@ enum TEstadosModelo : std::int32_t { Creado = 0, Compilandose, PendienteEjecucio
 using MensajeLevantado = std::function<void(
     std::int32_t tipo, const std::string& mensaje, const std::string& ubicacion, std::int32_t idMensaje,
     std::int32_t idModelo, std::int32_t origen, const std::string& codigo)>;
+
+// The same report for a listener that reads only what it needs: the text and the location text of the
+// record are made when asked for (TError::texto, TError::textoUbicacion).
+using MensajeAvisado = std::function<void(std::int32_t tipo, const TError& mensaje, std::int32_t idMensaje,
+                                          std::int32_t idModelo)>;
 
 struct IdDeNodo {
     std::int32_t operator()(const Nodo& n) const { return n.IdNodo; }
@@ -112,6 +118,7 @@ public:
     std::int32_t rigurosidadValidacion = 0;
     std::int32_t versioncompilacion = 0;
     MensajeLevantado mensajelevantado;
+    MensajeAvisado mensajeavisado;
     std::vector<std::unique_ptr<Herencia>> herencias;
     std::vector<std::unique_ptr<Clase>> Clases;
     std::vector<std::unique_ptr<Asociacion>> Asociaciones;
@@ -140,6 +147,13 @@ private:
         std::size_t asociaciones = 0, herenciasVistas = 0, erroresVistos = 0;
     };
     void ponerAlDiaReferencias();
+    // The location text of an execution step, kept once per distinct path for every step reported there.
+    const std::string* rutaCompartida(const Nodo* ubicacion);
+    std::unordered_set<std::string> rutas_;
+    const Nodo* ultimaUbicacion_ = nullptr;
+    std::string ultimoNombre_;
+    const std::string* ultimaRuta_ = nullptr;
+
     ReferenciasAClase referencias_;
 
     IndicePorId<Clase, IdDeNodo> indiceClases_;

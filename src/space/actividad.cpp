@@ -2,11 +2,11 @@
 // abort and commit into the running session.
 #include "space/actividad.hpp"
 
-#include "messages/tmensaje.hpp"
 #include "model/diagnostic.hpp"
 #include "model/modelo.hpp"
 #include "platform/toolkit/application.hpp"
 #include "space/codigos_ejecucion.hpp"
+#include "space/paso_ejecucion.hpp"
 
 #include <algorithm>
 #include <unordered_set>
@@ -14,20 +14,6 @@
 namespace orvex::space {
 
 namespace {
-
-using messages::TMensaje;
-
-std::string nombreDe(const TObjeto* objeto) {
-    return objeto != nullptr ? objeto->Nombre : "";
-}
-
-std::string claseDe(const TObjeto* objeto) {
-    return objeto != nullptr && objeto->MiClase != nullptr ? objeto->MiClase->Nombre : "";
-}
-
-std::string asociacionDe(const TinstanciaRelacion* enlace) {
-    return enlace != nullptr && enlace->MiRelacion != nullptr ? enlace->MiRelacion->Nombre : "";
-}
 
 bool esDeInstanciaAsociativa(const TinstanciaRelacion* enlace) {
     return enlace->ParcheAsociativo && enlace->ParcheAsociativo->objetoAsociativo != nullptr;
@@ -381,13 +367,12 @@ bool TAccion::estaobjetoAfectado(const TObjeto* Objeto) const {
     return std::find(ObjetosAfectados.begin(), ObjetosAfectados.end(), Objeto) != ObjetosAfectados.end();
 }
 
-void TAccion::informar(model::tipotextomensaje tipo, const std::string& codigo,
-                       const std::string& texto) const {
+void TAccion::informar(std::unique_ptr<model::TError> paso) const {
     EspacioObjetos* espacio = Actividad != nullptr ? Actividad->EjecutadaEn : nullptr;
     if (espacio == nullptr || espacio->Modelo == nullptr) return;
     model::Nodo* ubicacion = espacio->PaqueteRaiz.get();
-    espacio->Modelo->levantarMensaje(
-        model::TError::crear(model::esEjec, texto, ubicacion, "", tipo, codigo, 1), ubicacion);
+    paso->ubicacion = ubicacion;
+    espacio->Modelo->levantarMensaje(std::move(paso), ubicacion);
 }
 
 // ----- Object creation -----------------------------------------------------------------------------------
@@ -406,9 +391,7 @@ void TCreacionObjeto::deshacerPropio() {
 }
 
 void TCreacionObjeto::Actualizar() {
-    informar(kCreacionObjeto.tipomensaje, kCreacionObjeto.codigo,
-             TMensaje::ejecucioncreacionobjeto(TMensaje::nombreAnalista(), nombreDe(ObjetoCreado),
-                                               claseDe(ObjetoCreado)));
+    informar(PasoEjecucion::objeto(kCreacionObjeto.tipomensaje, kCreacionObjeto.codigo, ObjetoCreado));
 }
 
 // ----- Link creation -------------------------------------------------------------------------------------
@@ -427,13 +410,7 @@ void TcreacionEnlace::deshacerPropio() {
 }
 
 void TcreacionEnlace::Actualizar() {
-    const TObjeto* origen = EnLace != nullptr ? EnLace->Origen : nullptr;
-    const TObjeto* destino = EnLace != nullptr ? EnLace->Destino : nullptr;
-    informar(kCreacionEnlace.tipomensaje, kCreacionEnlace.codigo,
-             TMensaje::ejecucioncreacionenlace(TMensaje::nombreAnalista(), asociacionDe(EnLace),
-                                               nombreDe(origen), claseDe(origen), nombreDe(destino),
-                                               claseDe(destino), EnLace != nullptr ? EnLace->Rolorigen : "",
-                                               EnLace != nullptr ? EnLace->roldestino : ""));
+    informar(PasoEjecucion::enlace(kCreacionEnlace.tipomensaje, kCreacionEnlace.codigo, EnLace));
 }
 
 // ----- Object deletion -----------------------------------------------------------------------------------
@@ -449,9 +426,8 @@ void TeliminarObjeto::deshacerPropio() {
 }
 
 void TeliminarObjeto::Actualizar() {
-    informar(kEliminacionObjeto.tipomensaje, kEliminacionObjeto.codigo,
-             TMensaje::ejecucioneliminacionobjeto(TMensaje::nombreAnalista(), nombreDe(ObjetoEliminado),
-                                                  claseDe(ObjetoEliminado)));
+    informar(
+        PasoEjecucion::objeto(kEliminacionObjeto.tipomensaje, kEliminacionObjeto.codigo, ObjetoEliminado));
 }
 
 // ----- Link deletion -------------------------------------------------------------------------------------
@@ -468,12 +444,7 @@ void TeliminacionEnlace::deshacerPropio() {
 }
 
 void TeliminacionEnlace::Actualizar() {
-    const TObjeto* origen = Enlace != nullptr ? Enlace->Origen : nullptr;
-    const TObjeto* destino = Enlace != nullptr ? Enlace->Destino : nullptr;
-    informar(kEliminacionEnlace.tipomensaje, kEliminacionEnlace.codigo,
-             TMensaje::ejecucioneliminacionenlace(TMensaje::nombreAnalista(), asociacionDe(Enlace),
-                                                  nombreDe(origen), claseDe(origen), nombreDe(destino),
-                                                  claseDe(destino)));
+    informar(PasoEjecucion::enlace(kEliminacionEnlace.tipomensaje, kEliminacionEnlace.codigo, Enlace));
 }
 
 // ----- Association-class instance creation ---------------------------------------------------------------
@@ -496,10 +467,8 @@ void TinstanciacionClaseAsociativa::deshacerPropio() {
 }
 
 void TinstanciacionClaseAsociativa::Actualizar() {
-    informar(kCreacionObjetoAsociativo.tipomensaje, kCreacionObjetoAsociativo.codigo,
-             TMensaje::ejecucioncreacionobjetoasocaitivo(TMensaje::nombreAnalista(), nombreDe(Objeto),
-                                                         claseDe(Objeto), nombreDe(Origen), claseDe(Origen),
-                                                         nombreDe(Destino), claseDe(Destino)));
+    informar(PasoEjecucion::objetoAsociativo(kCreacionObjetoAsociativo.tipomensaje,
+                                             kCreacionObjetoAsociativo.codigo, Objeto, Origen, Destino));
 }
 
 // ----- Association-class instance deletion ---------------------------------------------------------------
@@ -522,10 +491,8 @@ void TeliminacionInstanciaAsociativa::Actualizar() {
     const TinstanciaRelacion* relacion = Objeto != nullptr ? Objeto->RelacionAsociativa : nullptr;
     const TObjeto* origen = relacion != nullptr ? relacion->Origen : nullptr;
     const TObjeto* destino = relacion != nullptr ? relacion->Destino : nullptr;
-    informar(kEliminacionObjetoAsociativo.tipomensaje, kEliminacionObjetoAsociativo.codigo,
-             TMensaje::ejecucioneliminacionobjetoasociativo(
-                 TMensaje::nombreAnalista(), nombreDe(Objeto), claseDe(Objeto), nombreDe(origen),
-                 claseDe(origen), nombreDe(destino), claseDe(destino)));
+    informar(PasoEjecucion::objetoAsociativo(kEliminacionObjetoAsociativo.tipomensaje,
+                                             kEliminacionObjetoAsociativo.codigo, Objeto, origen, destino));
 }
 
 // ----- Value and name changes ----------------------------------------------------------------------------
@@ -558,11 +525,10 @@ void TModificacionPropiedad::deshacerPropio() {
 }
 
 void TModificacionPropiedad::Actualizar() {
-    const std::string atributo =
-        Propiedad != nullptr && Propiedad->miPropiedad != nullptr ? Propiedad->miPropiedad->Nombre : "Nombre";
-    informar(kModificacionAtributo.tipomensaje, kModificacionAtributo.codigo,
-             TMensaje::ejecucionmodificacionatributo(TMensaje::nombreAnalista(), atributo, nombreDe(Objeto),
-                                                     ValorModificado));
+    const std::string* atributo =
+        Propiedad != nullptr && Propiedad->miPropiedad != nullptr ? &Propiedad->miPropiedad->Nombre : nullptr;
+    informar(PasoEjecucion::atributo(kModificacionAtributo.tipomensaje, kModificacionAtributo.codigo,
+                                     atributo, Objeto, ValorModificado));
 }
 
 } // namespace orvex::space

@@ -122,7 +122,8 @@ protected:
     void afectar(TObjeto* objeto);
     // Raises one execution message on the space's model.
     // The text is copied, so that the kept message holds no more than its length.
-    void informar(model::tipotextomensaje tipo, const std::string& codigo, const std::string& texto) const;
+    // Reports the step on the space's model (the text is made when read).
+    void informar(std::unique_ptr<model::TError> paso) const;
 };
 
 class TCreacionObjeto : public TAccion {

@@ -66,7 +66,7 @@ TEST(Catalogo, TextosDeLosConstructores) {
     auto r = diag::relacionFueraAsociacion("rel", nullptr);
     EXPECT_EQ(r->codigo, "CM0020");
     EXPECT_EQ(r->Mensaje, "");
-    EXPECT_EQ(r->nombreRelacion, "rel");
+    EXPECT_EQ(r->nombreRelacion(), "rel");
     EXPECT_EQ(diag::relacionFueraHerencia("g", nullptr)->codigo, "");
 }
 
