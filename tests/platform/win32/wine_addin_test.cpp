@@ -44,6 +44,10 @@ std::vector<KeyValue> classKeys(const std::wstring& dll) {
         {clsid + L"\\ProgID", L"", kProgId},
         {clsid + L"\\TypeLib", L"", kLibid},
         {std::wstring(L"TypeLib\\") + kLibid + L"\\1.0", L"", L"Orvex_Addin Library"},
+        {std::wstring(L"TypeLib\\") + kLibid + L"\\1.0\\0\\win32", L"", dll},
+#ifdef _WIN64
+        {std::wstring(L"TypeLib\\") + kLibid + L"\\1.0\\0\\win64", L"", dll},
+#endif
         {std::wstring(L"Interface\\") + kIid, L"", L"IOrvex"},
         {std::wstring(L"Interface\\") + kIid + L"\\TypeLib", L"", kLibid},
     };
@@ -380,6 +384,10 @@ void checkVtable(IOrvex* orvex) {
 // ---- Modes --------------------------------------------------------------------------------------------
 
 void checkCreation(const std::wstring& dll) {
+    ITypeLib* registered = nullptr;
+    CHECK_HR(LoadRegTypeLib(LIBID_Orvex_Addin, 1, 0, 1033, &registered),
+             L"the registered type library loads");
+    if (registered) registered->Release();
     CLSID clsid{};
     CHECK_HR(CLSIDFromProgID(kProgId, &clsid), L"CLSIDFromProgID");
     CHECK(IsEqualCLSID(clsid, CLSID_Orvex), L"CLSID of the ProgID");

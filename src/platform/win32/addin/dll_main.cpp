@@ -1,5 +1,6 @@
 // The DLL's exported entry points: the class factory of the Orvex class, self-registration (machine-wide
 // with DllRegisterServer, per user with DllInstall and the command line "user") and unloading.
+#include "addin/controller/orvex.hpp"
 #include "addin/controller/servidor_com.hpp"
 #include "platform/com/error_info.hpp"
 #include "platform/com/registry.hpp"
@@ -95,6 +96,12 @@ HRESULT registrar(bool porUsuario) {
     HRESULT hr = addin::DllRegisterServer();
     if (SUCCEEDED(hr)) {
         try {
+#ifdef _WIN64
+            // A 64-bit process looks for the type library under win64.
+            const std::string libid = addin::LIBID_Orvex_Addin.toString();
+            const auto ruta = com::registry().readValue("TypeLib\\" + libid + "\\1.0\\0\\win32");
+            if (ruta) com::registry().writeValue("TypeLib\\" + libid + "\\1.0\\0\\win64", "", *ruta);
+#endif
             inst.addins.writeValue(kNombreAddin, "", addin::kOrvexProgId);
         } catch (const std::exception& e) {
             addin::DllUnregisterServer();
@@ -168,7 +175,9 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID riid,
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
-    return win32::OrvexObject::liveObjects() == 0 && win32::bloqueos == 0 ? S_OK : S_FALSE;
+    const bool enUso =
+        win32::OrvexObject::liveObjects() > 0 || win32::exposedObjects() > 0 || win32::bloqueos > 0;
+    return enUso ? S_FALSE : S_OK;
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {

@@ -2,9 +2,13 @@
 // The add-in object as Windows sees it: IOrvex (its vtable and, through the embedded type information,
 // IDispatch) over the controller. Each method converts its arguments, calls the controller's method of the
 // same name and turns a failure into a failing HRESULT with the thread's error info.
-#include "Orvex_Addin_h.h"
+// The project's headers come before any Windows header (see abi.hpp); the type library's generated header
+// (IOrvex, CLSID_Orvex) includes windows.h, so it comes last.
+// clang-format off
 #include "addin/controller/orvex.hpp"
 #include "platform/win32/bridge/abi.hpp"
+#include "Orvex_Addin_h.h"
+// clang-format on
 
 #include <atomic>
 #include <memory>

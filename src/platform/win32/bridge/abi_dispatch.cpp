@@ -14,6 +14,8 @@ namespace {
 // {6F1D2B7A-3C55-4E8B-9A41-2D0C7E5B8F13}
 const IID IID_ComDispatch = {0x6f1d2b7a, 0x3c55, 0x4e8b, {0x9a, 0x41, 0x2d, 0x0c, 0x7e, 0x5b, 0x8f, 0x13}};
 
+std::atomic<long> expuestos{0};
+
 std::string excepText(const BSTR b) {
     return b ? utf8Of(b) : std::string();
 }
@@ -83,7 +85,10 @@ private:
 // A system object seen by Windows. Counted by Windows callers; it keeps the system object alive.
 class ComDispatch final : public ::IDispatch {
 public:
-    explicit ComDispatch(std::shared_ptr<com::IDispatch> d) : d_(std::move(d)) {}
+    explicit ComDispatch(std::shared_ptr<com::IDispatch> d) : d_(std::move(d)) { ++expuestos; }
+    ~ComDispatch() { --expuestos; }
+    ComDispatch(const ComDispatch&) = delete;
+    ComDispatch& operator=(const ComDispatch&) = delete;
     const std::shared_ptr<com::IDispatch>& inner() const { return d_; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -182,6 +187,10 @@ std::shared_ptr<com::IDispatch> wrapDispatch(::IDispatch* p) {
         return abi->raw();
     }
     return new ComDispatch(d);
+}
+
+long exposedObjects() {
+    return expuestos;
 }
 
 void setWindowsErrorInfo(const std::string& description, const std::string& source, REFIID iid) {

@@ -16,6 +16,10 @@ std::shared_ptr<com::IDispatch> wrapDispatch(::IDispatch* p);
 // A Windows reference to a system object (null for null), counted for the caller, who releases it.
 ::IDispatch* exposeDispatch(const std::shared_ptr<com::IDispatch>& d);
 
+// System objects currently held by Windows callers through exposeDispatch (a DLL is not unloaded while any
+// is alive).
+long exposedObjects();
+
 // Puts a project error (description and source) into the Windows thread's error info for iid; also used by
 // the objects the DLL exports.
 void setWindowsErrorInfo(const std::string& description, const std::string& source, REFIID iid);
