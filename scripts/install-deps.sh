@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orvex builds with, only those that are missing; with arguments, those
-# packages instead (the browser tests name theirs).
+# packages instead (the browser tests name theirs). ORVEX_APT_OPTIONS adds options to apt-get install (such as
+# --no-install-recommends).
 set -euo pipefail
 packages=(g++ cmake make libsqlite3-dev sqlite3 libgtest-dev nlohmann-json3-dev libcli11-dev libreadline-dev libpugixml-dev clang-format libcpp-httplib-dev pkg-config)
 if (($#)); then packages=("$@"); fi
@@ -13,5 +14,5 @@ if ((${#missing[@]})); then
   sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}" >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq ${ORVEX_APT_OPTIONS:-} "${missing[@]}" >/dev/null
 fi

@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The Windows DLL and its checks under Wine (the ctest label "wine").
+bash scripts/install-windows-deps.sh
 bash scripts/check-format.sh
 bash scripts/library-graph.sh >/dev/null
 build=${ORVEX_TEST_BUILD_DIR:-build/test}

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds Orvex_Addin.dll and its checks for 64-bit Windows, then, in a fresh Wine prefix, registers the DLL
+# with regsvr32 (machine-wide, then per user), runs the checks after each registration and removal, and
+# stops Wine. Usage: run-wine-tests.sh SOURCE_DIR WORK_DIR
+# Exit 77 (a skipped test) when the mingw-w64 toolchain or Wine is missing: scripts/install-windows-deps.sh
+# installs them.
+set -euo pipefail
+src=$(cd "$1" && pwd)
+work=$2
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+missing=()
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-widl x86_64-w64-mingw32-windres wine wineboot wineserver ninja; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+[ -f /usr/include/wine/wine/windows/oaidl.idl ] || missing+=("Wine's .idl files (libwine-dev)")
+if ((${#missing[@]})); then
+  echo "SKIPPED: the Windows checks need ${missing[*]}; run scripts/install-windows-deps.sh"
+  exit 77
+fi
+
+# ORVEX_WINE_BUILD_DIR reuses a Windows build folder of your own (it is configured and built here too).
+build=${ORVEX_WINE_BUILD_DIR:-$work/build-win64}
+cmake -S "$src" -B "$build" -G Ninja --toolchain "$src/cmake/mingw-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "${ORVEX_WINE_BUILD_JOBS:-2}" --target Orvex_Addin orvex_wine_tests
+
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export DISPLAY= LANG=C.UTF-8 LC_ALL=C.UTF-8
+rm -rf "$WINEPREFIX"
+cleanup() { timeout 60 wineserver -k >/dev/null 2>&1 || true; }
+trap cleanup EXIT
+timeout 180 wineboot -i >/dev/null 2>&1
+
+dll=$(timeout 60 winepath -w "$build/src/platform/win32/Orvex_Addin.dll" 2>/dev/null | tr -d '\r')
+tests="$build/src/platform/win32/orvex_wine_tests.exe"
+failed=0
+# Runs a command under Wine with a time limit; the output without carriage returns.
+run() {
+  local rc=0
+  timeout 120 wine "$@" 2>&1 | tr -d '\r' || rc=${PIPESTATUS[0]}
+  return "$rc"
+}
+step() {
+  local what=$1
+  shift
+  if run "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what (exit $?)"
+    failed=1
+  fi
+}
+step "the bridge between Windows and the system's COM types" "$tests" bridge
+step "regsvr32 registers the DLL" regsvr32 /s "$dll"
+step "checks after registration" "$tests" registered "$dll"
+step "regsvr32 /u removes the registration" regsvr32 /s /u "$dll"
+step "checks after removal" "$tests" unregistered
+# Per user, from a folder whose name has dots, spaces and an accent.
+installed="$WINEPREFIX/drive_c/Orvex 1.0 Año.d"
+mkdir -p "$installed"
+cp "$build/src/platform/win32/Orvex_Addin.dll" "$installed/"
+dll='C:\Orvex 1.0 Año.d\Orvex_Addin.dll'
+step "regsvr32 /n /i:user registers for the user" regsvr32 /s /n /i:user "$dll"
+step "checks after the per-user registration" "$tests" user-registered "$dll"
+step "regsvr32 /u /n /i:user removes it" regsvr32 /s /u /n /i:user "$dll"
+step "checks after the per-user removal" "$tests" user-unregistered
+timeout 120 wineserver -w || true
+exit "$failed"
