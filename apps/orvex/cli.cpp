@@ -32,6 +32,9 @@ void addSessionOptions(CLI::App& cmd, SessionOptions& o, InstallationOptions& in
                    "register the add-in's server under PATH (a folder stands for Orvex_Addin.dll in it); "
                    "help pages and language modules are looked for beside it");
     cmd.add_option("--registry", install.registry, "the registry file to use instead of the per-user one");
+    // Diagnostic, left out of the help: the add-in talks to the host only through IDispatch names.
+    cmd.add_flag("--late-bound", o.lateBound, "reach the host only late-bound, by its automation names")
+        ->group("");
 }
 
 // "orvex repo ls": the subcommands the parser had entered when it stopped.

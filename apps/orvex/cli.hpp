@@ -51,6 +51,9 @@ struct SessionOptions {
     // The registry file to use instead of the per-user one.
     std::optional<std::filesystem::path> registry;
     bool failOnError = false; // run: exit kExitInError when a model ends in error
+    // The add-in reaches the host only late-bound: the repository published under the host's automation
+    // names and called back through them (a check that nothing depends on the C++ host objects).
+    bool lateBound = false;
 };
 
 // Runs the command line; out and err receive what the command prints. in is read by `shell`.

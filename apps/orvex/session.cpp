@@ -9,6 +9,8 @@
 #include "platform/com/registry.hpp"
 #include "platform/help/language_module.hpp"
 #include "platform/host/repository.hpp"
+#include "platform/host_dispatch/adapter.hpp"
+#include "platform/host_dispatch/exposer.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
 #include "platform/toolkit/gestures.hpp"
 #include "session_impl.hpp"
@@ -100,6 +102,9 @@ void Session::open(const std::filesystem::path& repo) {
         throw UserError("\"" + repo.string() + "\" is not a usable repository: " + e.what());
     }
     if (options_.libraryVersion) impl_->repo->setLibraryVersion(*options_.libraryVersion);
+    impl_->hostForAddin = impl_->repo;
+    if (options_.lateBound)
+        impl_->hostForAddin = host_dispatch::adaptRepository(host_dispatch::expose(impl_->repo));
     impl_->panel.registerIn();
     installAddin();
     impl_->help = std::make_shared<help::RecordingHelpViewer>();
@@ -122,7 +127,7 @@ void Session::open(const std::filesystem::path& repo) {
     if (!impl_->addin)
         throw UserError(std::string("the add-in \"") + addin::kOrvexProgId + "\" could not be created");
     com::Variant none;
-    callAddin("EA_Connect", addin::kDispEA_Connect, {com::Variant::fromDispatch(impl_->repo)}, &none);
+    callAddin("EA_Connect", addin::kDispEA_Connect, {com::Variant::fromDispatch(impl_->hostForAddin)}, &none);
     impl_->connected = true;
     impl_->communicator = impl_->panel.communicator();
     if (impl_->communicator) {
@@ -136,7 +141,7 @@ void Session::open(const std::filesystem::path& repo) {
     }
     {
         host::GestureScope scope(*impl_->repo);
-        callAddin("EA_FileOpen", addin::kDispEA_FileOpen, {com::Variant::fromDispatch(impl_->repo)});
+        callAddin("EA_FileOpen", addin::kDispEA_FileOpen, {com::Variant::fromDispatch(impl_->hostForAddin)});
     }
     impl_->fileOpen = true;
     open_ = true;
@@ -148,7 +153,8 @@ void Session::close() {
     if (impl_->fileOpen) {
         std::optional<host::GestureScope> scope;
         if (!impl_->repo->damaged()) scope.emplace(*impl_->repo);
-        callAddin("EA_FileClose", addin::kDispEA_FileClose, {com::Variant::fromDispatch(impl_->repo)});
+        callAddin("EA_FileClose", addin::kDispEA_FileClose,
+                  {com::Variant::fromDispatch(impl_->hostForAddin)});
         impl_->fileOpen = false;
     }
     if (impl_->connected) {

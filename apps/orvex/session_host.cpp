@@ -142,9 +142,10 @@ void Session::placeGesture(const Gesture& g) {
 }
 
 void Session::reopenGesture() {
-    if (!callAddin("EA_FileClose", addin::kDispEA_FileClose, {com::Variant::fromDispatch(impl_->repo)}))
+    if (!callAddin("EA_FileClose", addin::kDispEA_FileClose,
+                   {com::Variant::fromDispatch(impl_->hostForAddin)}))
         return;
-    callAddin("EA_FileOpen", addin::kDispEA_FileOpen, {com::Variant::fromDispatch(impl_->repo)});
+    callAddin("EA_FileOpen", addin::kDispEA_FileOpen, {com::Variant::fromDispatch(impl_->hostForAddin)});
 }
 
 } // namespace orvex::app

@@ -20,6 +20,9 @@ namespace orvex::app {
 
 struct Session::Impl {
     std::shared_ptr<host::Repository> repo;
+    // The repository as the add-in receives it: repo itself, or with --late-bound repo published under the
+    // host's automation names and reached through them.
+    std::shared_ptr<com::IDispatch> hostForAddin;
     std::shared_ptr<addin::TOrvex> addin;
     panelctl::PanelComponent panel;
     std::shared_ptr<panelctl::objetoEventos> communicator;

@@ -14,7 +14,7 @@ std::optional<std::vector<std::string>> Session::menuLevel(const std::string& lo
                                                            const std::string& menuName) {
     com::Variant items;
     if (!callAddin("EA_GetMenuItems", addin::kDispEA_GetMenuItems,
-                   {com::Variant::fromDispatch(impl_->repo), com::Variant::fromString(location),
+                   {com::Variant::fromDispatch(impl_->hostForAddin), com::Variant::fromString(location),
                     com::Variant::fromString(menuName)},
                    &items))
         return std::nullopt;
@@ -25,7 +25,7 @@ std::optional<bool> Session::menuItemEnabled(const std::string& location, const 
                                              const std::string& item) {
     com::VariantBool enabled = com::VARIANT_TRUE, checked = com::VARIANT_FALSE;
     if (!callAddin("EA_GetMenuState", addin::kDispEA_GetMenuState,
-                   {com::Variant::fromDispatch(impl_->repo), com::Variant::fromString(location),
+                   {com::Variant::fromDispatch(impl_->hostForAddin), com::Variant::fromString(location),
                     com::Variant::fromString(menuName), com::Variant::fromString(item),
                     com::Variant::byRefBool(&enabled), com::Variant::byRefBool(&checked)}))
         return std::nullopt;
@@ -72,10 +72,10 @@ void Session::menuGesture(const Gesture& g, bool click) {
                 return;
             }
             const std::size_t before = impl_->effects;
-            const bool ok =
-                callAddin("EA_MenuClick", addin::kDispEA_MenuClick,
-                          {com::Variant::fromDispatch(impl_->repo), com::Variant::fromString(location),
-                           com::Variant::fromString(menuName), com::Variant::fromString(item)});
+            const bool ok = callAddin("EA_MenuClick", addin::kDispEA_MenuClick,
+                                      {com::Variant::fromDispatch(impl_->hostForAddin),
+                                       com::Variant::fromString(location), com::Variant::fromString(menuName),
+                                       com::Variant::fromString(item)});
             if (ok && !stopped_ && impl_->effects == before)
                 refuse("the menu item \"" + item + "\" did nothing");
             return;

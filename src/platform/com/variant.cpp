@@ -96,6 +96,13 @@ Variant Variant::byRefString(WideString* slot) {
     return r;
 }
 
+Variant Variant::byRefDispatch(std::shared_ptr<IDispatch>* slot) {
+    if (!slot) throw std::invalid_argument("by-reference dispatch without a slot");
+    Variant r;
+    r.value_ = slot;
+    return r;
+}
+
 std::uint16_t Variant::vt() const {
     switch (value_.index()) {
     case 0:
@@ -116,6 +123,8 @@ std::uint16_t Variant::vt() const {
         return vtOf(VarType::ByRef) | vtOf(VarType::I4);
     case 8:
         return vtOf(VarType::ByRef) | vtOf(VarType::BStr);
+    case 9:
+        return vtOf(VarType::ByRef) | vtOf(VarType::Dispatch);
     }
     return vtOf(VarType::Empty);
 }
@@ -175,6 +184,7 @@ std::string Variant::asString() const {
 
 std::shared_ptr<IDispatch> Variant::asDispatch() const {
     if (auto p = std::get_if<std::shared_ptr<IDispatch>>(&value_)) return *p;
+    if (auto p = std::get_if<std::shared_ptr<IDispatch>*>(&value_)) return **p;
     return nullptr;
 }
 
@@ -212,6 +222,13 @@ bool Variant::setStringRef(std::string_view utf8) const {
     auto p = std::get_if<WideString*>(&value_);
     if (!p) return false;
     **p = toWide(utf8);
+    return true;
+}
+
+bool Variant::setDispatchRef(std::shared_ptr<IDispatch> v) const {
+    auto p = std::get_if<std::shared_ptr<IDispatch>*>(&value_);
+    if (!p) return false;
+    **p = std::move(v);
     return true;
 }
 

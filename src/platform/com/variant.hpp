@@ -51,6 +51,7 @@ public:
     static Variant byRefBool(VariantBool* slot);
     static Variant byRefInt(std::int32_t* slot);
     static Variant byRefString(WideString* slot);
+    static Variant byRefDispatch(std::shared_ptr<IDispatch>* slot);
 
     // The VARTYPE number, with the ByRef/Array flags where they apply (VT_BOOL|VT_BYREF = 0x400B, ...).
     std::uint16_t vt() const;
@@ -75,6 +76,7 @@ public:
     bool setBoolRef(bool v) const;
     bool setIntRef(std::int32_t v) const;
     bool setStringRef(std::string_view utf8) const;
+    bool setDispatchRef(std::shared_ptr<IDispatch> v) const;
 
     friend bool operator==(const Variant& a, const Variant& b);
 
@@ -85,7 +87,7 @@ private:
     };
     using Storage =
         std::variant<std::monostate, std::int32_t, BoolValue, WideString, std::shared_ptr<IDispatch>,
-                     StringArray, VariantBool*, std::int32_t*, WideString*>;
+                     StringArray, VariantBool*, std::int32_t*, WideString*, std::shared_ptr<IDispatch>*>;
     Storage value_;
 };
 

@@ -18,6 +18,7 @@ TEST(Variant, VarTypeNumbersAreTheComOnes) {
     VariantBool b = 0;
     std::int32_t i = 0;
     WideString w;
+    std::shared_ptr<IDispatch> d;
     const KindCase cases[] = {
         {"empty", Variant{}, 0},
         {"I4", Variant::fromInt(7), 3},
@@ -28,6 +29,7 @@ TEST(Variant, VarTypeNumbersAreTheComOnes) {
         {"bool by ref", Variant::byRefBool(&b), 0x400B},
         {"int by ref", Variant::byRefInt(&i), 0x4003},
         {"string by ref", Variant::byRefString(&w), 0x4008},
+        {"dispatch by ref", Variant::byRefDispatch(&d), 0x4009},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.value.vt(), c.vt) << c.what;
@@ -105,6 +107,18 @@ TEST(Variant, ByReferenceSlotsAreWrittenInTheCallersStorage) {
     EXPECT_TRUE(e.setBoolRef(true));
     EXPECT_EQ(enabled, -1);
     EXPECT_EQ(e.asVariantBool(), VARIANT_TRUE);
+}
+
+TEST(Variant, AByReferenceDispatchIsReadAndWrittenInTheCallersSlot) {
+    std::shared_ptr<IDispatch> slot;
+    const Variant out = Variant::byRefDispatch(&slot);
+    EXPECT_EQ(out.asDispatch(), nullptr);
+    auto item = std::make_shared<Named>();
+    EXPECT_TRUE(out.setDispatchRef(item));
+    EXPECT_EQ(slot, item);
+    EXPECT_EQ(out.asDispatch(), item);
+    EXPECT_FALSE(Variant::fromDispatch(item).setDispatchRef(nullptr));
+    EXPECT_THROW(Variant::byRefDispatch(nullptr), std::invalid_argument);
 }
 
 TEST(Variant, WritersRefuseAValueOfAnotherKind) {

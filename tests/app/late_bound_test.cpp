@@ -1,0 +1,161 @@
+// `orvex run --late-bound`: the add-in reaches the host only through IDispatch and the host's automation
+// names (the repository published by the exposer and called through the adapter). Every script must give
+// the same transcript, exit code and repository rows as the direct run.
+#include "app_test_support.hpp"
+#include "platform/host/sqlite_db.hpp"
+
+#include <map>
+
+namespace orvex::app::testing {
+namespace {
+
+// Every row of every table, in table and row order, with the values that differ from run to run made
+// comparable: each GUID becomes its order of first appearance, and the date columns are blanked.
+std::vector<std::string> rowsOf(const std::filesystem::path& repo) {
+    host::Database db = host::Database::open(repo.string(), host::Database::Mode::ReadOnly);
+    std::map<std::string, std::string> guids;
+    auto isGuid = [](const std::string& s) {
+        return s.size() == 38 && s.front() == '{' && s.back() == '}' && s[9] == '-' && s[14] == '-';
+    };
+    std::vector<std::string> out;
+    for (const auto& t : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        const std::string table = host::sqlText(t[0]);
+        std::vector<bool> dated;
+        for (const auto& c : db.rows("PRAGMA table_info(\"" + table + "\")"))
+            dated.push_back(host::sqlText(c[1]).find("Date") != std::string::npos);
+        for (const auto& row : db.rows("SELECT * FROM \"" + table + "\" ORDER BY rowid")) {
+            std::string line = table;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                std::string v = host::sqlText(row[i]);
+                if (i < dated.size() && dated[i]) v = "<date>";
+                if (isGuid(v))
+                    v = guids.try_emplace(v, "{guid" + std::to_string(guids.size() + 1) + "}").first->second;
+                line += "|" + v;
+            }
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+// Reports the first line where the two differ.
+void expectSameLines(const std::string& what, const std::vector<std::string>& direct,
+                     const std::vector<std::string>& late) {
+    for (std::size_t i = 0; i < std::max(direct.size(), late.size()); ++i) {
+        const std::string a = i < direct.size() ? direct[i] : "<none>",
+                          b = i < late.size() ? late[i] : "<none>";
+        if (a != b) {
+            ADD_FAILURE() << what << " " << i + 1 << ":\n  direct: " << a << "\n  late:   " << b;
+            return;
+        }
+    }
+}
+
+class LateBoundTest : public AppTest {
+protected:
+    // Runs `script` on a fresh copy of the example with the given options; the result and the rows left.
+    // Both runs use the same file name, so that paths in the transcript compare too.
+    std::pair<CliResult, std::vector<std::string>> runOnCopy(const std::string& script,
+                                                             std::vector<std::string> options) {
+        const auto file = dir / "copia.qeax";
+        std::filesystem::copy_file(repo, file, std::filesystem::copy_options::overwrite_existing);
+        const auto scriptFile = writeFile(dir / "s.orvexs", script);
+        std::vector<std::string> args = {"run"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(file.string());
+        args.push_back(scriptFile.string());
+        CliResult r = cli(args);
+        return {r, rowsOf(file)};
+    }
+
+    // Runs `script` directly and late-bound; the direct run must end with `exitCode` (so that the script
+    // still goes where it is meant to), and the late-bound one exactly as the direct one.
+    void expectSameAsDirect(const std::string& what, const std::string& script, int exitCode,
+                            const std::vector<std::string>& options = {}) {
+        SCOPED_TRACE(what);
+        auto [direct, directRows] = runOnCopy(script, options);
+        EXPECT_EQ(direct.code, exitCode) << direct.out << direct.err;
+        auto late = options;
+        late.push_back("--late-bound");
+        auto [bound, boundRows] = runOnCopy(script, late);
+        EXPECT_EQ(bound.code, direct.code);
+        EXPECT_EQ(bound.err, direct.err);
+        expectSameLines("transcript line", lines(direct.out), lines(bound.out));
+        ASSERT_GT(directRows.size(), 0u);
+        expectSameLines("repository row", directRows, boundRows);
+    }
+};
+
+TEST_F(LateBoundTest, TheExampleSessionGivesTheSameTranscriptAndRows) {
+    const std::string script = readAll(orvex::test::sourceDir() / "examples/tienda/sesion.orvexs");
+    ASSERT_FALSE(script.empty());
+    expectSameAsDirect("example session", script, kExitOk);
+    expectSameAsDirect("example session, JSON", script, kExitOk, {"--json"});
+}
+
+TEST_F(LateBoundTest, ExecutionScriptsGiveTheSameTranscriptAndRows) {
+    const std::string espacio1 = std::string(kCompileTienda) + kIniciarEspacio1;
+    struct Script {
+        const char* what;
+        std::string text;
+        int exitCode;
+        std::vector<std::string> options;
+    };
+    const Script scripts[] = {
+        {"a product linked through the diagnosis, then a code that is no number, abandoned",
+         espacio1 + kProductoSinCategoria + kProductoEnlazado + kCodigoMalFormado +
+             "click Cancelar\n"
+             "click Cerrar\n"
+             "click Cancelar\n",
+         kExitOk,
+         {}},
+        {"a link, a snapshot, a deletion abandoned and one committed",
+         espacio1 + "panel instantiate Cliente in Tienda\n"
+                    "panel instantiate Cliente in Tienda\n"
+                    "panel link Cliente2 recomienda Cliente1 in Espacio1 of Tienda\n"
+                    "panel rightclick space Espacio1 in Tienda\n"
+                    "popup \"Sacar Foto\"\n"
+                    "type Nombre Enlazados\n"
+                    "type Descripcion \"Cliente2 recomienda a Cliente1\"\n"
+                    "click Aceptar\n"
+                    "panel rightclick object Cliente2 in Espacio1 of Tienda\n"
+                    "popup Eliminar\n"
+                    "click Cancelar\n"
+                    "panel instantiate Categoria in Tienda\n"
+                    "panel rightclick object Categoria3 in Espacio1 of Tienda\n"
+                    "popup Eliminar\n"
+                    "show diagram Tienda/Ejecucion/Objetos\n",
+         kExitOk,
+         {}},
+        {"an object from the project tree, the space stopped, emptied and deleted, the file reopened",
+         espacio1 + "context element Tienda/Ventas/Cliente\n"
+                    "menu TreeView Orvexia Ejecución \"Crear Objeto\"\n"
+                    "panel rightclick space Espacio1 in Tienda\n"
+                    "popup \"Detener Ejecución\"\n"
+                    "click No\n"
+                    "panel rightclick space Espacio1 in Tienda\n"
+                    "popup Vaciar\n"
+                    "panel rightclick space Espacio1 in Tienda\n"
+                    "popup Eliminar\n"
+                    "reopen\n"
+                    "show package Tienda\n",
+         kExitOk,
+         {}},
+        {"a host too old for the add-in", kCompileTienda, kExitOk, {"--library-version", "788"}},
+        {"a refused gesture ends the run the same way",
+         std::string(kCompileTienda) + "panel instantiate Nadie in Tienda\n",
+         kExitRefused,
+         {}},
+    };
+    for (const auto& s : scripts)
+        expectSameAsDirect(s.what, s.text, s.exitCode, s.options);
+}
+
+TEST_F(LateBoundTest, TheFlagIsLeftOutOfTheHelp) {
+    auto r = cli({"run", "--help"});
+    EXPECT_NE(r.out.find("--library-version"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("--late-bound"), std::string::npos) << r.out;
+}
+
+} // namespace
+} // namespace orvex::app::testing
