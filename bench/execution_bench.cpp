@@ -152,6 +152,17 @@ public:
         m.escritura.push_back(static_cast<double>(reloj_.escrituraNs - antes.escrituraNs) * 1e-9);
     }
     host::Repository& repositorio() { return sesion_->repository(); }
+    // Whether each commit waits for the disk. Building the space is not what is measured, and at 10,000
+    // objects its 30,000 commits would wait on the disk for many minutes; the timed gestures wait as usual.
+    void esperarDisco(bool si) {
+        host::Database& db = sesion_->repository().store()->db();
+        if (!si) {
+            sincronia_ = host::sqlText(db.rows("PRAGMA synchronous").at(0).at(0));
+            db.exec("PRAGMA synchronous = OFF");
+        } else if (!sincronia_.empty()) {
+            db.exec("PRAGMA synchronous = " + sincronia_);
+        }
+    }
 
 private:
     std::ostream nulo_{nullptr};
@@ -160,6 +171,7 @@ private:
     Cola cola_;
     std::unique_ptr<app::Session> sesion_;
     Cronometro reloj_;
+    std::string sincronia_;
 };
 
 const char* kPreparar = "select package Tienda\n"
@@ -230,6 +242,7 @@ int medir(int n, int repeticiones) {
     {
         Banco banco(archivo);
         banco.jugar(kPreparar);
+        banco.esperarDisco(false);
         // The space, gesture by gesture: n customers, then each recommends the next two (2n links).
         const auto t0 = Reloj::now();
         const double c0 = cpuAhora();
@@ -254,7 +267,8 @@ int medir(int n, int repeticiones) {
                     "link)\n",
                     n, 2 * n, sinIndices ? " (file without indexes)" : "", tObjetos + tEnlaces,
                     1e3 * tObjetos / n, 1e3 * tEnlaces / (2 * n));
-        std::printf("  building took %.1f s of CPU\n", cpuAhora() - c0);
+        std::printf("  building took %.1f s of CPU (commits not waiting for the disk)\n", cpuAhora() - c0);
+        banco.esperarDisco(true);
 
         host::Repository& repo = banco.repositorio();
         // Where the objects live, found through the host as the floor needs them.

@@ -4,6 +4,8 @@
 #include "space/actividad.hpp"
 #include "space/espacio_objetos.hpp"
 
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace orvex::execution {
@@ -22,13 +24,108 @@ std::vector<std::int32_t> diagramasDe(const space::EspacioObjetos& espacio) {
     return ids;
 }
 
-bool tocaA(const space::TinstanciaRelacion& e, const std::unordered_set<const space::TObjeto*>& objetos) {
-    const space::TObjeto* asociativo = e.ParcheAsociativo ? e.ParcheAsociativo->objetoAsociativo : nullptr;
-    return objetos.count(e.Origen) != 0 || objetos.count(e.Destino) != 0 ||
-           (asociativo != nullptr && objetos.count(asociativo) != 0);
+// Whether the host has caught up with an object: it has its element, its box is gone once it is deleted,
+// and its element has its name.
+bool alDia(const space::TObjeto& o) {
+    return o.IdEA != 0 && !(o.Estado == space::ObjetoEliminado && !o.Eseliminado) &&
+           !(o.Estado == space::ObjetoCreado && !o.Eseliminado && o.Nombre != o.NombreEnEA);
+}
+
+bool alDia(const space::TinstanciaRelacion& e) {
+    return e.IdEA != 0;
+}
+
+// What the host had not caught up with when a space was last mirrored, by number, and what the space was
+// like then: while no other activity was committed on it (the session and its count of committed actions
+// are the same), nothing else can have fallen behind.
+struct Pendiente {
+    const void* sesion = nullptr;
+    std::size_t acciones = 0;
+    const void* paquete = nullptr;
+    const void* diagrama = nullptr;
+    std::vector<std::int32_t> objetos, enlaces;
+    bool mismoEstado(const Pendiente& o) const {
+        return sesion == o.sesion && acciones == o.acciones && paquete == o.paquete && diagrama == o.diagrama;
+    }
+};
+
+Pendiente estadoDe(const space::EspacioObjetos& espacio) {
+    Pendiente p;
+    p.sesion = espacio.sesionactiva.get();
+    p.acciones = espacio.sesionactiva ? espacio.sesionactiva->acciones.size() : 0;
+    p.paquete = espacio.PaqueteRaiz.get();
+    p.diagrama = espacio.Diagramaactivo.get();
+    return p;
+}
+
+std::unordered_map<const space::EspacioObjetos*, Pendiente>& pendientes() {
+    static std::unordered_map<const space::EspacioObjetos*, Pendiente> porEspacio;
+    return porEspacio;
+}
+
+// The links that touch an object: those it plays an end of and, for an association-class instance, its own.
+template <class F> void enlacesDeObjeto(const space::TObjeto& o, F&& f) {
+    for (const space::TinstanciaRelacion* e : o.relaciones)
+        if (e != nullptr) f(e);
+    if (const space::TinstanciaRelacion* propio = o.RelacionAsociativa;
+        propio != nullptr && propio->ParcheAsociativo && propio->ParcheAsociativo->objetoAsociativo == &o)
+        f(propio);
+}
+
+// The items of lista that are in items, in list order. Each is looked for by its number, on the guess that
+// the list is in the order of its numbers; when one is not where the guess puts it, the list is walked.
+template <class T, class Numero>
+std::vector<T*> enOrdenDeLista(const std::vector<std::unique_ptr<T>>& lista,
+                               const std::unordered_set<const T*>& items, Numero numero) {
+    std::vector<std::size_t> posiciones;
+    posiciones.reserve(items.size());
+    for (const T* item : items) {
+        const auto n = numero(*item);
+        auto at =
+            std::lower_bound(lista.begin(), lista.end(), n,
+                             [&](const std::unique_ptr<T>& x, decltype(n) v) { return numero(*x) < v; });
+        while (at != lista.end() && at->get() != item && numero(**at) == n)
+            ++at;
+        if (at == lista.end() || at->get() != item) {
+            posiciones.clear();
+            std::vector<T*> todos;
+            for (const auto& x : lista)
+                if (items.count(x.get()) != 0) todos.push_back(x.get());
+            return todos;
+        }
+        posiciones.push_back(static_cast<std::size_t>(at - lista.begin()));
+    }
+    std::sort(posiciones.begin(), posiciones.end());
+    std::vector<T*> out;
+    out.reserve(posiciones.size());
+    for (std::size_t i : posiciones)
+        out.push_back(lista[i].get());
+    return out;
+}
+
+template <class T> std::vector<T*> todos(const std::vector<std::unique_ptr<T>>& lista) {
+    std::vector<T*> out;
+    out.reserve(lista.size());
+    for (const auto& x : lista)
+        out.push_back(x.get());
+    return out;
 }
 
 } // namespace
+
+std::vector<space::TObjeto*> Alcance::objetosDe(const Alcance* alcance,
+                                                const space::EspacioObjetos& espacio) {
+    if (alcance == nullptr || alcance->completo_) return todos(espacio.Objetos);
+    return enOrdenDeLista(espacio.Objetos, alcance->objetos_,
+                          [](const space::TObjeto& o) { return o.IdNodo; });
+}
+
+std::vector<space::TinstanciaRelacion*> Alcance::enlacesDe(const Alcance* alcance,
+                                                           const space::EspacioObjetos& espacio) {
+    if (alcance == nullptr || alcance->completo_) return todos(espacio.asociaciones);
+    return enOrdenDeLista(espacio.asociaciones, alcance->enlaces_,
+                          [](const space::TinstanciaRelacion& e) { return e.IdOrvex; });
+}
 
 Alcance Alcance::deActividad(const space::Tactividad& actividad, space::EspacioObjetos& espacio) {
     Alcance a;
@@ -61,15 +158,26 @@ Alcance Alcance::deActividad(const space::Tactividad& actividad, space::EspacioO
     a.objetos_.erase(nullptr);
     a.enlaces_.erase(nullptr);
     // Objects the host has not caught up with: not yet there, deleted but still drawn, or renamed since
-    // their element was written (a rename in an abandoned activity stays).
-    for (const auto& o : espacio.Objetos)
-        if (o && (o->IdEA == 0 || (o->Estado == space::ObjetoEliminado && !o->Eseliminado) ||
-                  (o->Estado == space::ObjetoCreado && !o->Eseliminado && o->Nombre != o->NombreEnEA)))
-            a.objetos_.insert(o.get());
-    // The links of those objects (a deleted object's links, the texts naming a renamed object), and links
-    // not yet in the host.
-    for (const auto& e : espacio.asociaciones)
-        if (e && (e->IdEA == 0 || tocaA(*e, a.objetos_))) a.enlaces_.insert(e.get());
+    // their element was written (a rename in an abandoned activity stays); and links not yet in the host.
+    // Those the last mirror left behind, when nothing else was committed since; else the whole space.
+    std::vector<const space::TinstanciaRelacion*> atrasados;
+    auto recordado = pendientes().find(&espacio);
+    if (!a.completo_ && recordado != pendientes().end() && recordado->second.mismoEstado(estadoDe(espacio))) {
+        for (std::int32_t n : recordado->second.objetos)
+            if (const space::TObjeto* o = espacio.BuscarObjeto(n); o && !alDia(*o)) a.objetos_.insert(o);
+        for (std::int32_t n : recordado->second.enlaces)
+            if (const space::TinstanciaRelacion* e = espacio.BuscarRelacion(n); e && !alDia(*e))
+                atrasados.push_back(e);
+    } else {
+        for (const auto& o : espacio.Objetos)
+            if (o && !alDia(*o)) a.objetos_.insert(o.get());
+        for (const auto& e : espacio.asociaciones)
+            if (e && !alDia(*e)) atrasados.push_back(e.get());
+    }
+    // The links of those objects (a deleted object's links, the texts naming a renamed object).
+    for (const space::TObjeto* o : a.objetos_)
+        enlacesDeObjeto(*o, [&](const space::TinstanciaRelacion* e) { a.enlaces_.insert(e); });
+    a.enlaces_.insert(atrasados.begin(), atrasados.end());
     for (const space::TObjeto* o : a.objetos_)
         a.quita_ = a.quita_ || o->Estado != space::ObjetoCreado;
     for (const space::TinstanciaRelacion* e : a.enlaces_)
@@ -78,11 +186,23 @@ Alcance Alcance::deActividad(const space::Tactividad& actividad, space::EspacioO
 }
 
 void Alcance::agregar(const space::TObjeto* objeto, const space::EspacioObjetos& espacio) {
+    (void)espacio;
     if (objeto == nullptr || !objetos_.insert(objeto).second) return;
-    const std::unordered_set<const space::TObjeto*> uno{objeto};
-    for (const auto& e : espacio.asociaciones)
-        if (e && tocaA(*e, uno)) enlaces_.insert(e.get());
+    enlacesDeObjeto(*objeto, [&](const space::TinstanciaRelacion* e) { enlaces_.insert(e); });
     quita_ = quita_ || objeto->Estado != space::ObjetoCreado;
+}
+
+void Alcance::recordar(const space::EspacioObjetos& espacio) const {
+    Pendiente p = estadoDe(espacio);
+    for (const space::TObjeto* o : objetosDe(this, espacio))
+        if (!alDia(*o)) p.objetos.push_back(o->IdNodo);
+    for (const space::TinstanciaRelacion* e : enlacesDe(this, espacio))
+        if (!alDia(*e)) p.enlaces.push_back(e->IdOrvex);
+    pendientes()[&espacio] = std::move(p);
+}
+
+void Alcance::olvidar(const space::EspacioObjetos& espacio) {
+    pendientes().erase(&espacio);
 }
 
 bool Alcance::incluye(const space::TObjeto& o) const {

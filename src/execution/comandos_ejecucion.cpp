@@ -51,6 +51,7 @@ void TOrvex::ConfirmarActividad(space::Tactividad& Actividad) {
     CrearObjetosEnEA(espacio->Modelo, espacio, D, true, true, false, &alcance);
     Mostraroles(espacio->Modelo, espacio, &alcance);
     CrearRelacionesenEA(espacio->Modelo, espacio, true, D, true, true, &alcance);
+    alcance.recordar(*espacio);
 }
 
 void TOrvex::verificarYConfirmar(std::unique_ptr<space::Tactividad> actividad, bool unaSolaAccion) {

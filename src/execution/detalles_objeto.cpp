@@ -29,7 +29,10 @@ void editarObjeto(TOrvex& orvex, model::ModeloDeClases& modelo, space::TObjeto* 
         orvex.CrearObjetosEnEA(&modelo, espacio, D, true, true, false, &alcance);
         orvex.Mostraroles(&modelo, espacio, &alcance);
         orvex.CrearRelacionesenEA(&modelo, espacio, false, D, true, true, &alcance);
+        alcance.recordar(*espacio);
     } else {
+        // The new name stays whatever the log decides, and no action records it.
+        execution::Alcance::olvidar(*espacio);
         orvex.MostrarDialogoAcciones(&actividad);
     }
 }

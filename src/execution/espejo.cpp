@@ -2,6 +2,7 @@
 // their diagram links, boxes removed and links hidden after deletions, and the panel's view of the space.
 #include "addin/controller/orvex.hpp"
 #include "execution/alcance.hpp"
+#include "execution/panel_alcance.hpp"
 #include "model/modelo.hpp"
 #include "space/espacio_objetos.hpp"
 
@@ -25,11 +26,6 @@ bool esAsociativo(const space::TinstanciaRelacion& e) {
 
 bool vivo(const space::TObjeto& o) {
     return o.Estado == space::ObjetoCreado && !o.Eseliminado;
-}
-
-// Without a scope the mirror goes over the whole space.
-template <class T> bool enAlcance(const execution::Alcance* alcance, const T& item) {
-    return alcance == nullptr || alcance->incluye(item);
 }
 
 // The diagram lines of a link: those of its connector and, for an association-class instance, of its
@@ -115,8 +111,8 @@ void TOrvex::CrearObjetosEnEA(model::ModeloDeClases* modelo, space::EspacioObjet
     const Destino d = resolver(context_, modelo, espacio);
     if (!d.espacio) return;
     std::vector<space::TObjeto*> vivos;
-    for (const auto& o : d.espacio->Objetos)
-        if (vivo(*o) && enAlcance(alcance, *o)) vivos.push_back(o.get());
+    for (space::TObjeto* o : execution::Alcance::objetosDe(alcance, *d.espacio))
+        if (vivo(*o)) vivos.push_back(o);
     if (connections_.IobjRepositorio) {
         ea::IDualRepository& repo = *connections_.IobjRepositorio;
         // Earlier diagrams keep what they show (names follow); a new object is boxed on the active diagram.
@@ -130,11 +126,13 @@ void TOrvex::CrearObjetosEnEA(model::ModeloDeClases* modelo, space::EspacioObjet
     }
     if (actualizarpanel && d.modelo)
         if (panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre)) {
-            if (alcance == nullptr || alcance->quitaDelPanel()) {
+            if (execution::panelEntero(alcance, *d.espacio, p)) {
                 p->BorrarTodo();
                 d.espacio->MostrarObjetos(*p);
             } else {
-                // New objects join the end of the list, as Objetos; a shown one takes its new text.
+                // Deleted objects leave; new objects join the end of the list, as Objetos; a shown one takes
+                // its new text.
+                if (alcance->quitaDelPanel()) execution::quitarObjetos(*alcance, p);
                 for (space::TObjeto* o : vivos)
                     d.espacio->MostrarObjeto(*p, *o);
             }
@@ -188,12 +186,12 @@ void TOrvex::Mostraroles(model::ModeloDeClases* modelo, space::EspacioObjetos* E
     if (!d.espacio || !d.modelo) return;
     panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre);
     if (!p) return;
-    if (alcance == nullptr || alcance->quitaDelPanel()) {
+    if (execution::panelEntero(alcance, *d.espacio, p)) {
         d.espacio->mostrarroles(*p);
         return;
     }
-    for (const auto& o : d.espacio->Objetos)
-        if (o->Estado == space::ObjetoCreado && alcance->incluye(*o)) d.espacio->Mostrarroles(*p, *o);
+    for (const space::TObjeto* o : execution::Alcance::objetosDe(alcance, *d.espacio))
+        if (o->Estado == space::ObjetoCreado) d.espacio->Mostrarroles(*p, *o);
 }
 
 // ---- Links -------------------------------------------------------------------------------------------
@@ -203,9 +201,8 @@ void TOrvex::CrearRelacionesenEA(model::ModeloDeClases* modelo, space::EspacioOb
                                  bool actualizarnoactivos, const execution::Alcance* alcance) {
     const Destino d = resolver(context_, modelo, espacio);
     if (!d.espacio) return;
-    std::vector<space::TinstanciaRelacion*> enlaces;
-    for (const auto& e : d.espacio->asociaciones)
-        if (enAlcance(alcance, *e)) enlaces.push_back(e.get());
+    const std::vector<space::TinstanciaRelacion*> enlaces =
+        execution::Alcance::enlacesDe(alcance, *d.espacio);
     if (generar(connections_, unit_)) {
         ea::IDualRepository& repo = *connections_.IobjRepositorio;
         if (actualizarnoactivos)
@@ -225,11 +222,13 @@ void TOrvex::CrearRelacionesenEA(model::ModeloDeClases* modelo, space::EspacioOb
     }
     if (actualizarpanel && d.modelo)
         if (panel::EspacioPtr p = espacioPanel(*d.modelo, d.espacio->Nombre)) {
-            if (alcance == nullptr || alcance->quitaDelPanel())
+            if (execution::panelEntero(alcance, *d.espacio, p)) {
                 d.espacio->MostrarAsociaciones(*p);
-            else
+            } else {
+                if (alcance->quitaDelPanel()) execution::quitarEnlaces(*alcance, p);
                 for (const space::TinstanciaRelacion* e : enlaces)
                     d.espacio->MostrarAsociacion(*p, *e);
+            }
         }
     // A snapshot keeps showing only the links that were visible when it was taken: the lines added to it
     // above for later links are hidden at once. The locked diagram itself is left as it is and not reloaded:
@@ -342,8 +341,8 @@ void TOrvex::BorrarRelacionesEnDiagramaEa(model::ModeloDeClases* modelo, space::
     const Destino d = resolver(context_, modelo, espacio);
     if (!d.espacio || !generar(connections_, unit_)) return;
     std::vector<const space::TinstanciaRelacion*> eliminados;
-    for (const auto& e : d.espacio->asociaciones)
-        if (enlaceEliminado(*e) && enAlcance(alcance, *e)) eliminados.push_back(e.get());
+    for (const space::TinstanciaRelacion* e : execution::Alcance::enlacesDe(alcance, *d.espacio))
+        if (enlaceEliminado(*e)) eliminados.push_back(e);
     if (actualizarnoactivos)
         for (const auto& anterior : d.espacio->historialDiagramas)
             for (const auto* e : eliminados)
@@ -374,8 +373,8 @@ void TOrvex::BorrarObjetosEnDiagramaEa(model::ModeloDeClases* modelo, space::Esp
     const Destino d = resolver(context_, modelo, espacio);
     if (!d.espacio) return;
     std::vector<space::TObjeto*> eliminados;
-    for (const auto& o : d.espacio->Objetos)
-        if (o->Estado == space::ObjetoEliminado && enAlcance(alcance, *o)) eliminados.push_back(o.get());
+    for (space::TObjeto* o : execution::Alcance::objetosDe(alcance, *d.espacio))
+        if (o->Estado == space::ObjetoEliminado) eliminados.push_back(o);
     if (connections_.IobjRepositorio) {
         if (actualizarnoactivos)
             for (const auto& anterior : d.espacio->historialDiagramas)
@@ -393,17 +392,9 @@ void TOrvex::BorrarObjetoDiagramaEA(const space::TObjeto& Objeto, std::int32_t I
     if (Objeto.IdEA == 0 || !connections_.IobjRepositorio) return;
     ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::DiagramPtr diagrama = repo.GetDiagramByID(Iddiagrama);
-    // The collection is read (to delete by index) only when the element has a box here.
-    if (!diagrama->DiagramObjectsOfElement(Objeto.IdEA).empty()) {
-        ea::CollectionPtr objetos = diagrama->DiagramObjects();
-        for (std::int32_t i = 0; i < objetos->Count();) {
-            auto o = como<ea::IDualDiagramObject>(objetos->GetAt(i));
-            if (o && o->ElementID() == Objeto.IdEA)
-                objetos->DeleteAt(i, true); // the collection closes up: the same index is read again
-            else
-                ++i;
-        }
-    }
+    // The collection is touched only when the element has a box here.
+    if (!diagrama->DiagramObjectsOfElement(Objeto.IdEA).empty())
+        diagrama->DeleteDiagramObjectsOfElement(Objeto.IdEA);
     diagrama->Update();
     repo.ReloadDiagram(Iddiagrama);
 }

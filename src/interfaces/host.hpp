@@ -230,6 +230,19 @@ public:
         return itemsWhere<IDualDiagramLink>(
             *DiagramLinks(), [connectorId](IDualDiagramLink& l) { return l.ConnectorID() == connectorId; });
     }
+    // Removes the boxes of one element from this diagram, as deleting each from DiagramObjects by index (the
+    // collection refreshed after each) does; without reading the whole collection where the host can. This
+    // default walks the collection.
+    virtual void DeleteDiagramObjectsOfElement(std::int32_t elementId) {
+        CollectionPtr objetos = DiagramObjects();
+        for (std::int32_t i = 0; i < objetos->Count();) {
+            auto o = com::queryInterface<IDualDiagramObject>(objetos->GetAt(i));
+            if (o && o->ElementID() == elementId)
+                objetos->DeleteAt(i, true); // the collection closes up: the same index is read again
+            else
+                ++i;
+        }
+    }
 };
 using DiagramPtr = std::shared_ptr<IDualDiagram>;
 

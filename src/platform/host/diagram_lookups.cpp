@@ -1,5 +1,6 @@
 // A diagram's boxes of one element and lines of one connector, read with one query each rather than by
-// reading the diagram's whole collection. The rows come in the collections' order (by Instance_ID).
+// reading the diagram's whole collection. The rows come in the collections' order (by Instance_ID). The
+// boxes of one element are removed the same way.
 #include "platform/host/items.hpp"
 
 namespace orvex::host {
@@ -34,6 +35,14 @@ std::vector<ea::DiagramLinkPtr> DiagramItem::DiagramLinksOfConnector(std::int32_
         loadItems(row_.store, kDiagramLinks,
                   "SELECT * FROM t_diagramlinks WHERE DiagramID = ? AND ConnectorID = ? ORDER BY Instance_ID",
                   {id, std::int64_t{connectorId}}));
+}
+
+void DiagramItem::DeleteDiagramObjectsOfElement(std::int32_t elementId) {
+    for (const auto& box : DiagramObjectsOfElement(elementId))
+        if (ItemBase* base = itemOf(box); base != nullptr && base->itemId() != 0)
+            row_.store->write([base] { base->removeFromRepository(); });
+    // A collection read before sees the boxes gone, as after deleting them from it.
+    if (auto objetos = std::dynamic_pointer_cast<Collection>(objects_)) objetos->refreshLater();
 }
 
 } // namespace orvex::host

@@ -45,6 +45,11 @@ public:
     void Delete(std::int32_t index) override;
     void DeleteAt(std::int32_t index, bool refresh) override;
     void Refresh() override;
+    // As Refresh, the rows read again when the collection is next used.
+    void refreshLater() {
+        loaded_ = false;
+        items_.clear();
+    }
 
 private:
     void ensureLoaded();
@@ -238,6 +243,8 @@ public:
     // One query each (diagram_lookups.cpp).
     std::vector<ea::DiagramObjectPtr> DiagramObjectsOfElement(std::int32_t elementId) override;
     std::vector<ea::DiagramLinkPtr> DiagramLinksOfConnector(std::int32_t connectorId) override;
+    // The boxes found with one query, each deleted by its own row.
+    void DeleteDiagramObjectsOfElement(std::int32_t elementId) override;
 
 private:
     ea::CollectionPtr objects_;

@@ -237,8 +237,24 @@ void Store::syncPackageObject(std::int64_t packageId) {
     auto pkg = rowById(kPackages, packageId);
     if (!pkg) return;
     const std::int64_t parent = pkg->num("Parent_ID");
-    auto existing = d.rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?",
-                           {std::to_string(packageId)});
+    // The package's own rows, first (the lowest id) first. The row usually sits under the parent, where the
+    // Package_ID lookup finds it without reading the whole table; the rows before it are then checked for
+    // an earlier one elsewhere.
+    std::vector<std::vector<SqlValue>> existing;
+    if (parent != 0) {
+        auto below = d.rows("SELECT Object_ID FROM t_object WHERE Package_ID = ? AND Object_Type = 'Package' "
+                            "AND PDATA1 = ? ORDER BY Object_ID LIMIT 1",
+                            {parent, std::to_string(packageId)});
+        if (!below.empty() &&
+            d.rows("SELECT Object_ID FROM t_object WHERE Object_ID < ? AND Object_Type = 'Package' AND "
+                   "PDATA1 = ? LIMIT 1",
+                   {below.front()[0], std::to_string(packageId)})
+                .empty())
+            existing = std::move(below);
+    }
+    if (existing.empty())
+        existing = d.rows("SELECT Object_ID FROM t_object WHERE Object_Type = 'Package' AND PDATA1 = ?",
+                          {std::to_string(packageId)});
     if (parent == 0) {
         for (const auto& r : existing)
             d.run("DELETE FROM t_object WHERE Object_ID = ?", {r[0]});

@@ -154,7 +154,7 @@ bool objetoEventos::showsSpace(std::int32_t modelId, std::string_view spaceName)
 std::optional<ObjectNode> objetoEventos::findObject(std::int32_t modelId, std::string_view spaceName,
                                                     std::string_view objectName) const {
     auto m = modelByRoot(modelId);
-    const SpaceNode* s = m ? m->findSpace(spaceName) : nullptr;
+    const EspacioPanel* s = m ? m->findSpaceEntry(spaceName) : nullptr;
     if (!s) return std::nullopt;
     if (const ObjectNode* o = s->findObject(objectName)) return *o;
     return std::nullopt;
@@ -163,7 +163,7 @@ std::optional<ObjectNode> objetoEventos::findObject(std::int32_t modelId, std::s
 std::optional<RoleNode> objetoEventos::findRole(std::int32_t modelId, std::string_view spaceName,
                                                 std::int32_t ownerId, std::string_view roleName) const {
     auto m = modelByRoot(modelId);
-    const SpaceNode* s = m ? m->findSpace(spaceName) : nullptr;
+    const EspacioPanel* s = m ? m->findSpaceEntry(spaceName) : nullptr;
     if (!s) return std::nullopt;
     const ObjectNode* owner = s->objectById(ownerId);
     if (!owner) return std::nullopt;
@@ -178,7 +178,7 @@ std::optional<LinkNode> objetoEventos::findLink(std::int32_t modelId, std::strin
                                                 std::int32_t ownerId, std::string_view roleName,
                                                 std::string_view linkedName) const {
     auto m = modelByRoot(modelId);
-    const SpaceNode* s = m ? m->findSpace(spaceName) : nullptr;
+    const EspacioPanel* s = m ? m->findSpaceEntry(spaceName) : nullptr;
     if (!s) return std::nullopt;
     const ObjectNode* owner = s->objectById(ownerId);
     if (!owner) return std::nullopt;

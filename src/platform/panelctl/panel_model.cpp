@@ -27,20 +27,94 @@ void EspacioPanel::guard(const char* method) const {
     if (auto j = journal_.lock()) j->checkCall(method);
 }
 
+namespace {
+
+// The role node a linked object shown with role text rol goes under: the node with that shown text; failing
+// that, the node of the role name the text starts with (the last match wins); null when none.
+RoleNode* roleOfLink(ObjectNode& o, std::int32_t idAsociacion, const std::string& rol) {
+    RoleNode* target = nullptr;
+    for (auto& r : o.roles) {
+        if (r.associationId == idAsociacion && r.text == rol) target = &r;
+    }
+    if (!target) {
+        const std::string name = roleNameOf(rol);
+        for (auto& r : o.roles) {
+            if (r.associationId == idAsociacion && r.role == name) target = &r;
+        }
+    }
+    return target;
+}
+
+} // namespace
+
 ObjectNode* EspacioPanel::object(std::int32_t id) {
     auto at = objectAt_.find(id);
     return at != objectAt_.end() ? &node_.objects[at->second] : nullptr;
 }
 
+void EspacioPanel::index(const ObjectNode& o) {
+    byKey_[o.name()].push_back(o.id);
+    if (o.text != o.name()) byKey_[o.text].push_back(o.id);
+}
+
+void EspacioPanel::unindex(const ObjectNode& o) {
+    for (const std::string& key : {o.name(), o.text}) {
+        auto at = byKey_.find(key);
+        if (at == byKey_.end()) continue;
+        auto& ids = at->second;
+        ids.erase(std::remove(ids.begin(), ids.end(), o.id), ids.end());
+        if (ids.empty()) byKey_.erase(at);
+    }
+}
+
+const ObjectNode* EspacioPanel::objectById(std::int32_t id) const {
+    auto at = objectAt_.find(id);
+    return at != objectAt_.end() ? &node_.objects[at->second] : nullptr;
+}
+
+const ObjectNode* EspacioPanel::findObject(std::string_view nameOrText) const {
+    // The last object in list order whose name or text it is.
+    auto at = byKey_.find(std::string(nameOrText));
+    if (at == byKey_.end()) return nullptr;
+    const ObjectNode* found = nullptr;
+    std::size_t last = 0;
+    for (std::int32_t id : at->second) {
+        const std::size_t i = objectAt_.at(id);
+        if (!found || i > last) {
+            found = &node_.objects[i];
+            last = i;
+        }
+    }
+    return found;
+}
+
 void EspacioPanel::AgregarObjeto(const std::string& texto, std::int32_t idObjeto) {
     guard("AgregarObjeto");
     if (ObjectNode* o = object(idObjeto)) {
-        o->text = texto;
+        if (o->text != texto) {
+            unindex(*o);
+            o->text = texto;
+            index(*o);
+        }
     } else {
         objectAt_[idObjeto] = node_.objects.size();
         node_.objects.push_back(ObjectNode{texto, idObjeto, {}});
+        index(node_.objects.back());
     }
     record("AgregarObjeto", {J::quote(texto), J::arg(idObjeto)});
+}
+
+void EspacioPanel::QuitarObjeto(std::int32_t idObjeto) {
+    guard("QuitarObjeto");
+    if (auto at = objectAt_.find(idObjeto); at != objectAt_.end()) {
+        const std::size_t i = at->second;
+        unindex(node_.objects[i]);
+        objectAt_.erase(at);
+        node_.objects.erase(node_.objects.begin() + static_cast<std::ptrdiff_t>(i));
+        for (std::size_t k = i; k < node_.objects.size(); ++k)
+            objectAt_[node_.objects[k].id] = k;
+    }
+    record("QuitarObjeto", {J::arg(idObjeto)});
 }
 
 void EspacioPanel::AgregarRol(std::int32_t idObjeto, std::int32_t idAsociacion, const std::string& texto,
@@ -56,8 +130,9 @@ void EspacioPanel::AgregarRol(std::int32_t idObjeto, std::int32_t idAsociacion, 
     });
     if (same != o->roles.end()) {
         same->text = texto;
+        same->byLink = false;
     } else {
-        o->roles.push_back(RoleNode{idAsociacion, texto, rol, {}});
+        o->roles.push_back(RoleNode{idAsociacion, texto, rol, {}, false});
     }
     record("AgregarRol", {J::arg(idObjeto), J::arg(idAsociacion), J::quote(texto), J::quote(rol)});
 }
@@ -71,19 +146,9 @@ void EspacioPanel::AgregarEnlace(std::int32_t idObjeto, const std::string& texto
         throw com::ComError(com::E_INVALIDARG, "AgregarEnlace: the space " + node_.name +
                                                    " shows no object " + std::to_string(idObjeto));
     }
-    // The shown role text of the link is the role node's text; fall back to the role name it starts with.
-    RoleNode* target = nullptr;
-    for (auto& r : o->roles) {
-        if (r.associationId == idAsociacion && r.text == rol) target = &r;
-    }
+    RoleNode* target = roleOfLink(*o, idAsociacion, rol);
     if (!target) {
-        const std::string name = roleNameOf(rol);
-        for (auto& r : o->roles) {
-            if (r.associationId == idAsociacion && r.role == name) target = &r;
-        }
-    }
-    if (!target) {
-        o->roles.push_back(RoleNode{idAsociacion, rol, roleNameOf(rol), {}});
+        o->roles.push_back(RoleNode{idAsociacion, rol, roleNameOf(rol), {}, true});
         target = &o->roles.back();
     }
     auto same = std::find_if(target->links.begin(), target->links.end(), [&](const LinkNode& l) {
@@ -99,10 +164,27 @@ void EspacioPanel::AgregarEnlace(std::int32_t idObjeto, const std::string& texto
                              J::arg(idObjetoEnlazado), J::quote(rol)});
 }
 
+void EspacioPanel::QuitarEnlace(std::int32_t idObjeto, std::int32_t idAsociacion,
+                                std::int32_t idObjetoEnlazado, const std::string& rol) {
+    guard("QuitarEnlace");
+    if (ObjectNode* o = object(idObjeto))
+        if (RoleNode* r = roleOfLink(*o, idAsociacion, rol)) {
+            auto same = std::find_if(r->links.begin(), r->links.end(), [&](const LinkNode& l) {
+                return l.linkedId == idObjetoEnlazado && l.associationId == idAsociacion;
+            });
+            if (same != r->links.end()) {
+                r->links.erase(same);
+                if (r->links.empty() && r->byLink) o->roles.erase(o->roles.begin() + (r - o->roles.data()));
+            }
+        }
+    record("QuitarEnlace", {J::arg(idObjeto), J::arg(idAsociacion), J::arg(idObjetoEnlazado), J::quote(rol)});
+}
+
 void EspacioPanel::BorrarTodo() {
     guard("BorrarTodo");
     node_.objects.clear();
     objectAt_.clear();
+    byKey_.clear();
     record("BorrarTodo", {});
 }
 
@@ -276,6 +358,13 @@ const SpaceNode* ModeloPanel::findSpace(std::string_view spaceName) const {
     const SpaceNode* found = nullptr;
     for (const auto& s : spaces_)
         if (s->node().name == spaceName) found = &s->node();
+    return found;
+}
+
+const EspacioPanel* ModeloPanel::findSpaceEntry(std::string_view spaceName) const {
+    const EspacioPanel* found = nullptr;
+    for (const auto& s : spaces_)
+        if (s->node().name == spaceName) found = s.get();
     return found;
 }
 

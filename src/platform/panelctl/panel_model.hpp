@@ -1,15 +1,17 @@
 #pragma once
 // The panel's model and object-space entries (IModelo, IEspacio), built from the add-in's calls.
 #include "interfaces/panel.hpp"
+#include "interfaces/panel_entradas.hpp"
 #include "panel_journal.hpp"
 #include "panel_tree.hpp"
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 namespace orvex::panelctl {
 
-class EspacioPanel : public panel::IEspacio {
+class EspacioPanel : public panel::IEspacio, public panel::IEspacioEntradas {
 public:
     EspacioPanel(std::weak_ptr<PanelJournal> journal, std::int32_t modelId, SpaceNode node);
 
@@ -25,8 +27,14 @@ public:
     void BorrarTodo() override;
     void CambiarNombre(const std::string& nombre) override;
     void detener() override;
+    void QuitarObjeto(std::int32_t idObjeto) override;
+    void QuitarEnlace(std::int32_t idObjeto, std::int32_t idAsociacion, std::int32_t idObjetoEnlazado,
+                      const std::string& rol) override;
 
     const SpaceNode& node() const { return node_; }
+    // As SpaceNode::findObject and objectById, through the indexes instead of a walk of the objects.
+    const ObjectNode* findObject(std::string_view nameOrText) const;
+    const ObjectNode* objectById(std::int32_t id) const;
     void setRunning(bool running) { node_.running = running; }
     // Called when the space leaves its model: it is no longer shown, and its calls are no longer recorded.
     void detach() { journal_.reset(); }
@@ -35,11 +43,16 @@ private:
     ObjectNode* object(std::int32_t id);
     void guard(const char* method) const;
     void record(std::string method, std::vector<std::string> args);
+    // The name and the text of an object shown, as keys of byKey_.
+    void index(const ObjectNode& o);
+    void unindex(const ObjectNode& o);
     std::weak_ptr<PanelJournal> journal_;
     std::int32_t modelId_;
     SpaceNode node_; // objects live here; `running` mirrors EjecutarEspacio/detener
     // Where each object is in node_.objects (an object is shown once: AgregarObjeto updates it).
     std::unordered_map<std::int32_t, std::size_t> objectAt_;
+    // The ids of the objects shown under each name and each text.
+    std::unordered_map<std::string, std::vector<std::int32_t>> byKey_;
 };
 
 class ModeloPanel : public panel::IModelo {
@@ -75,6 +88,8 @@ public:
     // answers, as in ModelNode); null when none does.
     const ClassNode* findClass(std::string_view nameOrLabel) const { return node_.findClass(nameOrLabel); }
     const SpaceNode* findSpace(std::string_view spaceName) const;
+    // The space findSpace answers, with its own lookups.
+    const EspacioPanel* findSpaceEntry(std::string_view spaceName) const;
     void detach();
 
 private:

@@ -53,6 +53,8 @@ struct RoleNode {
     std::string text; // as shown: "cuentas (Cuenta)"
     std::string role; // the role name: "cuentas"
     std::vector<LinkNode> links;
+    // Brought by a linked object shown under a role not shown before (not by AgregarRol).
+    bool byLink = false;
 };
 
 struct ObjectNode {
