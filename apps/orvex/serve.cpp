@@ -273,7 +273,9 @@ int runServe(const ServeRequest& request, const SessionOptions& options, std::os
             sendJson(res, Json{{"error", "no file chooser is open"}});
             return;
         }
-        sendJson(res, chooserView(std::filesystem::path(chooser.value("initialDir", "")),
+        std::error_code ec;
+        sendJson(res, chooserView(std::filesystem::absolute(request.repo, ec).parent_path(),
+                                  std::filesystem::path(chooser.value("initialDir", "")),
                                   req.get_param_value("dir"), req.get_param_value("name")));
     });
     server.Get("/api/script", [&](const httplib::Request&, httplib::Response& res) {

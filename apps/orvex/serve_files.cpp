@@ -26,20 +26,41 @@ std::string lowered(std::string s) {
     return s;
 }
 
+// Whether `p` is `root` or lies below it (both already resolved).
+bool isWithin(const fs::path& root, const fs::path& p) {
+    const fs::path rel = p.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
 } // namespace
 
-Json chooserView(const fs::path& start, const std::string& dir, const std::string& name) {
+Json chooserView(const fs::path& repositoryFolder, const fs::path& start, const std::string& dir,
+                 const std::string& name) {
     std::error_code cwdError;
-    const fs::path base = resolvedPath(fs::current_path(cwdError), start.string());
+    const fs::path here = fs::current_path(cwdError);
+    const fs::path root = resolvedPath(here, repositoryFolder.string());
+    fs::path base = resolvedPath(here, start.string());
+    if (!isWithin(root, base)) base = root;
     fs::path folder = dir.empty() ? base : resolvedPath(base, dir);
+    std::string refused;
+    const auto outside = [&](const fs::path& p) {
+        refused = p.string() + " is outside the repository's folder";
+        folder = root;
+    };
+    if (!isWithin(root, folder)) outside(folder);
     std::error_code ec;
-    if (!name.empty()) {
+    if (!name.empty() && refused.empty()) {
         const fs::path picked = resolvedPath(folder, name);
-        if (!fs::is_directory(picked, ec)) return Json{{"file", picked.string()}};
-        folder = picked;
+        if (!isWithin(root, picked))
+            outside(picked);
+        else if (!fs::is_directory(picked, ec))
+            return Json{{"file", picked.string()}};
+        else
+            folder = picked;
     }
     Json view{{"dir", folder.string()},
-              {"parent", folder.has_relative_path() ? Json(folder.parent_path().string()) : Json(nullptr)}};
+              {"parent", folder != root ? Json(folder.parent_path().string()) : Json(nullptr)}};
+    if (!refused.empty()) view["error"] = refused;
     struct Entry {
         std::string name;
         bool folder;

@@ -12,7 +12,6 @@
 #include "session.hpp"
 
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -205,11 +204,9 @@ struct WebSession::Worker : GestureSource {
             log.push_back(events[i]);
         state["log"] = log;
         state["file"] = s.repo.filename().string();
-        // The places the file chooser offers besides the folder it opened in.
+        // The file chooser's top: it shows this folder and the folders below it only.
         std::error_code ec;
         state["folder"] = std::filesystem::absolute(s.repo, ec).parent_path().string();
-        const char* home = std::getenv("HOME");
-        state["home"] = home != nullptr ? Json(home) : Json(nullptr);
         Json caused = Json::array();
         bool refused = false;
         for (std::size_t i = ticketEvents; i < events.size(); ++i) {

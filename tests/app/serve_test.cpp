@@ -252,9 +252,10 @@ protected:
 };
 
 TEST_F(ChooserViewTest, ListsFoldersThenFilesAndLeavesHiddenEntriesOut) {
-    const Json view = chooserView(dir, "", "");
+    const Json view = chooserView(dir, dir, "", "");
     EXPECT_EQ(view["dir"], dir.string());
-    EXPECT_EQ(view["parent"], dir.parent_path().string());
+    // The repository's folder is the top: there is no going up from it.
+    EXPECT_TRUE(view["parent"].is_null());
     EXPECT_EQ(names(view), (std::vector<std::string>{"apuntes/", "Fotos/", "A.png", "b.txt", "c.PNG"}));
     EXPECT_FALSE(view.contains("error"));
 }
@@ -274,21 +275,48 @@ TEST_F(ChooserViewTest, ResolvesFoldersAndNamesAsAFileDialogDoes) {
         {"", "b.txt", "file:" + d + "/b.txt"},
         {"Fotos", "uno.png", "file:" + d + "/Fotos/uno.png"},
         {"Fotos", "nueva.png", "file:" + d + "/Fotos/nueva.png"},
-        {"", "/otra/parte/x.txt", "file:/otra/parte/x.txt"},
         {"apuntes", "../b.txt", "file:" + d + "/b.txt"},
     };
     for (const auto& c : cases) {
-        const Json view = chooserView(dir, c.dir, c.name);
+        const Json view = chooserView(dir, dir, c.dir, c.name);
         const std::string shown = view.contains("file") ? "file:" + view["file"].get<std::string>()
                                                         : view["dir"].get<std::string>();
         EXPECT_EQ(shown, c.shown) << c.dir << " | " << c.name;
     }
-    // The top of the file system has no parent.
-    EXPECT_TRUE(chooserView(dir, "/", "")["parent"].is_null());
+    EXPECT_EQ(chooserView(dir, dir, "Fotos", "")["parent"], d);
+}
+
+// Nothing above the repository's folder is shown or chosen, however the way there is written.
+TEST_F(ChooserViewTest, StaysInsideTheRepositorysFolder) {
+    const std::string d = dir.string();
+    const std::filesystem::path outsideLink = dir / "apuntes" / "afuera";
+    std::filesystem::create_directory_symlink(dir.parent_path(), outsideLink);
+    struct Case {
+        std::filesystem::path start;
+        std::string dir, name;
+    };
+    const Case cases[] = {
+        {dir, "/", ""},
+        {dir, "..", ""},
+        {dir, "Fotos/../..", ""},
+        {dir, "apuntes/afuera", ""},
+        {dir, "", "/otra/parte/x.txt"},
+        {dir, "Fotos", "../../x.txt"},
+        {dir, "apuntes", "afuera/x.txt"},
+        {dir.parent_path(), "", ""},
+    };
+    for (const auto& c : cases) {
+        const Json view = chooserView(dir, c.start, c.dir, c.name);
+        EXPECT_FALSE(view.contains("file")) << c.dir << " | " << c.name << ": " << view.dump();
+        EXPECT_EQ(view.value("dir", ""), d) << c.dir << " | " << c.name;
+        EXPECT_TRUE(view["parent"].is_null()) << c.dir << " | " << c.name;
+    }
+    EXPECT_NE(chooserView(dir, dir, "/", "").value("error", "").find("outside the repository's folder"),
+              std::string::npos);
 }
 
 TEST_F(ChooserViewTest, AFolderThatCannotBeReadIsToldAndListsNothing) {
-    const Json view = chooserView(dir, "no-such-folder", "");
+    const Json view = chooserView(dir, dir, "no-such-folder", "");
     EXPECT_EQ(view["dir"], (dir / "no-such-folder").string());
     EXPECT_TRUE(view["entries"].empty());
     EXPECT_NE(view.value("error", "").find("cannot be read"), std::string::npos) << view.dump();

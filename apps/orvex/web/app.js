@@ -857,7 +857,6 @@ function fileChooserView(p) {
   };
   place('Start folder', p.initialDir);
   place('Repository folder', state.folder);
-  place('Home', state.home);
   const list = el('div', { class: 'chooser-list', role: 'listbox' });
   for (const e of shown) {
     const row = el('div', { class: 'chooser-entry' + (e.folder ? ' folder' : '') + (c.selected && c.selected.name === e.name ? ' selected' : ''),
