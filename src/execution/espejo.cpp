@@ -392,9 +392,7 @@ void TOrvex::BorrarObjetoDiagramaEA(const space::TObjeto& Objeto, std::int32_t I
     if (Objeto.IdEA == 0 || !connections_.IobjRepositorio) return;
     ea::IDualRepository& repo = *connections_.IobjRepositorio;
     ea::DiagramPtr diagrama = repo.GetDiagramByID(Iddiagrama);
-    // The collection is touched only when the element has a box here.
-    if (!diagrama->DiagramObjectsOfElement(Objeto.IdEA).empty())
-        diagrama->DeleteDiagramObjectsOfElement(Objeto.IdEA);
+    diagrama->DeleteDiagramObjectsOfElement(Objeto.IdEA);
     diagrama->Update();
     repo.ReloadDiagram(Iddiagrama);
 }

@@ -16,34 +16,6 @@ bool vivo(const space::TObjeto& o) {
     return o.Estado == space::ObjetoCreado && !o.Eseliminado;
 }
 
-// One linked object shown under an owner's role: what AgregarEnlace was given for it.
-struct Entrada {
-    const space::TObjeto* dueno;
-    const space::TObjeto* enlazado;
-    std::string rol;
-};
-
-// The entries a link shows while it lives: under the object playing one end, the object playing the other
-// end, for each end whose role is named and navigable.
-std::vector<Entrada> entradasDe(const space::TinstanciaRelacion& enlace) {
-    std::vector<Entrada> out;
-    const model::Asociacion* asociacion = enlace.MiRelacion;
-    if (asociacion == nullptr || !asociacion->tieneTerminos() || enlace.Origen == nullptr ||
-        enlace.Destino == nullptr)
-        return out;
-    const bool enOrden = enlace.estaenorden();
-    const space::TObjeto* juegaOrigen = enOrden ? enlace.Origen : enlace.Destino;
-    const space::TObjeto* juegaDestino = enOrden ? enlace.Destino : enlace.Origen;
-    auto entrada = [&](const model::TerminoAsociacion& fin, const space::TObjeto* p,
-                       const space::TObjeto* q) {
-        if (fin.Rol.empty() || !fin.EsNavegable) return;
-        out.push_back({q, p, fin.Rol + " (" + (fin.clase != nullptr ? fin.clase->Nombre : "") + ")"});
-    };
-    entrada(*asociacion->Destino, juegaDestino, juegaOrigen);
-    entrada(*asociacion->Origen, juegaOrigen, juegaDestino);
-    return out;
-}
-
 // Whether another live link of the same association joins the two objects: it shows the same entry.
 bool otroEnlaceVivo(const space::TinstanciaRelacion& enlace, const space::TObjeto& a,
                     const space::TObjeto& b) {
@@ -72,7 +44,7 @@ bool panelEntero(const Alcance* alcance, const space::EspacioObjetos& espacio, c
         if (!vivo(*o) && espacio.BuscarObjeto(o->IdNodo) != o) return true;
     for (const space::TinstanciaRelacion* e : alcance->enlaces())
         if (e->estado != space::EnlaceCreado)
-            for (const Entrada& entrada : entradasDe(*e))
+            for (const space::EntradaEnlace& entrada : space::entradasEnlace(*e))
                 if (otroEnlaceVivo(*e, *entrada.dueno, *entrada.enlazado)) return true;
     return false;
 }
@@ -91,7 +63,7 @@ void quitarEnlaces(const Alcance& alcance, const panel::EspacioPtr& p) {
     for (const space::TinstanciaRelacion* e :
          porNumero(alcance.enlaces(), [](const space::TinstanciaRelacion& x) { return x.IdOrvex; }))
         if (e->estado != space::EnlaceCreado)
-            for (const Entrada& entrada : entradasDe(*e))
+            for (const space::EntradaEnlace& entrada : space::entradasEnlace(*e))
                 if (vivo(*entrada.dueno))
                     entradas->QuitarEnlace(entrada.dueno->IdNodo, e->MiRelacion->Id_Conector,
                                            entrada.enlazado->IdNodo, entrada.rol);

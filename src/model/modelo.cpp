@@ -199,12 +199,12 @@ TError* ModeloDeClases::levantarMensaje(std::unique_ptr<TError> Mensajeerror, No
     // 5. Count, change state, forward.
     auto reenviar = [&](std::int32_t severidad) {
         if (mensajelevantado) {
-            if (Mensajeerror->tieneTextoDiferido())
-                mensajelevantado(severidad, Mensajeerror->texto(), Mensajeerror->textoUbicacion(), numero,
-                                 idModelo, Mensajeerror->origen, Mensajeerror->codigo);
-            else
-                mensajelevantado(severidad, Mensajeerror->Mensaje, Mensajeerror->textoUbicacion(), numero,
-                                 idModelo, Mensajeerror->origen, Mensajeerror->codigo);
+            // A deferred text is made once here; a compiler diagnostic's text is passed as it is held.
+            std::string diferido;
+            const std::string& texto = Mensajeerror->tieneTextoDiferido() ? (diferido = Mensajeerror->texto())
+                                                                          : Mensajeerror->Mensaje;
+            mensajelevantado(severidad, texto, Mensajeerror->textoUbicacion(), numero, idModelo,
+                             Mensajeerror->origen, Mensajeerror->codigo);
         }
         if (mensajeavisado) mensajeavisado(severidad, *Mensajeerror, numero, idModelo);
     };

@@ -278,23 +278,30 @@ void EspacioObjetos::MostrarAsociaciones(panel::IEspacio& Representacion) const 
         MostrarAsociacion(Representacion, *enlace);
 }
 
+std::vector<EntradaEnlace> entradasEnlace(const TinstanciaRelacion& enlace) {
+    std::vector<EntradaEnlace> out;
+    const model::Asociacion* asociacion = enlace.MiRelacion;
+    if (asociacion == nullptr || !asociacion->tieneTerminos() || enlace.Origen == nullptr ||
+        enlace.Destino == nullptr)
+        return out;
+    const bool enOrden = enlace.estaenorden();
+    const TObjeto* juegaOrigen = enOrden ? enlace.Origen : enlace.Destino;
+    const TObjeto* juegaDestino = enOrden ? enlace.Destino : enlace.Origen;
+    auto entrada = [&](const model::TerminoAsociacion& fin, const TObjeto* p, const TObjeto* q) {
+        if (fin.Rol.empty() || !fin.EsNavegable) return;
+        out.push_back({q, p, fin.Rol + " (" + (fin.clase != nullptr ? fin.clase->Nombre : "") + ")"});
+    };
+    entrada(*asociacion->Destino, juegaDestino, juegaOrigen);
+    entrada(*asociacion->Origen, juegaOrigen, juegaDestino);
+    return out;
+}
+
 void EspacioObjetos::MostrarAsociacion(panel::IEspacio& Representacion,
                                        const TinstanciaRelacion& enlace) const {
-    const model::Asociacion* asociacion = enlace.MiRelacion;
-    if (enlace.estado != EnlaceCreado || asociacion == nullptr || !asociacion->tieneTerminos() ||
-        enlace.Origen == nullptr || enlace.Destino == nullptr)
-        return;
-    const bool enOrden = enlace.estaenorden();
-    TObjeto* juegaOrigen = enOrden ? enlace.Origen : enlace.Destino;
-    TObjeto* juegaDestino = enOrden ? enlace.Destino : enlace.Origen;
-    auto mostrar = [&](const model::TerminoAsociacion& fin, const TObjeto& p, const TObjeto& q) {
-        if (fin.Rol.empty() || !fin.EsNavegable) return;
-        const std::string claseFin = fin.clase != nullptr ? fin.clase->Nombre : "";
-        Representacion.AgregarEnlace(q.IdNodo, p.Nombre + " : " + nombreClase(p), asociacion->Id_Conector,
-                                     p.IdNodo, fin.Rol + " (" + claseFin + ")");
-    };
-    mostrar(*asociacion->Destino, *juegaDestino, *juegaOrigen);
-    mostrar(*asociacion->Origen, *juegaOrigen, *juegaDestino);
+    if (enlace.estado != EnlaceCreado) return;
+    for (const EntradaEnlace& e : entradasEnlace(enlace))
+        Representacion.AgregarEnlace(e.dueno->IdNodo, e.enlazado->Nombre + " : " + nombreClase(*e.enlazado),
+                                     enlace.MiRelacion->Id_Conector, e.enlazado->IdNodo, e.rol);
 }
 
 // ----- Lifecycle -----------------------------------------------------------------------------------------

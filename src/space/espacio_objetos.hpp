@@ -134,6 +134,17 @@ private:
     std::vector<std::unique_ptr<TAccion>> accionesPropias_;
 };
 
+// One linked object shown on the panel under an owner's role.
+struct EntradaEnlace {
+    const TObjeto* dueno;
+    const TObjeto* enlazado;
+    std::string rol; // "rol (Clase)", as the panel lists the role
+};
+// The entries a link shows while it lives: under the object playing one end, the object playing the other
+// end, for each end whose role is named and navigable (none for a link missing an end or its association's
+// ends); the far end's entry first.
+std::vector<EntradaEnlace> entradasEnlace(const TinstanciaRelacion& enlace);
+
 class TinfoFoto {
 public:
     std::int32_t iddiagrama = 0;
