@@ -12,12 +12,15 @@ using namespace orvex;
 namespace {
 
 // A system object with a few members: Echo(s) -> s, Flip(byref bool), Twice(byref int), Rename(byref
-// string), Items() -> string array, Self() -> itself, Fail() -> an error with exception information.
+// string), Items() -> string array, Self() -> itself, Fail() -> an error with exception information,
+// Value (a property: a put names DISPID_PROPERTYPUT), Swap(byref object) -> puts itself in the slot and
+// answers whether the slot held an object.
 class Sample : public com::IDispatch {
 public:
     com::HRESULT GetIDsOfNames(const std::string& name, com::DispId& id) override {
-        const std::pair<const char*, com::DispId> names[] = {
-            {"Echo", 1}, {"Flip", 2}, {"Twice", 3}, {"Rename", 4}, {"Items", 5}, {"Self", 6}, {"Fail", 7}};
+        const std::pair<const char*, com::DispId> names[] = {{"Echo", 1},   {"Flip", 2},  {"Twice", 3},
+                                                             {"Rename", 4}, {"Items", 5}, {"Self", 6},
+                                                             {"Fail", 7},   {"Value", 8}, {"Swap", 9}};
         for (const auto& [n, d] : names)
             if (com::equalsNoCase(name, n)) {
                 id = d;
@@ -50,6 +53,22 @@ public:
                 *result =
                     com::Variant::fromDispatch(std::static_pointer_cast<com::IDispatch>(shared_from_this()));
             return 0;
+        case 8:
+            for (std::size_t k = 0; k < params.namedArgs.size(); ++k)
+                if (params.namedArgs[k] == DISPID_PROPERTYPUT) {
+                    value = params.args[k].asInt();
+                    ++puts;
+                    return 0;
+                }
+            if (result) *result = com::Variant::fromInt(value);
+            return 0;
+        case 9: {
+            if (p.empty()) return static_cast<com::HRESULT>(DISP_E_BADPARAMCOUNT);
+            const bool held = p[0].asDispatch() != nullptr;
+            p[0].setDispatchRef(std::static_pointer_cast<com::IDispatch>(shared_from_this()));
+            if (result) *result = com::Variant::fromBool(held);
+            return 0;
+        }
         case 7:
             if (excep)
                 *excep = {"Muestra.Fuente", "falló a propósito", static_cast<com::HRESULT>(E_ACCESSDENIED)};
@@ -59,6 +78,76 @@ public:
         }
     }
     std::vector<com::Variant> lastArgs;
+    std::int32_t value = 0;
+    int puts = 0;
+};
+
+// A Windows object written against the ABI alone: Pick(byref object) puts itself in the slot and answers 5;
+// Count is a property whose put must come as DISPATCH_PROPERTYPUT with the DISPID_PROPERTYPUT value.
+class WinPicker final : public ::IDispatch {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
+            *out = static_cast<::IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs; } // lives on the stack of the check
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return DISP_E_BADINDEX; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
+        if (lstrcmpiW(names[0], L"Pick") == 0)
+            *ids = 1;
+        else if (lstrcmpiW(names[0], L"Count") == 0)
+            *ids = 2;
+        else
+            return DISP_E_UNKNOWNNAME;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* dp, VARIANT* result,
+                                     EXCEPINFO*, UINT*) override {
+        lastFlags = flags;
+        if (id == 1) {
+            if (dp->cArgs != 1 || V_VT(&dp->rgvarg[0]) != (VT_BYREF | VT_DISPATCH))
+                return DISP_E_TYPEMISMATCH;
+            ::IDispatch** slot = V_DISPATCHREF(&dp->rgvarg[0]);
+            if (*slot) (*slot)->Release();
+            AddRef();
+            *slot = this;
+            if (result) {
+                V_VT(result) = VT_I4;
+                V_I4(result) = 5;
+            }
+            return S_OK;
+        }
+        if (id == 2 && flags == DISPATCH_PROPERTYPUT) {
+            if (dp->cNamedArgs != 1 || dp->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT || dp->cArgs != 1)
+                return DISP_E_PARAMNOTFOUND;
+            VARIANT n;
+            VariantInit(&n);
+            if (FAILED(VariantChangeType(&n, &dp->rgvarg[0], 0, VT_I4))) return DISP_E_TYPEMISMATCH;
+            count = V_I4(&n);
+            return S_OK;
+        }
+        if (id == 2 && (flags & DISPATCH_PROPERTYGET)) {
+            if (result) {
+                V_VT(result) = VT_I4;
+                V_I4(result) = count;
+            }
+            return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    ULONG refs = 1;
+    WORD lastFlags = 0;
+    LONG count = 0;
 };
 
 DISPID idOf(::IDispatch* d, const wchar_t* name) {
@@ -151,6 +240,60 @@ void systemObjectFromWindows() {
     SysFreeString(ei.bstrSource);
     SysFreeString(ei.bstrDescription);
 
+    // A property put arrives as the system's put (its value named DISPID_PROPERTYPUT) and gives no result.
+    {
+        DISPID putId = DISPID_PROPERTYPUT;
+        V_VT(&a) = VT_I4;
+        V_I4(&a) = 17;
+        DISPPARAMS dp{&a, &putId, 1, 1};
+        V_VT(&r) = VT_I4;
+        V_I4(&r) = -1;
+        CHECK_HR(d->Invoke(idOf(d, L"Value"), IID_NULL, 0, DISPATCH_PROPERTYPUT, &dp, &r, nullptr, nullptr),
+                 L"property put");
+        CHECK(sample->value == 17 && sample->puts == 1, L"the put reached the system object");
+        DISPPARAMS none{nullptr, nullptr, 0, 0};
+        VariantInit(&r);
+        CHECK_HR(d->Invoke(idOf(d, L"Value"), IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &r, nullptr, nullptr),
+                 L"property get");
+        CHECK(V_VT(&r) == VT_I4 && V_I4(&r) == 17, L"the value put is read back");
+        // A put flag without the value, and the value without a put flag, are refused and change nothing.
+        DISPPARAMS positional{&a, nullptr, 1, 0};
+        CHECK(d->Invoke(idOf(d, L"Value"), IID_NULL, 0, DISPATCH_PROPERTYPUT, &positional, nullptr, nullptr,
+                        nullptr) == DISP_E_PARAMNOTFOUND,
+              L"a put without DISPID_PROPERTYPUT is refused");
+        CHECK(d->Invoke(idOf(d, L"Value"), IID_NULL, 0, DISPATCH_METHOD, &dp, nullptr, nullptr, nullptr) ==
+                  DISP_E_PARAMNOTFOUND,
+              L"DISPID_PROPERTYPUT without a put flag is refused");
+        CHECK(sample->puts == 1, L"refused puts change nothing");
+    }
+
+    // An object by reference: the callee's object reaches the caller's slot, counted for the caller, and the
+    // object the caller passed in is released.
+    {
+        WinPicker held;
+        ::IDispatch* slot = &held;
+        held.AddRef(); // the slot's own reference
+        V_VT(&a) = VT_BYREF | VT_DISPATCH;
+        V_DISPATCHREF(&a) = &slot;
+        CHECK_HR(call(d, L"Swap", {a}, &r), L"Swap");
+        CHECK(V_VT(&r) == VT_BOOL && V_BOOL(&r) == VARIANT_TRUE, L"the slot's object reached the callee");
+        CHECK(slot != nullptr && win32::wrapDispatch(slot) == sample, L"the callee's object is in the slot");
+        CHECK(held.refs == 1, L"the object passed in was released, refs " + std::to_wstring(held.refs));
+        if (slot) slot->Release();
+        // The same through a by-reference VARIANT holding an empty object (as script callers pass it).
+        VARIANT inner;
+        VariantInit(&inner);
+        V_VT(&inner) = VT_DISPATCH;
+        V_DISPATCH(&inner) = nullptr;
+        V_VT(&a) = VT_BYREF | VT_VARIANT;
+        V_VARIANTREF(&a) = &inner;
+        CHECK_HR(call(d, L"Swap", {a}, &r), L"Swap through a VARIANT reference");
+        CHECK(V_VT(&r) == VT_BOOL && V_BOOL(&r) == VARIANT_FALSE, L"an empty slot arrives empty");
+        CHECK(V_VT(&inner) == VT_DISPATCH && win32::wrapDispatch(V_DISPATCH(&inner)) == sample,
+              L"object inside a VARIANT reference");
+        VariantClear(&inner);
+    }
+
     // Values without a portable form are refused, not guessed.
     SAFEARRAYBOUND b{2, 0};
     V_VT(&a) = VT_ARRAY | VT_I4;
@@ -202,11 +345,40 @@ void windowsObjectFromSystem() {
     font->Release();
 }
 
+// The system calls a Windows object with an object slot and a property put, as the host adapter does.
+void windowsSlotsFromSystem() {
+    WinPicker picker;
+    {
+        std::shared_ptr<com::IDispatch> w = win32::wrapDispatch(&picker);
+        com::DispId pick = 0, count = 0;
+        CHECK(w->GetIDsOfNames("Pick", pick) == 0 && w->GetIDsOfNames("Count", count) == 0, L"picker names");
+        std::shared_ptr<com::IDispatch> slot;
+        com::Variant r;
+        CHECK(w->Invoke(pick, com::DispParams::positional({com::Variant::byRefDispatch(&slot)}), &r,
+                        nullptr) == 0,
+              L"a call with an object slot");
+        CHECK(r.asInt() == 5, L"the call's own result");
+        CHECK(slot != nullptr && win32::exposeDispatch(slot) == &picker, L"the object written into the slot");
+        picker.Release(); // the reference exposeDispatch just counted
+        slot.reset();
+        const com::DispParams put =
+            com::DispParams::withNamed({}, {{DISPID_PROPERTYPUT, com::Variant::fromInt(12)}});
+        CHECK(w->Invoke(count, put, nullptr, nullptr) == 0, L"property put to a Windows object");
+        CHECK(picker.lastFlags == DISPATCH_PROPERTYPUT && picker.count == 12,
+              L"sent as DISPATCH_PROPERTYPUT");
+        CHECK(w->Invoke(count, com::DispParams(), &r, nullptr) == 0 && r.asInt() == 12,
+              L"the put value read back");
+    }
+    CHECK(picker.refs == 1,
+          L"every reference the bridge took was released, refs " + std::to_wstring(picker.refs));
+}
+
 } // namespace
 
 void checkBridge() {
     systemObjectFromWindows();
     windowsObjectFromSystem();
+    windowsSlotsFromSystem();
 }
 
 // The system calls the registered add-in object late-bound, as a host adapter will: by-reference booleans

@@ -13,6 +13,10 @@ namespace {
 // Answered only by ComDispatch: lets a reference coming back from Windows be recognised as a system object.
 // {6F1D2B7A-3C55-4E8B-9A41-2D0C7E5B8F13}
 const IID IID_ComDispatch = {0x6f1d2b7a, 0x3c55, 0x4e8b, {0x9a, 0x41, 0x2d, 0x0c, 0x7e, 0x5b, 0x8f, 0x13}};
+// Two modules built from this code (the add-in DLL and a program that loads it) each have their own copy of
+// the system's types and heap: an object is unwrapped only by the module that made it, recognised by the
+// address of this module's tag; another module's object is a Windows object like any other.
+const char kModuleTag = 0;
 
 std::atomic<long> expuestos{0};
 
@@ -86,6 +90,8 @@ private:
 class ComDispatch final : public ::IDispatch {
 public:
     explicit ComDispatch(std::shared_ptr<com::IDispatch> d) : d_(std::move(d)) { ++expuestos; }
+    // Read through a pointer that may be another module's ComDispatch (the same layout).
+    const void* module() const { return module_; }
     ~ComDispatch() { --expuestos; }
     ComDispatch(const ComDispatch&) = delete;
     ComDispatch& operator=(const ComDispatch&) = delete;
@@ -132,9 +138,15 @@ public:
         }
         return hr;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID, WORD, DISPPARAMS* params, VARIANT* result,
-                                     EXCEPINFO* excep, UINT* argErr) override {
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* excep, UINT* argErr) override {
         if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+        // A property put is a call whose named arguments include DISPID_PROPERTYPUT (the new value), as the
+        // system's objects read it; a put flag without that value, or that value without a put flag, is a
+        // malformed call. A put gives no result.
+        const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+        if (put != namesPutValue(params)) return DISP_E_PARAMNOTFOUND;
+        if (put) result = nullptr;
         IncomingArgs args;
         HRESULT hr = args.load(params, argErr);
         if (FAILED(hr)) return hr;
@@ -163,6 +175,14 @@ public:
     }
 
 private:
+    static bool namesPutValue(const DISPPARAMS* params) {
+        if (!params || !params->rgdispidNamedArgs) return false;
+        for (UINT k = 0; k < params->cNamedArgs; ++k)
+            if (params->rgdispidNamedArgs[k] == DISPID_PROPERTYPUT) return true;
+        return false;
+    }
+
+    const void* const module_ = &kModuleTag;
     std::shared_ptr<com::IDispatch> d_;
     std::atomic<ULONG> refs_{1};
 };
@@ -173,9 +193,11 @@ std::shared_ptr<com::IDispatch> wrapDispatch(::IDispatch* p) {
     if (!p) return nullptr;
     ::IDispatch* own = nullptr;
     if (SUCCEEDED(p->QueryInterface(IID_ComDispatch, reinterpret_cast<void**>(&own))) && own) {
-        std::shared_ptr<com::IDispatch> inner = static_cast<ComDispatch*>(own)->inner();
+        auto* ours = static_cast<ComDispatch*>(own);
+        std::shared_ptr<com::IDispatch> inner;
+        if (ours->module() == &kModuleTag) inner = ours->inner();
         own->Release();
-        return inner;
+        if (inner) return inner;
     }
     return std::make_shared<AbiDispatch>(p);
 }

@@ -13,7 +13,9 @@ namespace orvex::win32 {
 // DISPID_PROPERTYPUT. A Windows failure with exception information fills the ExcepInfo and the thread's
 // error info (description and source), and the call answers the exception's own failure code.
 std::shared_ptr<com::IDispatch> wrapDispatch(::IDispatch* p);
-// A Windows reference to a system object (null for null), counted for the caller, who releases it.
+// A Windows reference to a system object (null for null), counted for the caller, who releases it. Its
+// Invoke takes a DISPATCH_PROPERTYPUT (or PUTREF) call with its DISPID_PROPERTYPUT value as the system's
+// put; a put flag without that value, or the value without the flag, is refused with DISP_E_PARAMNOTFOUND.
 ::IDispatch* exposeDispatch(const std::shared_ptr<com::IDispatch>& d);
 
 // System objects currently held by Windows callers through exposeDispatch (a DLL is not unloaded while any

@@ -181,6 +181,14 @@ HRESULT IncomingArgs::load(const DISPPARAMS* params, UINT* argErr) {
             BSTR* slot = inner ? &V_BSTR(inner) : V_BSTRREF(&v);
             auto& copy = strings_.emplace_back(slot, wideOf(*slot));
             value = com::Variant::byRefString(&copy.second);
+        } else if (vt == (VT_BYREF | VT_DISPATCH)) {
+            ::IDispatch** slot = inner ? &V_DISPATCH(inner) : V_DISPATCHREF(&v);
+            if (!slot) {
+                if (argErr) *argErr = k;
+                return E_INVALIDARG;
+            }
+            auto& copy = objects_.emplace_back(slot, wrapDispatch(*slot));
+            value = com::Variant::byRefDispatch(&copy.second);
         } else {
             const HRESULT hr = fromVariant(v, value);
             if (FAILED(hr)) {
@@ -198,6 +206,14 @@ HRESULT IncomingArgs::load(const DISPPARAMS* params, UINT* argErr) {
 void IncomingArgs::writeBack() {
     for (auto& [slot, value] : ints_)
         *slot = value;
+    // The caller owns what an in/out object slot holds: the object it passed in is released when the callee
+    // put another one there.
+    for (auto& [slot, value] : objects_) {
+        if (wrapDispatch(*slot) == value) continue;
+        ::IDispatch* nuevo = exposeDispatch(value);
+        if (*slot) (*slot)->Release();
+        *slot = nuevo;
+    }
     for (auto& [slot, value] : strings_) {
         if (wideOf(*slot) == value) continue;
         BSTR nuevo = toBstr(value);
@@ -212,8 +228,10 @@ void IncomingArgs::writeBack() {
 OutgoingArgs::~OutgoingArgs() {
     for (VARIANT& v : args_)
         VariantClear(&v);
-    for (RefSlot& r : refs_)
+    for (RefSlot& r : refs_) {
         SysFreeString(r.s);
+        if (r.d) r.d->Release();
+    }
 }
 
 HRESULT OutgoingArgs::load(const com::DispParams& params) {
@@ -240,6 +258,11 @@ HRESULT OutgoingArgs::load(const com::DispParams& params) {
             V_VT(&v) = VT_BYREF | VT_I4;
             V_I4REF(&v) = &r.i;
             break;
+        case VT_DISPATCH:
+            r.d = exposeDispatch(a.asDispatch());
+            V_VT(&v) = VT_BYREF | VT_DISPATCH;
+            V_DISPATCHREF(&v) = &r.d;
+            break;
         default:
             r.s = toBstr(a.asWide());
             V_VT(&v) = VT_BYREF | VT_BSTR;
@@ -263,6 +286,9 @@ void OutgoingArgs::writeBack() {
             break;
         case VT_I4:
             r.target->setIntRef(static_cast<std::int32_t>(r.i));
+            break;
+        case VT_DISPATCH:
+            r.target->setDispatchRef(wrapDispatch(r.d));
             break;
         default:
             r.target->setStringRef(utf8Of(r.s));

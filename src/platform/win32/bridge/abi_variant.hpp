@@ -4,6 +4,7 @@
 #include "platform/win32/bridge/abi.hpp"
 
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,9 @@ HRESULT fromVariant(const VARIANT& v, com::Variant& out);
 HRESULT toVariant(const com::Variant& v, VARIANT& out);
 
 // The arguments of a call that arrives from Windows (an ::IDispatch::Invoke), as the project's DispParams.
-// By-reference booleans point at the caller's VARIANT_BOOL; by-reference integers and strings go through a
-// copy that writeBack() returns to the caller's storage after the call.
+// By-reference booleans point at the caller's VARIANT_BOOL; by-reference integers, strings and objects go
+// through a copy that writeBack() returns to the caller's storage after the call (an object slot then holds
+// a counted reference the caller releases, the one it passed in released when the callee replaced it).
 class IncomingArgs {
 public:
     IncomingArgs() = default;
@@ -45,10 +47,12 @@ private:
     com::DispParams params_;
     std::list<std::pair<LONG*, std::int32_t>> ints_;
     std::list<std::pair<BSTR*, com::WideString>> strings_;
+    std::list<std::pair<::IDispatch**, std::shared_ptr<com::IDispatch>>> objects_;
 };
 
-// The arguments of a call made to a Windows object, as a DISPPARAMS. By-reference slots travel as VARIANTs
-// pointing at temporaries whose values writeBack() puts into the project's slots after the call.
+// The arguments of a call made to a Windows object, as a DISPPARAMS. By-reference slots (booleans, integers,
+// strings, objects) travel as VARIANTs pointing at temporaries whose values writeBack() puts into the
+// project's slots after the call.
 class OutgoingArgs {
 public:
     OutgoingArgs() = default;
@@ -65,6 +69,7 @@ private:
         VARIANT_BOOL b = 0;
         LONG i = 0;
         BSTR s = nullptr;
+        ::IDispatch* d = nullptr;
     };
     std::vector<VARIANT> args_;
     std::vector<DISPID> named_;
