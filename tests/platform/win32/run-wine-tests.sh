@@ -55,6 +55,17 @@ step() {
 step "the bridge between Windows and the system's COM types" "$tests" bridge
 step "regsvr32 registers the DLL" regsvr32 /s "$dll"
 step "checks after registration" "$tests" registered "$dll"
+# ---- dll17: a session through the real DLL against the in-memory host, compared with the Linux record ----
+record="$work/compile_session.txt"
+rm -f "$record"
+step "a session through the DLL" "$tests" session "$dll" "$(timeout 60 winepath -w "$record" | tr -d '\r')"
+if [ -f "$record" ] && diff -u "$src/tests/platform/win32/expected/compile_session.txt" "$record"; then
+  echo "ok: the session's record is the one the Linux test wrote"
+else
+  echo "FAILED: the session's record differs from tests/platform/win32/expected/compile_session.txt"
+  failed=1
+fi
+# ---- end dll17 ----
 step "regsvr32 /u removes the registration" regsvr32 /s /u "$dll"
 step "checks after removal" "$tests" unregistered
 # Per user, from a folder whose name has dots, spaces and an accent.

@@ -4,6 +4,8 @@
 //   orvex_wine_tests user-registered DLLPATH  after regsvr32 /n /i:user DLL
 //   orvex_wine_tests user-unregistered        after regsvr32 /u /n /i:user DLL
 //   orvex_wine_tests bridge                   the ABI bridge alone (bridge_test.cpp)
+//   orvex_wine_tests session DLLPATH RECORD   after regsvr32 DLL: a session against the in-memory host,
+//                                             its record written to RECORD (session_test.cpp)
 // Prints each failed check and a summary; the exit code is the number of failures (capped at 100).
 #include "Orvex_Addin_h.h"
 #include "wine_check.hpp"
@@ -15,6 +17,7 @@
 
 void checkBridge();
 void checkBridgeToAddin(::IDispatch* addin);
+void checkSession(const std::wstring& dll, const std::wstring& recordPath);
 
 namespace {
 
@@ -449,6 +452,8 @@ int wmain(int argc, wchar_t** argv) {
         checkCreation(dll);
     } else if (mode == L"bridge") {
         checkBridge();
+    } else if (mode == L"session" && !dll.empty() && argc > 3) {
+        checkSession(dll, argv[3]);
     } else if (mode == L"unregistered") {
         checkKeys(HKEY_CLASSES_ROOT, L"", classKeys(L""), false);
         checkKeys(HKEY_LOCAL_MACHINE, L"", addin, false);
@@ -465,7 +470,7 @@ int wmain(int argc, wchar_t** argv) {
         checkNotCreatable();
     } else {
         std::fputs("usage: orvex_wine_tests registered|unregistered|user-registered|user-unregistered|bridge "
-                   "[DLL]\n",
+                   "[DLL] | session DLL RECORD\n",
                    stdout);
         CoUninitialize();
         return 100;

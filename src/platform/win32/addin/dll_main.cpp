@@ -5,6 +5,8 @@
 #include "platform/com/error_info.hpp"
 #include "platform/com/registry.hpp"
 #include "platform/help/language_module.hpp"
+#include "platform/panelctl/orvex_panel.hpp"
+#include "platform/win32/addin/event_host.hpp"
 #include "platform/win32/addin/module.hpp"
 #include "platform/win32/addin/orvex_object.hpp"
 #include "platform/win32/bridge/abi_dispatch.hpp"
@@ -151,7 +153,18 @@ void initialiseModule() {
     std::call_once(once, [] {
         help::setModulePath(std::filesystem::path(modulePathW()));
         com::setRegistry(std::make_shared<Win32Registry>(HKEY_CLASSES_ROOT));
+        panelComponent().registerIn(com::classFactory());
     });
+}
+
+const EventHost& eventHost() {
+    static const EventHost host;
+    return host;
+}
+
+panelctl::PanelComponent& panelComponent() {
+    static panelctl::PanelComponent component;
+    return component;
 }
 
 } // namespace orvex::win32

@@ -13,6 +13,11 @@ namespace {
 
 std::atomic<LONG> objetosVivos{0};
 
+// The event's Repository as the host interfaces (EventHost).
+ea::DispatchPtr repositorio(::IDispatch* Repository) {
+    return eventHost().repository(wrapDispatch(Repository));
+}
+
 } // namespace
 
 HRESULT orvexTypeInfo(ITypeInfo** info) {
@@ -141,7 +146,7 @@ HRESULT STDMETHODCALLTYPE OrvexObject::EA_GetMenuState(::IDispatch* Repository, 
     return call([&] {
         com::VariantBool habilitado = *IsEnabled, marcado = *IsChecked;
         const HRESULT hr =
-            controller_->EA_GetMenuState(wrapDispatch(Repository), utf8Of(Location), utf8Of(MenuName),
+            controller_->EA_GetMenuState(repositorio(Repository), utf8Of(Location), utf8Of(MenuName),
                                          utf8Of(ItemName), habilitado, marcado);
         *IsEnabled = habilitado;
         *IsChecked = marcado;
@@ -154,14 +159,18 @@ HRESULT STDMETHODCALLTYPE OrvexObject::EA_Connect(::IDispatch* Repository, BSTR*
     *Value = nullptr;
     return call([&] {
         std::string valor;
-        const HRESULT hr = controller_->EA_Connect(wrapDispatch(Repository), valor);
+        const HRESULT hr = controller_->EA_Connect(repositorio(Repository), valor);
         if (SUCCEEDED(hr)) *Value = toBstr(valor);
         return hr;
     });
 }
 
 HRESULT STDMETHODCALLTYPE OrvexObject::EA_Disconnect() {
-    return call([&] { return static_cast<HRESULT>(controller_->EA_Disconnect()); });
+    return call([&] {
+        const HRESULT hr = controller_->EA_Disconnect();
+        EventHost::releaseHost(*controller_);
+        return hr;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE OrvexObject::EA_GetMenuItems(::IDispatch* Repository, BSTR Location, BSTR MenuName,
@@ -171,7 +180,7 @@ HRESULT STDMETHODCALLTYPE OrvexObject::EA_GetMenuItems(::IDispatch* Repository, 
     return call([&] {
         com::Variant items;
         HRESULT hr =
-            controller_->EA_GetMenuItems(wrapDispatch(Repository), utf8Of(Location), utf8Of(MenuName), items);
+            controller_->EA_GetMenuItems(repositorio(Repository), utf8Of(Location), utf8Of(MenuName), items);
         if (SUCCEEDED(hr)) hr = toVariant(items, *Value);
         return hr;
     });
@@ -180,7 +189,7 @@ HRESULT STDMETHODCALLTYPE OrvexObject::EA_GetMenuItems(::IDispatch* Repository, 
 HRESULT STDMETHODCALLTYPE OrvexObject::EA_MenuClick(::IDispatch* Repository, BSTR Location, BSTR MenuName,
                                                     BSTR ItemName) {
     return call([&] {
-        return static_cast<HRESULT>(controller_->EA_MenuClick(wrapDispatch(Repository), utf8Of(Location),
+        return static_cast<HRESULT>(controller_->EA_MenuClick(repositorio(Repository), utf8Of(Location),
                                                               utf8Of(MenuName), utf8Of(ItemName)));
     });
 }
@@ -188,17 +197,20 @@ HRESULT STDMETHODCALLTYPE OrvexObject::EA_MenuClick(::IDispatch* Repository, BST
 HRESULT STDMETHODCALLTYPE OrvexObject::EA_ShowHelp(::IDispatch* Repository, BSTR Location, BSTR MenuName,
                                                    BSTR ItemName) {
     return call([&] {
-        return static_cast<HRESULT>(controller_->EA_ShowHelp(wrapDispatch(Repository), utf8Of(Location),
+        return static_cast<HRESULT>(controller_->EA_ShowHelp(repositorio(Repository), utf8Of(Location),
                                                              utf8Of(MenuName), utf8Of(ItemName)));
     });
 }
 
 HRESULT STDMETHODCALLTYPE OrvexObject::EA_FileOpen(::IDispatch* Repository) {
-    return call([&] { return static_cast<HRESULT>(controller_->EA_FileOpen(wrapDispatch(Repository))); });
+    return call([&] {
+        return static_cast<HRESULT>(
+            controller_->EA_FileOpen(eventHost().openedRepository(wrapDispatch(Repository))));
+    });
 }
 
 HRESULT STDMETHODCALLTYPE OrvexObject::EA_FileClose(::IDispatch* Repository) {
-    return call([&] { return static_cast<HRESULT>(controller_->EA_FileClose(wrapDispatch(Repository))); });
+    return call([&] { return static_cast<HRESULT>(controller_->EA_FileClose(repositorio(Repository))); });
 }
 
 HRESULT STDMETHODCALLTYPE OrvexObject::EA_OnPreNewElement(::IDispatch* Repository, ::IDispatch* Info,
@@ -208,7 +220,7 @@ HRESULT STDMETHODCALLTYPE OrvexObject::EA_OnPreNewElement(::IDispatch* Repositor
     return call([&] {
         com::VariantBool permitido = VARIANT_FALSE;
         const HRESULT hr =
-            controller_->EA_OnPreNewElement(wrapDispatch(Repository), wrapDispatch(Info), permitido);
+            controller_->EA_OnPreNewElement(repositorio(Repository), wrapDispatch(Info), permitido);
         *Value = permitido;
         return hr;
     });

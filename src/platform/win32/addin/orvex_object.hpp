@@ -6,6 +6,7 @@
 // (IOrvex, CLSID_Orvex) includes windows.h, so it comes last.
 // clang-format off
 #include "addin/controller/orvex.hpp"
+#include "platform/win32/addin/event_host.hpp"
 #include "platform/win32/bridge/abi.hpp"
 #include "Orvex_Addin_h.h"
 // clang-format on
