@@ -3,6 +3,7 @@
 #include "base/nearest.hpp"
 #include "diagram_command.hpp"
 #include "gesture_help.hpp"
+#include "host_relay_command.hpp"
 #include "installation.hpp"
 #include "outcome.hpp"
 #include "serve.hpp"
@@ -34,6 +35,8 @@ void addSessionOptions(CLI::App& cmd, SessionOptions& o, InstallationOptions& in
     cmd.add_option("--registry", install.registry, "the registry file to use instead of the per-user one");
     // Diagnostic, left out of the help: the add-in talks to the host only through IDispatch names.
     cmd.add_flag("--late-bound", o.lateBound, "reach the host only late-bound, by its automation names")
+        ->group("");
+    cmd.add_flag("--relayed", o.relayed, "reach the host through the host relay, served in this process")
         ->group("");
 }
 
@@ -141,6 +144,16 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     diag->add_option("DIAGRAMPATH", diagram.diagram, "the diagram: Package/.../Name or #ID")->required();
     diag->add_option("-o,--output", diagram.output, "the SVG file to write (standard output when absent)");
 
+    // Diagnostic, left out of the help: serves a repository to the Windows add-in under Wine.
+    HostRelayRequest relay;
+    auto* hostRelay = app.add_subcommand("host-relay", "serve a repository to one client in another process");
+    hostRelay->group("");
+    hostRelay->add_option("FILE", relay.repo, "the repository file")->required();
+    hostRelay->add_option("--ready-file", relay.readyFile, "where to write the port and the token")
+        ->required();
+    hostRelay->add_option("--wait", relay.waitSeconds, "how long to wait for the client, in seconds");
+    hostRelay->add_option("--library-version", relay.libraryVersion, "the host's LibraryVersion");
+
     bool markdown = false;
     auto* codes = app.add_subcommand("codes", "list every diagnostic and execution code with its text");
     codes->add_flag("--markdown", markdown, "as a Markdown table (the README's reference)");
@@ -213,6 +226,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (*comp) return runCompile(compile, sessionOptions, out, err);
         if (*diag) return runDiagram(diagram, out);
         if (*codes) return printCodes(markdown, out);
+        if (*hostRelay) return runHostRelay(relay, err);
         if (*rnew) {
             repoNew(file);
             return kExitOk;

@@ -54,6 +54,9 @@ struct SessionOptions {
     // The add-in reaches the host only late-bound: the repository published under the host's automation
     // names and called back through them (a check that nothing depends on the C++ host objects).
     bool lateBound = false;
+    // The add-in reaches the host through the relay, served on a thread of this process (a check that the
+    // relay changes nothing).
+    bool relayed = false;
 };
 
 // Runs the command line; out and err receive what the command prints. in is read by `shell`.

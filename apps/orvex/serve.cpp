@@ -4,6 +4,7 @@
 #include "serve.hpp"
 
 #include "platform/help/language_module.hpp"
+#include "platform/host_relay/socket.hpp"
 #include "serve_assets.hpp"
 #include "serve_files.hpp"
 #include "serve_session.hpp"
@@ -18,7 +19,6 @@
 #include <ostream>
 #include <pthread.h>
 #include <spawn.h>
-#include <sys/random.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -27,31 +27,11 @@ extern char** environ;
 namespace orvex::app {
 
 std::string randomToken() {
-    unsigned char bytes[16];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error("the system's random source cannot be read");
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
+    return host_relay::randomHex(16);
 }
 
 bool tokenMatches(const std::string& text, const std::string& token) {
-    if (text.size() != token.size()) return false;
-    unsigned char diff = 0;
-    for (std::size_t i = 0; i < token.size(); ++i)
-        diff |= static_cast<unsigned char>(text[i] ^ token[i]);
-    return diff == 0;
+    return host_relay::tokensMatch(text, token);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "addin/controller/orvex.hpp"
 #include "addin/controller/registro.hpp"
+#include "host_relay_command.hpp"
 #include "platform/com/error_info.hpp"
 #include "platform/com/registry.hpp"
 #include "platform/help/language_module.hpp"
@@ -92,15 +93,7 @@ void Session::reportWindowCall(const host::WindowCall& c) {
 }
 
 void Session::open(const std::filesystem::path& repo) {
-    std::error_code ec;
-    if (!std::filesystem::exists(repo, ec)) throw UserError("no repository file \"" + repo.string() + "\"");
-    if (std::filesystem::is_directory(repo, ec))
-        throw UserError("\"" + repo.string() + "\" is a directory, not a repository file");
-    try {
-        impl_->repo = host::Repository::open(repo);
-    } catch (const std::exception& e) {
-        throw UserError("\"" + repo.string() + "\" is not a usable repository: " + e.what());
-    }
+    impl_->repo = openRepositoryFile(repo);
     if (options_.libraryVersion) impl_->repo->setLibraryVersion(*options_.libraryVersion);
     impl_->hostForAddin = impl_->repo;
     if (options_.lateBound)
@@ -117,6 +110,10 @@ void Session::open(const std::filesystem::path& repo) {
     help::setHelpViewer(impl_->help);
     impl_->repo->setControlFactory(
         [](const std::string& progId) { return com::classFactory().create(progId); });
+    if (options_.relayed) {
+        impl_->relay = relayInProcess(impl_->repo);
+        impl_->hostForAddin = host_dispatch::adaptRepository(impl_->relay->root());
+    }
     impl_->repo->onWindowCall = [this](const host::WindowCall& c) { reportWindowCall(c); };
     impl_->driverScope.emplace(static_cast<toolkit::Driver&>(*this));
     impl_->observerScope.emplace(static_cast<toolkit::Observer&>(*this));
@@ -169,6 +166,11 @@ void Session::close() {
     impl_->panel.unregisterFrom();
     addin::desregistrarFabrica(com::classFactory());
     help::setHelpViewer(nullptr);
+    if (impl_->relay) {
+        impl_->hostForAddin.reset();
+        impl_->relay->finish();
+        impl_->relay.reset();
+    }
     if (impl_->repo) impl_->repo->close();
     impl_->installation.reset();
 }

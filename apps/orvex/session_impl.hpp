@@ -6,6 +6,7 @@
 #include "installation.hpp"
 #include "platform/help/help_viewer.hpp"
 #include "platform/host/repository.hpp"
+#include "platform/host_relay/loopback.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
 #include "platform/toolkit/driver.hpp"
 #include "session.hpp"
@@ -34,6 +35,8 @@ struct Session::Impl {
     std::shared_ptr<help::RecordingHelpViewer> help;
     std::optional<AddinInstallation> installation;
     std::optional<HelpShown> lastHelp; // the last help the add-in opened, for `show help`
+    // With --relayed, the relay between repo (its server side) and hostForAddin (its client side).
+    std::unique_ptr<host_relay::LoopbackRelay> relay;
     bool connected = false;
     bool fileOpen = false;
     std::size_t effects = 0; // transcript events and panel calls, to tell whether a click did anything

@@ -1,6 +1,7 @@
 // `orvex run --late-bound`: the add-in reaches the host only through IDispatch and the host's automation
-// names (the repository published by the exposer and called through the adapter). Every script must give
-// the same transcript, exit code and repository rows as the direct run.
+// names (the repository published by the exposer and called through the adapter); `orvex run --relayed`:
+// the same calls go through the host relay as well, served on a thread. Every script must give the same
+// transcript, exit code and repository rows as the direct run.
 #include "app_test_support.hpp"
 #include "platform/host/sqlite_db.hpp"
 
@@ -51,7 +52,7 @@ void expectSameLines(const std::string& what, const std::vector<std::string>& di
     }
 }
 
-class LateBoundTest : public AppTest {
+class LateBoundTest : public AppTest, public ::testing::WithParamInterface<std::string> {
 protected:
     // Runs `script` on a fresh copy of the example with the given options; the result and the rows left.
     // Both runs use the same file name, so that paths in the transcript compare too.
@@ -68,15 +69,15 @@ protected:
         return {r, rowsOf(file)};
     }
 
-    // Runs `script` directly and late-bound; the direct run must end with `exitCode` (so that the script
-    // still goes where it is meant to), and the late-bound one exactly as the direct one.
+    // Runs `script` directly and with the test's flag; the direct run must end with `exitCode` (so that the
+    // script still goes where it is meant to), and the other one exactly as the direct one.
     void expectSameAsDirect(const std::string& what, const std::string& script, int exitCode,
                             const std::vector<std::string>& options = {}) {
         SCOPED_TRACE(what);
         auto [direct, directRows] = runOnCopy(script, options);
         EXPECT_EQ(direct.code, exitCode) << direct.out << direct.err;
         auto late = options;
-        late.push_back("--late-bound");
+        late.push_back(GetParam());
         auto [bound, boundRows] = runOnCopy(script, late);
         EXPECT_EQ(bound.code, direct.code);
         EXPECT_EQ(bound.err, direct.err);
@@ -86,14 +87,14 @@ protected:
     }
 };
 
-TEST_F(LateBoundTest, TheExampleSessionGivesTheSameTranscriptAndRows) {
+TEST_P(LateBoundTest, TheExampleSessionGivesTheSameTranscriptAndRows) {
     const std::string script = readAll(orvex::test::sourceDir() / "examples/tienda/sesion.orvexs");
     ASSERT_FALSE(script.empty());
     expectSameAsDirect("example session", script, kExitOk);
     expectSameAsDirect("example session, JSON", script, kExitOk, {"--json"});
 }
 
-TEST_F(LateBoundTest, ExecutionScriptsGiveTheSameTranscriptAndRows) {
+TEST_P(LateBoundTest, ExecutionScriptsGiveTheSameTranscriptAndRows) {
     const std::string espacio1 = std::string(kCompileTienda) + kIniciarEspacio1;
     struct Script {
         const char* what;
@@ -151,10 +152,19 @@ TEST_F(LateBoundTest, ExecutionScriptsGiveTheSameTranscriptAndRows) {
         expectSameAsDirect(s.what, s.text, s.exitCode, s.options);
 }
 
-TEST_F(LateBoundTest, TheFlagIsLeftOutOfTheHelp) {
+INSTANTIATE_TEST_SUITE_P(Flags, LateBoundTest, ::testing::Values("--late-bound", "--relayed"),
+                         [](const auto& info) {
+                             return info.param == "--relayed" ? "Relayed" : "LateBound";
+                         });
+
+TEST_F(AppTest, TheDiagnosticFlagsAndCommandsAreLeftOutOfTheHelp) {
     auto r = cli({"run", "--help"});
     EXPECT_NE(r.out.find("--library-version"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("--late-bound"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("--relayed"), std::string::npos) << r.out;
+    r = cli({"--help"});
+    EXPECT_NE(r.out.find("compile"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("host-relay"), std::string::npos) << r.out;
 }
 
 } // namespace

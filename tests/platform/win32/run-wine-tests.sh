@@ -77,5 +77,41 @@ step "regsvr32 /n /i:user registers for the user" regsvr32 /s /n /i:user "$dll"
 step "checks after the per-user registration" "$tests" user-registered "$dll"
 step "regsvr32 /u /n /i:user removes it" regsvr32 /s /u /n /i:user "$dll"
 step "checks after the per-user removal" "$tests" user-unregistered
+# ---- host relay --------------------------------------------------------------------------------------------
+# A Windows program reaches the SQLite host served by the Linux `orvex host-relay` on a copy of the example
+# repository, and calls it through a real ::IDispatch. It needs the Linux program (ORVEX_LINUX_PROGRAM, set by
+# ctest) and is skipped with a message without it.
+relay_check() {
+  local orvex=${ORVEX_LINUX_PROGRAM:-}
+  if [ -z "$orvex" ] || [ ! -x "$orvex" ]; then
+    echo "skipped: the host relay check (ORVEX_LINUX_PROGRAM is not set)"
+    return 0
+  fi
+  if ! cmake --build "$build" -j "${ORVEX_WINE_BUILD_JOBS:-2}" --target orvex_relay_check >/dev/null; then
+    echo "FAILED: building the host relay check"
+    failed=1
+    return 0
+  fi
+  local dir="$work/relay" rc=0 server endpoint
+  rm -rf "$dir"
+  mkdir -m 700 -p "$dir"
+  "$orvex" repo import "$src/examples/tienda/tienda.orvex" "$dir/copia.qeax" >/dev/null
+  timeout 120 "$orvex" host-relay "$dir/copia.qeax" --ready-file "$dir/ready" --wait 60 >"$dir/server.log" 2>&1 &
+  server=$!
+  for _ in $(seq 100); do
+    [ -f "$dir/ready" ] && break
+    sleep 0.1
+  done
+  endpoint=$(timeout 60 winepath -w "$dir/ready" 2>/dev/null | tr -d '\r')
+  step "a Windows client calls the host through the relay" \
+    "$build/tests/platform/win32/relay/orvex_relay_check.exe" "$endpoint"
+  wait "$server" || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "FAILED: orvex host-relay (exit $rc): $(cat "$dir/server.log")"
+    failed=1
+  fi
+}
+relay_check
+# ---- end of host relay -------------------------------------------------------------------------------------
 timeout 120 wineserver -w || true
 exit "$failed"

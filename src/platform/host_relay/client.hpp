@@ -1,0 +1,43 @@
+#pragma once
+// The calling end of the relay: a connection to a relay server and the proxies of the server's objects.
+// A proxy is a com::IDispatch: GetIDsOfNames asks the server once per name (the answer is kept by the
+// proxy), Invoke sends the arguments and writes by-reference results back into the caller's slots, and
+// objects coming back become proxies in turn. When the last reference to a proxy goes, the server is told
+// to let go of the object. A lost connection makes every later call fail with DISP_E_EXCEPTION and a text
+// that says so.
+#include "platform/com/dispatch.hpp"
+#include "platform/host_relay/server.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orvex::host_relay {
+
+class Client {
+public:
+    // Makes the objects the server asks this side to create (a tab's control by its ProgID).
+    using Factory = std::function<std::shared_ptr<com::IUnknown>(const std::string& progId)>;
+
+    // Connects to the server at `endpoint` and presents its token; RelayError when the server cannot be
+    // reached or does not admit the token.
+    static std::shared_ptr<Client> connect(const Endpoint& endpoint);
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // The proxy of the server's root object.
+    std::shared_ptr<com::IDispatch> root();
+    void setFactory(Factory factory);
+    // Closes the connection; the server's serve() returns. Later calls through proxies fail.
+    void close();
+
+    struct State;
+
+private:
+    Client();
+    std::shared_ptr<State> state_;
+    std::shared_ptr<com::IDispatch> root_;
+};
+
+} // namespace orvex::host_relay
