@@ -27,7 +27,7 @@ DiagnosticPlace placeOfDiagnostic(host::Repository& repo, std::int32_t model, st
     DiagnosticPlace place;
     const model::ModeloDeClases* m = model::ModeloDeClases::BuscarporRaiz(model);
     if (!m || message < 0 || static_cast<std::size_t>(message) >= m->errores.size()) return place;
-    const model::TError* diagnostic = m->errores[static_cast<std::size_t>(message)].get();
+    const model::TError* diagnostic = m->errores[static_cast<std::size_t>(message)];
     if (!diagnostic) return place;
 
     // A diagnostic about a relation is kept by the association it was found in.

@@ -202,7 +202,7 @@ template <class T> void ocuparLugar(std::vector<T*>& lista, const Clase* viejo, 
 void ModeloDeClases::ponerAlDiaReferencias() {
     auto& r = referencias_;
     if (Asociaciones.size() < r.asociaciones || herencias.size() < r.herenciasVistas ||
-        errores.size() < r.erroresVistos)
+        errores.diagnosticos().size() < r.erroresVistos)
         r = ReferenciasAClase{};
     for (; r.asociaciones < Asociaciones.size(); ++r.asociaciones) {
         auto& a = *Asociaciones[r.asociaciones];
@@ -214,8 +214,10 @@ void ModeloDeClases::ponerAlDiaReferencias() {
         if (h->ClaseHijo) r.herencias[h->ClaseHijo].push_back(h);
         if (h->ClasePadre && h->ClasePadre != h->ClaseHijo) r.herencias[h->ClasePadre].push_back(h);
     }
-    for (; r.erroresVistos < errores.size(); ++r.erroresVistos)
-        if (auto* e = errores[r.erroresVistos].get(); e->ubicacion) r.errores[e->ubicacion].push_back(e);
+    // Execution steps are reported at a space's root package, never at a class.
+    const auto& diagnosticos = errores.diagnosticos();
+    for (; r.erroresVistos < diagnosticos.size(); ++r.erroresVistos)
+        if (auto* e = diagnosticos[r.erroresVistos].get(); e->ubicacion) r.errores[e->ubicacion].push_back(e);
 }
 
 void ModeloDeClases::reemplazarClase(Clase* clase, ClaseAsociativa* claseAsociativa) {

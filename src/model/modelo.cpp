@@ -192,23 +192,36 @@ TError* ModeloDeClases::levantarMensaje(std::unique_ptr<TError> Mensajeerror, No
         Mensajeerror->strubicacion =
             ubicacion ? ubicacion->ArmarRuta(true, Repositorio.get()) : std::string();
 
-    // 4. Message number and model id.
+    // 4. Count, change state, forward; 5. keep it.
+    avisar(*Mensajeerror);
+    TError* guardado = Mensajeerror.get();
+    errores.push_back(std::move(Mensajeerror));
+    return guardado;
+}
+
+void ModeloDeClases::levantarPaso(const space::AvisoPaso& aviso, Nodo* ubicacion) {
+    if (!opcionActiva(unidad().opcionesCompilador(), filtroDeTipo(aviso.tipo))) return;
+    const space::PasoEjecucion paso = space::PasoEjecucion::guardar(aviso, errores.textosPasos());
+    const std::string* ruta = ubicacion != nullptr ? rutaCompartida(ubicacion) : nullptr;
+    avisar(space::VistaPaso(paso, errores.textosPasos(), ubicacion, ruta));
+    errores.agregarPaso(paso, ubicacion, ruta);
+}
+
+void ModeloDeClases::avisar(const TError& mensaje) {
     const auto numero = static_cast<std::int32_t>(errores.size());
     const std::int32_t idModelo = PaqueteRaiz ? PaqueteRaiz->IdNodo : 0;
-
-    // 5. Count, change state, forward.
     auto reenviar = [&](std::int32_t severidad) {
         if (mensajelevantado) {
             // A deferred text is made once here; a compiler diagnostic's text is passed as it is held.
             std::string diferido;
-            const std::string& texto = Mensajeerror->tieneTextoDiferido() ? (diferido = Mensajeerror->texto())
-                                                                          : Mensajeerror->Mensaje;
-            mensajelevantado(severidad, texto, Mensajeerror->textoUbicacion(), numero, idModelo,
-                             Mensajeerror->origen, Mensajeerror->codigo);
+            const std::string& texto =
+                mensaje.tieneTextoDiferido() ? (diferido = mensaje.texto()) : mensaje.Mensaje;
+            mensajelevantado(severidad, texto, mensaje.textoUbicacion(), numero, idModelo, mensaje.origen,
+                             mensaje.codigo);
         }
-        if (mensajeavisado) mensajeavisado(severidad, *Mensajeerror, numero, idModelo);
+        if (mensajeavisado) mensajeavisado(severidad, mensaje, numero, idModelo);
     };
-    switch (Mensajeerror->Tipo) {
+    switch (mensaje.Tipo) {
     case EsError:
         ++nroErrores;
         EstadoModelo = EnError;
@@ -225,10 +238,6 @@ TError* ModeloDeClases::levantarMensaje(std::unique_ptr<TError> Mensajeerror, No
         reenviar(5);
         break;
     }
-
-    // 6. Keep it.
-    errores.push_back(std::move(Mensajeerror));
-    return errores.back().get();
 }
 
 const std::string* ModeloDeClases::rutaCompartida(const Nodo* ubicacion) {

@@ -4,6 +4,7 @@
 #include "interfaces/panel.hpp"
 #include "model/diagnostic.hpp"
 #include "model/indice_por_id.hpp"
+#include "model/lista_mensajes.hpp"
 #include "model/records.hpp"
 
 #include <cstdint>
@@ -89,6 +90,8 @@ public:
     // null when the compiler options dropped it.
     TError* levantarMensaje(std::unique_ptr<TError> Mensajeerror, Nodo* ubicacion, std::int32_t idClase1 = 0,
                             std::int32_t IdCLase2 = 0);
+    // Reports an execution step at ubicacion the same way, keeping it as a compact step record.
+    void levantarPaso(const space::AvisoPaso& aviso, Nodo* ubicacion);
     // Reports the diagnostics a record built (pendientes, referred to by referencias), in order, with the
     // location node given; the references then hold only the diagnostics that were kept.
     void reportarErrores(std::vector<TError*>& referencias, std::vector<std::unique_ptr<TError>>& pendientes,
@@ -126,7 +129,7 @@ public:
     std::vector<std::unique_ptr<Enumerador>> Enumeradores;
     std::vector<std::unique_ptr<space::EspacioObjetos>> Espacios;
     space::EspacioObjetos* EspacioActivo = nullptr;
-    std::vector<std::unique_ptr<TError>> errores;
+    ListaMensajes errores;
     std::vector<std::unique_ptr<ObjetoIgnorado>> ObjetosIgnorados;
     std::int32_t nroErrores = 0;
     std::int32_t nroavisos = 0;
@@ -136,6 +139,8 @@ private:
     void reiniciarIndices();
     void pasoGeneralizacion(ea::IDualConnector& conector, std::int32_t idClase, bool& reiniciar);
     std::string nombreElementoHost(std::int32_t id) const;
+    // Counts a message being reported (numbered errores.size()) and hands it to the listeners.
+    void avisar(const TError& mensaje);
 
     // Where each class is referred to by association ends, generalizations and diagnostics, so that
     // replacing a class by an association class does not scan the whole model. Follows the lists by their

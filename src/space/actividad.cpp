@@ -367,12 +367,10 @@ bool TAccion::estaobjetoAfectado(const TObjeto* Objeto) const {
     return std::find(ObjetosAfectados.begin(), ObjetosAfectados.end(), Objeto) != ObjetosAfectados.end();
 }
 
-void TAccion::informar(std::unique_ptr<model::TError> paso) const {
+void TAccion::informar(const AvisoPaso& aviso) const {
     EspacioObjetos* espacio = Actividad != nullptr ? Actividad->EjecutadaEn : nullptr;
     if (espacio == nullptr || espacio->Modelo == nullptr) return;
-    model::Nodo* ubicacion = espacio->PaqueteRaiz.get();
-    paso->ubicacion = ubicacion;
-    espacio->Modelo->levantarMensaje(std::move(paso), ubicacion);
+    espacio->Modelo->levantarPaso(aviso, espacio->PaqueteRaiz.get());
 }
 
 // ----- Object creation -----------------------------------------------------------------------------------
@@ -391,7 +389,7 @@ void TCreacionObjeto::deshacerPropio() {
 }
 
 void TCreacionObjeto::Actualizar() {
-    informar(PasoEjecucion::objeto(kCreacionObjeto.tipomensaje, kCreacionObjeto.codigo, ObjetoCreado));
+    informar(AvisoPaso::objeto(kCreacionObjeto.tipomensaje, ObjetoCreado));
 }
 
 // ----- Link creation -------------------------------------------------------------------------------------
@@ -410,7 +408,7 @@ void TcreacionEnlace::deshacerPropio() {
 }
 
 void TcreacionEnlace::Actualizar() {
-    informar(PasoEjecucion::enlace(kCreacionEnlace.tipomensaje, kCreacionEnlace.codigo, EnLace));
+    informar(AvisoPaso::enlace(kCreacionEnlace.tipomensaje, EnLace));
 }
 
 // ----- Object deletion -----------------------------------------------------------------------------------
@@ -426,8 +424,7 @@ void TeliminarObjeto::deshacerPropio() {
 }
 
 void TeliminarObjeto::Actualizar() {
-    informar(
-        PasoEjecucion::objeto(kEliminacionObjeto.tipomensaje, kEliminacionObjeto.codigo, ObjetoEliminado));
+    informar(AvisoPaso::objeto(kEliminacionObjeto.tipomensaje, ObjetoEliminado));
 }
 
 // ----- Link deletion -------------------------------------------------------------------------------------
@@ -444,7 +441,7 @@ void TeliminacionEnlace::deshacerPropio() {
 }
 
 void TeliminacionEnlace::Actualizar() {
-    informar(PasoEjecucion::enlace(kEliminacionEnlace.tipomensaje, kEliminacionEnlace.codigo, Enlace));
+    informar(AvisoPaso::enlace(kEliminacionEnlace.tipomensaje, Enlace));
 }
 
 // ----- Association-class instance creation ---------------------------------------------------------------
@@ -467,8 +464,7 @@ void TinstanciacionClaseAsociativa::deshacerPropio() {
 }
 
 void TinstanciacionClaseAsociativa::Actualizar() {
-    informar(PasoEjecucion::objetoAsociativo(kCreacionObjetoAsociativo.tipomensaje,
-                                             kCreacionObjetoAsociativo.codigo, Objeto, Origen, Destino));
+    informar(AvisoPaso::objetoAsociativo(kCreacionObjetoAsociativo.tipomensaje, Objeto, Origen, Destino));
 }
 
 // ----- Association-class instance deletion ---------------------------------------------------------------
@@ -491,8 +487,7 @@ void TeliminacionInstanciaAsociativa::Actualizar() {
     const TinstanciaRelacion* relacion = Objeto != nullptr ? Objeto->RelacionAsociativa : nullptr;
     const TObjeto* origen = relacion != nullptr ? relacion->Origen : nullptr;
     const TObjeto* destino = relacion != nullptr ? relacion->Destino : nullptr;
-    informar(PasoEjecucion::objetoAsociativo(kEliminacionObjetoAsociativo.tipomensaje,
-                                             kEliminacionObjetoAsociativo.codigo, Objeto, origen, destino));
+    informar(AvisoPaso::objetoAsociativo(kEliminacionObjetoAsociativo.tipomensaje, Objeto, origen, destino));
 }
 
 // ----- Value and name changes ----------------------------------------------------------------------------
@@ -527,8 +522,7 @@ void TModificacionPropiedad::deshacerPropio() {
 void TModificacionPropiedad::Actualizar() {
     const std::string* atributo =
         Propiedad != nullptr && Propiedad->miPropiedad != nullptr ? &Propiedad->miPropiedad->Nombre : nullptr;
-    informar(PasoEjecucion::atributo(kModificacionAtributo.tipomensaje, kModificacionAtributo.codigo,
-                                     atributo, Objeto, ValorModificado));
+    informar(AvisoPaso::atributo(kModificacionAtributo.tipomensaje, atributo, Objeto, ValorModificado));
 }
 
 } // namespace orvex::space

@@ -16,6 +16,7 @@ namespace orvex::space {
 enum TestadoActividad : std::int32_t { ActividadAbierta = 0, ActividadActualizable = 1 };
 enum TestadoAccion : std::int32_t { AccionCreada = 0, acccionNoActualizable = 1, accionActualizable = 2 };
 
+struct AvisoPaso;
 class TCreacionObjeto;
 class TcreacionEnlace;
 class TeliminarObjeto;
@@ -120,10 +121,8 @@ protected:
     // Undoes the tree under this action (itself included when incluirPropio) without recursion.
     void deshacerArbol(bool incluirPropio);
     void afectar(TObjeto* objeto);
-    // Raises one execution message on the space's model.
-    // The text is copied, so that the kept message holds no more than its length.
-    // Reports the step on the space's model (the text is made when read).
-    void informar(std::unique_ptr<model::TError> paso) const;
+    // Reports the step on the space's model (which keeps it compactly; the text is made when read).
+    void informar(const AvisoPaso& aviso) const;
 };
 
 class TCreacionObjeto : public TAccion {

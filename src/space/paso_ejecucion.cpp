@@ -2,10 +2,10 @@
 
 #include "messages/tmensaje.hpp"
 #include "model/records.hpp"
+#include "space/codigos_ejecucion.hpp"
 #include "space/espacio_objetos.hpp"
 
 #include <charconv>
-#include <string_view>
 
 namespace orvex::space {
 
@@ -26,144 +26,223 @@ bool esNombreGenerado(const std::string& nombre, const std::string& clase, std::
            std::string_view(cifras, static_cast<std::size_t>(fin - cifras));
 }
 
-const std::string& o(const std::string* texto) {
-    return texto != nullptr ? *texto : kVacio;
-}
-
 } // namespace
 
-PasoEjecucion::PasoEjecucion(model::tipotextomensaje tipo, const char* codigo) {
-    Tipo = model::esEjec;
-    tipomensaje = tipo;
-    this->codigo = codigo;
-    origen = 1;
+// ----- Notices -------------------------------------------------------------------------------------------
+
+AvisoPaso AvisoPaso::objeto(model::tipotextomensaje tipo, const TObjeto* objeto) {
+    AvisoPaso a;
+    a.tipo = tipo;
+    a.objetos[0] = objeto;
+    return a;
 }
 
-const std::string* PasoEjecucion::guardar(const std::string& texto) {
-    if (texto.empty()) return &kVacio;
-    if (!propios_) {
-        propios_ = std::make_unique<std::vector<std::string>>();
-        // Room for every name a step can hold, so that the references handed out stay valid.
-        propios_->reserve(6);
-    }
-    propios_->push_back(texto);
-    return &propios_->back();
+AvisoPaso AvisoPaso::enlace(model::tipotextomensaje tipo, const TinstanciaRelacion* enlace) {
+    AvisoPaso a;
+    a.tipo = tipo;
+    a.relacion = enlace;
+    return a;
 }
 
-const std::string* PasoEjecucion::referir(const std::string& texto, const std::string* referencia) {
-    if (referencia != nullptr && *referencia == texto) return referencia;
-    return guardar(texto);
+AvisoPaso AvisoPaso::objetoAsociativo(model::tipotextomensaje tipo, const TObjeto* objeto,
+                                      const TObjeto* origen, const TObjeto* destino) {
+    AvisoPaso a;
+    a.tipo = tipo;
+    a.objetos[0] = objeto;
+    a.objetos[1] = origen;
+    a.objetos[2] = destino;
+    return a;
 }
 
-PasoEjecucion::RefObjeto PasoEjecucion::referir(const TObjeto* objeto) {
-    RefObjeto r;
-    if (objeto == nullptr) {
-        r.propio = -2; // no object: no name and no class
-        return r;
-    }
-    r.clase = objeto->MiClase;
-    r.numero = objeto->IdNodo;
-    if (!esNombreGenerado(objeto->Nombre, r.clase != nullptr ? r.clase->Nombre : kVacio, r.numero)) {
-        guardar(objeto->Nombre);
-        r.propio = objeto->Nombre.empty() ? -2 : static_cast<std::int32_t>(propios_->size() - 1);
-    }
-    return r;
+AvisoPaso AvisoPaso::atributo(model::tipotextomensaje tipo, const std::string* atributo,
+                              const TObjeto* objeto, const std::string& valor) {
+    AvisoPaso a;
+    a.tipo = tipo;
+    a.nombreAtributo = atributo;
+    a.objetos[0] = objeto;
+    a.valor = &valor;
+    return a;
 }
 
-std::string PasoEjecucion::nombre(const RefObjeto& r) const {
-    if (r.propio == -2) return kVacio;
-    if (r.propio >= 0) return (*propios_)[static_cast<std::size_t>(r.propio)];
-    return (r.clase != nullptr ? r.clase->Nombre : kVacio) + std::to_string(r.numero);
+// ----- Texts kept ----------------------------------------------------------------------------------------
+
+std::int32_t TextosPasos::guardar(std::string_view texto) {
+    if (texto.empty()) return -1;
+    datos_.append(texto);
+    fines_.push_back(datos_.size());
+    return static_cast<std::int32_t>(fines_.size() - 1);
 }
 
-std::string PasoEjecucion::clase(const RefObjeto& r) {
-    return r.clase != nullptr ? r.clase->Nombre : kVacio;
+std::string_view TextosPasos::leer(std::int32_t numero) const {
+    if (numero < 0 || static_cast<std::size_t>(numero) >= fines_.size()) return {};
+    const auto i = static_cast<std::size_t>(numero);
+    const std::size_t inicio = i == 0 ? 0 : fines_[i - 1];
+    return std::string_view(datos_).substr(inicio, fines_[i] - inicio);
 }
 
-std::unique_ptr<PasoEjecucion> PasoEjecucion::objeto(model::tipotextomensaje tipo, const char* codigo,
-                                                     const TObjeto* objeto) {
-    std::unique_ptr<PasoEjecucion> p(new PasoEjecucion(tipo, codigo));
-    p->objetos_[0] = p->referir(objeto);
-    return p;
+void TextosPasos::clear() {
+    datos_ = std::string();
+    fines_ = std::vector<std::size_t>();
 }
 
-std::unique_ptr<PasoEjecucion> PasoEjecucion::enlace(model::tipotextomensaje tipo, const char* codigo,
-                                                     const TinstanciaRelacion* enlace) {
-    std::unique_ptr<PasoEjecucion> p(new PasoEjecucion(tipo, codigo));
-    if (enlace == nullptr) {
-        p->objetos_[0] = p->referir(nullptr);
-        p->objetos_[1] = p->referir(nullptr);
-        return p;
-    }
-    const model::Asociacion* asociacion = enlace->MiRelacion;
-    p->objetos_[0] = p->referir(enlace->Origen);
-    p->objetos_[1] = p->referir(enlace->Destino);
-    if (asociacion != nullptr) {
-        p->textos_[0] = &asociacion->Nombre;
-        const std::string* rolOrigen = asociacion->Origen ? &asociacion->Origen->Rol : nullptr;
-        const std::string* rolDestino = asociacion->Destino ? &asociacion->Destino->Rol : nullptr;
-        // A link may play the association's ends in either order.
-        p->textos_[1] =
-            p->referir(enlace->Rolorigen,
-                       rolOrigen != nullptr && *rolOrigen == enlace->Rolorigen ? rolOrigen : rolDestino);
-        p->textos_[2] =
-            p->referir(enlace->roldestino,
-                       rolDestino != nullptr && *rolDestino == enlace->roldestino ? rolDestino : rolOrigen);
+// One is kept per committed action.
+static_assert(sizeof(PasoEjecucion) <= 40);
+
+// ----- Steps ---------------------------------------------------------------------------------------------
+
+void PasoEjecucion::referir(std::size_t i, const TObjeto* objeto, TextosPasos& textos) {
+    if (objeto == nullptr) return; // no object: no name and no class
+    const model::Clase* c = objeto->MiClase;
+    if (i < 2)
+        clases_[i] = c;
+    else
+        tercero_.clase = c;
+    if (esNombreGenerado(objeto->Nombre, c != nullptr ? c->Nombre : kVacio, objeto->IdNodo)) {
+        valores_[i] = objeto->IdNodo;
+        marcas_ |= static_cast<std::uint8_t>(1U << i);
     } else {
-        p->textos_[1] = p->guardar(enlace->Rolorigen);
-        p->textos_[2] = p->guardar(enlace->roldestino);
+        valores_[i] = textos.guardar(objeto->Nombre);
     }
-    return p;
 }
 
-std::unique_ptr<PasoEjecucion> PasoEjecucion::objetoAsociativo(model::tipotextomensaje tipo,
-                                                               const char* codigo, const TObjeto* objeto,
-                                                               const TObjeto* origen,
-                                                               const TObjeto* destino) {
-    std::unique_ptr<PasoEjecucion> p(new PasoEjecucion(tipo, codigo));
-    p->objetos_[0] = p->referir(objeto);
-    p->objetos_[1] = p->referir(origen);
-    p->objetos_[2] = p->referir(destino);
-    return p;
-}
-
-std::unique_ptr<PasoEjecucion> PasoEjecucion::atributo(model::tipotextomensaje tipo, const char* codigo,
-                                                       const std::string* atributo, const TObjeto* objeto,
-                                                       const std::string& valor) {
-    std::unique_ptr<PasoEjecucion> p(new PasoEjecucion(tipo, codigo));
-    p->textos_[0] = atributo != nullptr ? atributo : &kPalabraNombre;
-    p->objetos_[0] = p->referir(objeto);
-    p->textos_[1] = p->guardar(valor);
-    return p;
-}
-
-std::string PasoEjecucion::texto() const {
-    const std::string analista = TMensaje::nombreAnalista();
-    const RefObjeto& a = objetos_[0];
-    const RefObjeto& b = objetos_[1];
-    const RefObjeto& c = objetos_[2];
-    switch (tipomensaje) {
-    case model::creacion_Objeto:
-        return TMensaje::ejecucioncreacionobjeto(analista, nombre(a), clase(a));
-    case model::Eliminacion_objeto:
-        return TMensaje::ejecucioneliminacionobjeto(analista, nombre(a), clase(a));
+PasoEjecucion PasoEjecucion::guardar(const AvisoPaso& aviso, TextosPasos& textos) {
+    PasoEjecucion p;
+    p.tipo_ = static_cast<std::uint8_t>(aviso.tipo);
+    switch (aviso.tipo) {
     case model::Creacion_enlace:
-        return TMensaje::ejecucioncreacionenlace(analista, o(textos_[0]), nombre(a), clase(a), nombre(b),
-                                                 clase(b), o(textos_[1]), o(textos_[2]));
-    case model::Eliminacion_enlace:
-        return TMensaje::ejecucioneliminacionenlace(analista, o(textos_[0]), nombre(a), clase(a), nombre(b),
-                                                    clase(b));
-    case model::creacion_objeto_asociativo:
-        return TMensaje::ejecucioncreacionobjetoasocaitivo(analista, nombre(a), clase(a), nombre(b), clase(b),
-                                                           nombre(c), clase(c));
-    case model::Eliminacion_objeto_asociativo:
-        return TMensaje::ejecucioneliminacionobjetoasociativo(analista, nombre(a), clase(a), nombre(b),
-                                                              clase(b), nombre(c), clase(c));
-    case model::modificacion_atributo:
-        return TMensaje::ejecucionmodificacionatributo(analista, o(textos_[0]), nombre(a), o(textos_[1]));
-    default:
-        return Mensaje;
+    case model::Eliminacion_enlace: {
+        const TinstanciaRelacion* enlace = aviso.relacion;
+        Rol roles[2] = {kSinRol, kSinRol};
+        if (enlace != nullptr) {
+            p.referir(0, enlace->Origen, textos);
+            p.referir(1, enlace->Destino, textos);
+            const model::Asociacion* asociacion = enlace->MiRelacion;
+            p.tercero_.asociacion = asociacion;
+            // A role the association knows is read from it (a link may play its ends in either order); any
+            // other is kept, the origin's before the destination's.
+            const std::string* rolOrigen =
+                asociacion != nullptr && asociacion->Origen ? &asociacion->Origen->Rol : nullptr;
+            const std::string* rolDestino =
+                asociacion != nullptr && asociacion->Destino ? &asociacion->Destino->Rol : nullptr;
+            const std::string* dados[2] = {&enlace->Rolorigen, &enlace->roldestino};
+            for (int cual = 0; cual < 2; ++cual) {
+                const std::string& rol = *dados[cual];
+                const std::string* primero = cual == 0 ? rolOrigen : rolDestino;
+                const std::string* segundo = cual == 0 ? rolDestino : rolOrigen;
+                if (primero != nullptr && *primero == rol)
+                    roles[cual] = cual == 0 ? kRolDeOrigen : kRolDeDestino;
+                else if (segundo != nullptr && *segundo == rol)
+                    roles[cual] = cual == 0 ? kRolDeDestino : kRolDeOrigen;
+                else if (!rol.empty()) {
+                    roles[cual] = kRolGuardado;
+                    const std::int32_t numero = textos.guardar(rol);
+                    if (cual == 0 || roles[0] != kRolGuardado) p.valores_[2] = numero;
+                }
+            }
+        }
+        p.marcas_ |= static_cast<std::uint8_t>((roles[0] << kPrimerRol) | (roles[1] << (kPrimerRol + 2)));
+        break;
     }
+    case model::creacion_objeto_asociativo:
+    case model::Eliminacion_objeto_asociativo:
+        for (std::size_t i = 0; i < 3; ++i)
+            p.referir(i, aviso.objetos[i], textos);
+        break;
+    case model::modificacion_atributo:
+        p.tercero_.atributo = aviso.nombreAtributo != nullptr ? aviso.nombreAtributo : &kPalabraNombre;
+        p.referir(0, aviso.objetos[0], textos);
+        if (aviso.valor != nullptr) p.valores_[2] = textos.guardar(*aviso.valor);
+        break;
+    default:
+        p.referir(0, aviso.objetos[0], textos);
+        break;
+    }
+    return p;
+}
+
+const std::string& PasoEjecucion::codigo() const {
+    static const std::vector<std::string> codigos = [] {
+        std::vector<std::string> c(static_cast<std::size_t>(model::mensaje_blanco) + 1);
+        for (const CodigoEjecucion& e : kCodigosEjecucion)
+            c[static_cast<std::size_t>(e.tipomensaje)] = e.codigo;
+        return c;
+    }();
+    return tipo_ < codigos.size() ? codigos[tipo_] : kVacio;
+}
+
+std::string PasoEjecucion::nombreObjeto(std::size_t i, const TextosPasos& textos) const {
+    if ((marcas_ & (1U << i)) != 0) return nombreClase(i) + std::to_string(valores_[i]);
+    return std::string(textos.leer(valores_[i]));
+}
+
+std::string PasoEjecucion::nombreClase(std::size_t i) const {
+    const model::Clase* c = clase(i);
+    return c != nullptr ? c->Nombre : kVacio;
+}
+
+std::string PasoEjecucion::textoRol(int cual, const TextosPasos& textos) const {
+    const model::Asociacion* asociacion = tercero_.asociacion;
+    switch (rol(cual)) {
+    case kRolDeOrigen:
+        return asociacion != nullptr && asociacion->Origen ? asociacion->Origen->Rol : kVacio;
+    case kRolDeDestino:
+        return asociacion != nullptr && asociacion->Destino ? asociacion->Destino->Rol : kVacio;
+    case kRolGuardado:
+        // The destination's follows the origin's when both are kept.
+        return std::string(textos.leer(valores_[2] + (cual == 1 && rol(0) == kRolGuardado ? 1 : 0)));
+    default:
+        return std::string();
+    }
+}
+
+std::string PasoEjecucion::texto(const TextosPasos& textos) const {
+    const std::string analista = TMensaje::nombreAnalista();
+    auto nombre = [&](std::size_t i) { return nombreObjeto(i, textos); };
+    auto clase = [&](std::size_t i) { return nombreClase(i); };
+    // The association's name (links only).
+    auto relacion = [this]() -> const std::string& {
+        return tercero_.asociacion != nullptr ? tercero_.asociacion->Nombre : kVacio;
+    };
+    switch (tipo()) {
+    case model::creacion_Objeto:
+        return TMensaje::ejecucioncreacionobjeto(analista, nombre(0), clase(0));
+    case model::Eliminacion_objeto:
+        return TMensaje::ejecucioneliminacionobjeto(analista, nombre(0), clase(0));
+    case model::Creacion_enlace:
+        return TMensaje::ejecucioncreacionenlace(analista, relacion(), nombre(0), clase(0), nombre(1),
+                                                 clase(1), textoRol(0, textos), textoRol(1, textos));
+    case model::Eliminacion_enlace:
+        return TMensaje::ejecucioneliminacionenlace(analista, relacion(), nombre(0), clase(0), nombre(1),
+                                                    clase(1));
+    case model::creacion_objeto_asociativo:
+        return TMensaje::ejecucioncreacionobjetoasocaitivo(analista, nombre(0), clase(0), nombre(1), clase(1),
+                                                           nombre(2), clase(2));
+    case model::Eliminacion_objeto_asociativo:
+        return TMensaje::ejecucioneliminacionobjetoasociativo(analista, nombre(0), clase(0), nombre(1),
+                                                              clase(1), nombre(2), clase(2));
+    case model::modificacion_atributo:
+        return TMensaje::ejecucionmodificacionatributo(analista, *tercero_.atributo, nombre(0),
+                                                       std::string(textos.leer(valores_[2])));
+    default:
+        return std::string();
+    }
+}
+
+// ----- Steps read as diagnostic records ------------------------------------------------------------------
+
+VistaPaso::VistaPaso(const PasoEjecucion& paso, const TextosPasos& textos, model::Nodo* ubicacion,
+                     const std::string* ruta)
+    : paso_(paso), textos_(&textos) {
+    Tipo = model::esEjec;
+    tipomensaje = paso.tipo();
+    codigo = paso.codigo();
+    origen = 1;
+    this->ubicacion = ubicacion;
+    rutaCompartida = ruta;
+}
+
+std::string VistaPaso::texto() const {
+    return paso_.texto(*textos_);
 }
 
 } // namespace orvex::space

@@ -128,7 +128,7 @@ TEST(Compilacion, AtributosBasicosYSusErrores) {
     EXPECT_EQ(c->Propiedades[1]->Tipo, "DATE");
     ASSERT_EQ(c->Errores.size(), 3u);
     EXPECT_EQ(c->Errores[0]->ubicacion, c);
-    EXPECT_EQ(c->Errores[1], m->errores[2].get()); // the class refers to what the model keeps
+    EXPECT_EQ(c->Errores[1], m->errores[2]); // the class refers to what the model keeps
     EXPECT_EQ(m->EstadoModelo, EnError);
     EXPECT_EQ(e.panel->log.back(), "CambiarEstado(ERRONEO)");
     EXPECT_EQ(e.mensajes[e.mensajes.size() - 2].texto,

@@ -14,6 +14,8 @@ struct Recibido {
     std::string texto;
     std::string ubicacion;
     std::int32_t numero = 0;
+    std::int32_t origen = 0;
+    std::string codigo;
 };
 
 // Empresa (association class Contrato on firma with Empleado); Empresa is the whole of its Sedes.
@@ -32,8 +34,8 @@ struct Pasos : ::testing::Test {
     Pasos() {
         m.modelo->mensajelevantado = [this](std::int32_t, const std::string& texto,
                                             const std::string& ubicacion, std::int32_t numero, std::int32_t,
-                                            std::int32_t, const std::string&) {
-            recibidos.push_back({texto, ubicacion, numero});
+                                            std::int32_t origen, const std::string& codigo) {
+            recibidos.push_back({texto, ubicacion, numero, origen, codigo});
         };
     }
     void confirmar() {
@@ -48,7 +50,11 @@ struct Pasos : ::testing::Test {
             const model::TError& guardado = *m.modelo->errores.at(static_cast<std::size_t>(r.numero));
             EXPECT_EQ(guardado.texto(), r.texto) << "message " << r.numero;
             EXPECT_EQ(guardado.textoUbicacion(), r.ubicacion) << "message " << r.numero;
-            EXPECT_TRUE(guardado.Mensaje.empty());
+            EXPECT_EQ(guardado.codigo, r.codigo) << "message " << r.numero;
+            EXPECT_EQ(guardado.origen, r.origen) << "message " << r.numero;
+            if (r.origen == 1) {
+                EXPECT_TRUE(guardado.Mensaje.empty());
+            }
         }
     }
 };
@@ -105,6 +111,95 @@ TEST_F(Pasos, AListenerOfRecordsGetsTheSameTextsWithoutTheModelKeepingThem) {
     ASSERT_EQ(leidos.size(), 3u);
     for (std::size_t i = 0; i < leidos.size(); ++i)
         EXPECT_EQ(leidos[i], recibidos[i].texto);
+    comprobarGuardados();
+}
+
+// The roles a link was given, known to its association in either order or not, read back as given.
+TEST_F(Pasos, LinkRolesReadBackAsGivenWhateverTheAssociationKnows) {
+    struct Caso {
+        std::string origen, destino;
+    };
+    const std::vector<Caso> casos{{"empleador", "empleados"},
+                                  {"empleados", "empleador"},
+                                  {"uno", "empleados"},
+                                  {"empleador", "dos"},
+                                  {"uno", "dos"},
+                                  {"", "dos"},
+                                  {"uno", ""},
+                                  {"empleados", "empleados"}};
+    TObjeto* acme = act->AgregarCreacionObjeto(empresa)->ObjetoCreado;
+    TObjeto* ana = act->AgregarCreacionObjeto(empleado)->ObjetoCreado;
+    for (const Caso& c : casos)
+        act->AgregarCreacionEnlace(acme, c.origen, ana, c.destino, firma);
+    confirmar();
+    ASSERT_EQ(recibidos.size(), casos.size() + 2);
+    for (std::size_t i = 0; i < casos.size(); ++i)
+        EXPECT_EQ(recibidos[i + 2].texto,
+                  "Ejecutor: <Analista>. Enlace de asociación <firma> entre los objetos "
+                  "<Empresa1:Empresa> y <Empleado2:Empleado> con los roles <" +
+                      casos[i].origen + "> y <" + casos[i].destino + "> creado");
+    comprobarGuardados();
+}
+
+// Steps of two spaces and diagnostics reported between them keep one numbering; each number reads back
+// its own record (kind, code, place) however the list keeps it, and an emptied list starts again at 0.
+TEST_F(Pasos, StepsAndDiagnosticsKeepOneNumberingAcrossPlaces) {
+    EspacioObjetos& otro = m.espacio("Espacio2");
+    std::unique_ptr<Tactividad> otra = otro.AgregarActividad();
+    std::vector<const model::TError*> diagnosticos;
+    auto diagnostico = [&](const std::string& texto) {
+        diagnosticos.push_back(m.modelo->levantarMensaje(
+            model::TError::crear(model::esInfo, texto, nullptr, "", model::informacion, "CM0001", 0),
+            m.modelo->PaqueteRaiz));
+    };
+    diagnostico("antes");
+    TObjeto* acme = act->AgregarCreacionObjeto(empresa)->ObjetoCreado;
+    act->AgregarModificacionPropiedad(acme, acme->Propiedades[0].get(), "");
+    confirmar();
+    otra->AgregarCreacionObjeto(empleado);
+    ASSERT_TRUE(otra->Verificar());
+    otra->Actualizar();
+    diagnostico("entre");
+    act->AgregarEliminacionObjeto(acme);
+    confirmar();
+    diagnostico("después");
+
+    const std::vector<std::string> codigos{"CM0001", "EM0003", "EM0009", "EM0003",
+                                           "CM0001", "EM0004", "CM0001"};
+    ASSERT_EQ(recibidos.size(), codigos.size());
+    ASSERT_EQ(m.modelo->errores.size(), codigos.size());
+    for (std::size_t i = 0; i < codigos.size(); ++i) {
+        EXPECT_EQ(recibidos[i].codigo, codigos[i]);
+        EXPECT_EQ(recibidos[i].numero, static_cast<std::int32_t>(i));
+    }
+    EXPECT_EQ(recibidos[2].texto,
+              "Ejecutor: <Analista>. El valor del atributo <cuit> del objeto <Empresa1> ha "
+              "sido modificado. Nuevo valor es <>.");
+    EXPECT_EQ(recibidos[1].ubicacion, "Paquete Espacio1\\");
+    EXPECT_EQ(recibidos[3].ubicacion, "Paquete Espacio2\\");
+    comprobarGuardados();
+    EXPECT_EQ(m.modelo->errores[0], diagnosticos[0]);
+    EXPECT_EQ(m.modelo->errores[4], diagnosticos[1]);
+    EXPECT_EQ(m.modelo->errores.back(), diagnosticos[2]);
+    EXPECT_EQ(m.modelo->errores[1]->ubicacion, e.PaqueteRaiz.get());
+    EXPECT_EQ(m.modelo->errores[3]->ubicacion, otro.PaqueteRaiz.get());
+    EXPECT_EQ(m.modelo->errores[5]->tipomensaje, model::Eliminacion_objeto);
+    EXPECT_EQ(m.modelo->errores[5]->Tipo, model::esEjec);
+    // Asked twice, a step is the same record.
+    EXPECT_EQ(m.modelo->errores[2], m.modelo->errores.at(2));
+    std::size_t vistos = 0;
+    for (const model::TError* mensaje : m.modelo->errores)
+        EXPECT_EQ(mensaje, m.modelo->errores[vistos++]);
+    EXPECT_EQ(vistos, codigos.size());
+    EXPECT_THROW(m.modelo->errores.at(codigos.size()), std::out_of_range);
+
+    m.modelo->errores.clear();
+    EXPECT_TRUE(m.modelo->errores.empty());
+    recibidos.clear();
+    act->AgregarCreacionObjeto(empleado);
+    confirmar();
+    ASSERT_EQ(recibidos.size(), 1u);
+    EXPECT_EQ(recibidos[0].numero, 0);
     comprobarGuardados();
 }
 
