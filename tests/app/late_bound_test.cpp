@@ -153,8 +153,8 @@ TEST_P(LateBoundTest, ExecutionScriptsGiveTheSameTranscriptAndRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, LateBoundTest, ::testing::Values("--late-bound", "--relayed"),
-                         [](const auto& info) {
-                             return info.param == "--relayed" ? "Relayed" : "LateBound";
+                         [](const auto& flag) {
+                             return flag.param == "--relayed" ? "Relayed" : "LateBound";
                          });
 
 TEST_F(AppTest, TheDiagnosticFlagsAndCommandsAreLeftOutOfTheHelp) {
