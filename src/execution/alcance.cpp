@@ -136,8 +136,6 @@ Alcance Alcance::deActividad(const space::Tactividad& actividad, space::EspacioO
         if (!accion) continue;
         for (const space::TObjeto* o : accion->ObjetosAfectados)
             a.objetos_.insert(o);
-        for (const space::TinstanciaRelacion* e : accion->EnlacesAfectados)
-            a.enlaces_.insert(e);
         if (const auto* creacion = dynamic_cast<const space::TCreacionObjeto*>(accion.get()))
             a.objetos_.insert(creacion->ObjetoCreado);
         else if (const auto* enlace = dynamic_cast<const space::TcreacionEnlace*>(accion.get()))

@@ -64,9 +64,8 @@ TCreacionObjeto* Tactividad::AgregarCreacionObjeto(model::Clase* LAClase, TAccio
     if (LAClase == nullptr || EjecutadaEn == nullptr) return nullptr;
     auto objeto = TObjeto::Crear(LAClase);
     TObjeto* nuevo = objeto.get();
+    EjecutadaEn->AgregarObjeto("", std::move(objeto)); // numbered first: the action keeps its name
     auto* accion = anexar(std::make_unique<TCreacionObjeto>(this, PAdre, nuevo));
-    EjecutadaEn->AgregarObjeto("", std::move(objeto));
-    accion->nombreOriginal = nuevo->Nombre;
     marcarRaiz(accion);
     return accion;
 }
@@ -238,8 +237,9 @@ void Tactividad::Actualizar() {
         accion->Actualizar();
         if (sesion != nullptr) sesion->agregarAccion(std::move(accion));
     }
-    // Committed actions belong to the session from here on; nothing is left to undo.
-    acciones.clear();
+    // Committed actions belong to the session from here on; nothing is left to undo, and the list lets go
+    // of its room.
+    std::vector<std::unique_ptr<TAccion>>().swap(acciones);
     Ultima = nullptr;
     Actual = nullptr;
 }
@@ -376,8 +376,14 @@ void TAccion::informar(const AvisoPaso& aviso) const {
 // ----- Object creation -----------------------------------------------------------------------------------
 
 TCreacionObjeto::TCreacionObjeto(Tactividad* actividad, TAccion* causa, TObjeto* objeto)
-    : TAccion(actividad, causa), ObjetoCreado(objeto) {
+    : TAccion(actividad, causa), ObjetoCreado(objeto),
+      claseCreada_(objeto != nullptr ? objeto->MiClase : nullptr),
+      numeroCreado_(objeto != nullptr ? objeto->IdNodo : 0) {
     afectar(objeto);
+}
+
+std::string TCreacionObjeto::nombreOriginal() const {
+    return (claseCreada_ != nullptr ? claseCreada_->Nombre : std::string()) + std::to_string(numeroCreado_);
 }
 
 void TCreacionObjeto::deshacerPropio() {
@@ -396,7 +402,6 @@ void TCreacionObjeto::Actualizar() {
 
 TcreacionEnlace::TcreacionEnlace(Tactividad* actividad, TAccion* causa, TinstanciaRelacion* enlace)
     : TAccion(actividad, causa), EnLace(enlace) {
-    ObjetosAfectados.reserve(2);
     afectar(enlace->Origen);
     afectar(enlace->Destino);
 }

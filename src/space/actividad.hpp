@@ -4,6 +4,7 @@
 // session, which reports every action on the model's message list.
 #include "model/diagnostic.hpp"
 #include "space/espacio_objetos.hpp"
+#include "space/lista_corta.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -104,8 +105,7 @@ public:
     Tactividad* Actividad = nullptr;
     std::vector<TAccion*> Consecuencias;
     TAccion* Causa = nullptr;
-    std::vector<TObjeto*> ObjetosAfectados;
-    std::vector<TinstanciaRelacion*> EnlacesAfectados;
+    ListaCorta<TObjeto> ObjetosAfectados;
     std::int32_t idDiagramaFoto = 0;
     std::int32_t pozizqfoto = 0;
     TestadoAccion Estado = AccionCreada;
@@ -131,11 +131,17 @@ public:
     void Actualizar() override;
     void Ejecutar() override {}
 
+    // The name the object was given when it was created (its class's name and its number).
+    std::string nombreOriginal() const;
+
     TObjeto* ObjetoCreado = nullptr;
-    std::string nombreOriginal;
 
 protected:
     void deshacerPropio() override;
+
+private:
+    const model::Clase* claseCreada_ = nullptr;
+    std::int32_t numeroCreado_ = 0;
 };
 
 class TcreacionEnlace : public TAccion {

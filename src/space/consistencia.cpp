@@ -173,19 +173,19 @@ TInstanciaPropiedad* TObjeto::AgregarPropiedad(const std::string& Valor, model::
     (void)Valor;
     if (Propiedad == nullptr) return nullptr;
     if (TInstanciaPropiedad* existente = buscarPropiedades(Propiedad)) return existente;
-    auto slot = std::make_unique<TInstanciaPropiedad>();
-    slot->miPropiedad = Propiedad;
-    slot->valor = valorPorDefecto(*Propiedad);
-    Propiedades.push_back(std::move(slot));
-    return Propiedades.back().get();
+    TInstanciaPropiedad& slot = Propiedades.agregar();
+    slot.miPropiedad = Propiedad;
+    slot.valor = valorPorDefecto(*Propiedad);
+    return &slot;
 }
 
 TInstanciaPropiedad* TObjeto::buscarPropiedades(const model::Propiedad* Mipropiedad) const {
     if (Mipropiedad == nullptr) return nullptr;
-    for (auto it = Propiedades.rbegin(); it != Propiedades.rend(); ++it)
-        if ((*it)->miPropiedad != nullptr && (*it)->miPropiedad->Nombre == Mipropiedad->Nombre)
-            return it->get();
-    return nullptr;
+    TInstanciaPropiedad* ultima = nullptr; // the last match wins
+    for (const auto slot : Propiedades)
+        if (slot->miPropiedad != nullptr && slot->miPropiedad->Nombre == Mipropiedad->Nombre)
+            ultima = slot.get();
+    return ultima;
 }
 
 bool TObjeto::ComprobarPropiedad(const TInstanciaPropiedad* Propiedad) const {

@@ -32,12 +32,13 @@ Tsesion::~Tsesion() {
 void Tsesion::agregarAccion(std::unique_ptr<TAccion> accion) {
     if (!accion) return;
     acciones.push_back(accion.get());
-    accionesPropias_.push_back(std::move(accion));
+    (void)accion.release(); // the list holds it now
 }
 
 void Tsesion::vaciarAcciones() {
+    for (TAccion* accion : acciones)
+        delete accion;
     acciones.clear();
-    accionesPropias_.clear();
 }
 
 // ----- EspacioObjetos: creation --------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "interfaces/panel.hpp"
 #include "model/records.hpp"
 #include "space/indice_numeros.hpp"
+#include "space/nombre_rol.hpp"
+#include "space/valores_objeto.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -28,13 +30,6 @@ enum TEstadoObjetos : std::int32_t { ObjetoCreado = 0, ObjetoEliminado = 1 };
 enum TEstadoAtributos : std::int32_t { Consistente = 0, NoConsistente = 1 };
 enum TestadoMultiplicidad : std::int32_t { COMPLETO = 0, SOBRECOMPLETO = 1, INCOMPLETO = 2 };
 enum testadoRelacion : std::int32_t { EnlaceCreado = 0, EnlaceEliminado = 1 };
-
-// One attribute value of an object, kept as text.
-class TInstanciaPropiedad {
-public:
-    std::string valor;
-    model::Propiedad* miPropiedad = nullptr; // not owned
-};
 
 // The back reference from the link of an association-class instance to that instance.
 class Parche {
@@ -72,19 +67,19 @@ public:
     bool Comprobarautocontencion(TObjeto* objeto, const model::Asociacion* asociacion,
                                  std::vector<TObjeto*>* objetosprobados = nullptr);
 
-    // IdNodo (inherited) is the object number.
+    // IdNodo (inherited) is the object number and Nombre (inherited) its name. The small fields sit
+    // together at the end, so that an object carries no padding.
     model::Clase* MiClase = nullptr;
-    std::int32_t IdEA = 0;
-    std::string Nombre;     // the object's own name (the inherited one is unused)
     std::string NombreEnEA; // the name last written to its host element
-    bool EsInstanciaAsociativa = false;
-    bool Eseliminado = false;
-    std::vector<std::unique_ptr<TInstanciaPropiedad>> Propiedades;
+    ValoresObjeto Propiedades;
+    TinstanciaRelacion* RelacionAsociativa = nullptr; // owned by the space's asociaciones
+    std::vector<TinstanciaRelacion*> relaciones;      // not owned; a self-link is listed once
+    std::int32_t IdEA = 0;
     TEstadoObjetos Estado = ObjetoCreado;
     TEstadoAtributos EstADOaTRIBUTOS = Consistente;
     TestadoMultiplicidad EstadoMutiplicidad = COMPLETO;
-    TinstanciaRelacion* RelacionAsociativa = nullptr; // owned by the space's asociaciones
-    std::vector<TinstanciaRelacion*> relaciones;      // not owned; a self-link is listed once
+    bool EsInstanciaAsociativa = false;
+    bool Eseliminado = false;
 };
 
 class TinstanciaRelacion : public model::Conector {
@@ -101,13 +96,14 @@ public:
     // Whether Origen plays the association's Origen end.
     bool estaenorden() const;
 
+    // The state first: it fills the room the connector leaves after its number.
+    testadoRelacion estado = EnlaceCreado;
     model::Asociacion* MiRelacion = nullptr;
     std::unique_ptr<Parche> ParcheAsociativo;
     TObjeto* Origen = nullptr;
-    std::string Rolorigen;
+    NombreRol Rolorigen;
     TObjeto* Destino = nullptr;
-    std::string roldestino;
-    testadoRelacion estado = EnlaceCreado;
+    NombreRol roldestino;
     std::int32_t IdEA = 0;
     std::int32_t IdOrvex = 0;
 };
@@ -126,12 +122,9 @@ public:
     // Empties the action list (and frees the actions taken over).
     void vaciarAcciones();
 
-    std::vector<TAccion*> acciones;
+    std::vector<TAccion*> acciones; // owned: taken over by agregarAccion, freed by vaciarAcciones
     std::int32_t iddiagrama = 0;
     std::int32_t idobjetoactor = 0;
-
-private:
-    std::vector<std::unique_ptr<TAccion>> accionesPropias_;
 };
 
 // One linked object shown on the panel under an owner's role.

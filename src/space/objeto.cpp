@@ -114,8 +114,8 @@ std::unique_ptr<TinstanciaRelacion> TinstanciaRelacion::Crear(TObjeto* Origen, c
     enlace->MiRelacion = LaAsociacion;
     enlace->Origen = Origen;
     enlace->Destino = Destino;
-    enlace->Rolorigen = RolOrigen;
-    enlace->roldestino = RolDestino;
+    enlace->Rolorigen.asignar(RolOrigen, LaAsociacion);
+    enlace->roldestino.asignar(RolDestino, LaAsociacion);
     if (Origen != nullptr) Origen->AgregarRelacion(enlace.get());
     if (Destino != nullptr && Destino != Origen) Destino->AgregarRelacion(enlace.get());
     return enlace;

@@ -181,7 +181,8 @@ TEST_F(Sesion, MensajesNumeradosConSusTextosLineasDeVidaYNotas) {
     espacio->sesionactiva->acciones.back()->idDiagramaFoto = foto; // a snapshot after the third message
     {
         auto a = espacio->AgregarActividad();
-        a->AgregarModificacionPropiedad(c1, c1->Propiedades.at(0).get(), "Lima");
+        ASSERT_FALSE(c1->Propiedades.empty());
+        a->AgregarModificacionPropiedad(c1, c1->Propiedades[0].get(), "Lima");
         confirmar(std::move(a));
     }
     space::TObjeto* p2 = crear(pedido);

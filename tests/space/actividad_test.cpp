@@ -150,7 +150,7 @@ TEST_F(Pedidos, CompositionCascadeIsRecordedInPreOrderAndUndoneAtOnce) {
 TEST_F(Pedidos, UndoingTheNewestCreationGivesItsNumberBackAndTheRootBeforeBecomesUndoable) {
     TCreacionObjeto* primera = act->AgregarCreacionObjeto(cliente);
     TCreacionObjeto* segunda = act->AgregarCreacionObjeto(cliente);
-    EXPECT_EQ(segunda->nombreOriginal, "Cliente2");
+    EXPECT_EQ(segunda->nombreOriginal(), "Cliente2");
     EXPECT_EQ(act->Ultima, segunda);
     EXPECT_FALSE(primera->esdeshacible);
     EXPECT_TRUE(segunda->esdeshacible);

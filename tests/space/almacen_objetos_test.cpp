@@ -1,0 +1,115 @@
+// How objects, links and actions keep what they hold: attribute values in blocks that never move, role
+// names referred to from the association or copied, short lists of affected objects.
+#include "modelo_prueba.hpp"
+#include "space/actividad.hpp"
+#include "space/lista_corta.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orvex::space {
+namespace {
+
+using prueba::ModeloPrueba;
+
+struct Socios : ::testing::Test {
+    ModeloPrueba m;
+    model::Clase* socio = m.clase("Socio", {{"edad", "int"}, {"alta", "date"}});
+    model::Asociacion* avala =
+        m.asociacion("avala", {socio, "avalista", "0..*"}, {socio, "avalados", "0..*"});
+    EspacioObjetos& e = m.espacio();
+    std::unique_ptr<Tactividad> act = e.AgregarActividad();
+};
+
+TEST_F(Socios, ValuesAddedAfterCreationGoToNewBlocksAndNoValueMoves) {
+    TObjeto* o = act->AgregarCreacionObjeto(socio)->ObjetoCreado;
+    ASSERT_EQ(o->Propiedades.size(), 2u);
+    TInstanciaPropiedad* edad = o->Propiedades[0].get();
+    TInstanciaPropiedad* alta = o->Propiedades[1].get();
+    act->AgregarModificacionPropiedad(o, edad, "41");
+
+    // The class gains attributes while the object lives: each is added to the object, one after another.
+    std::vector<model::Propiedad*> nuevas;
+    for (const char* nombre : {"cuota", "activo", "nota", "codigo", "saldo"}) {
+        socio->Propiedades.push_back(model::Propiedad::crear(nombre, "int"));
+        nuevas.push_back(socio->Propiedades.back().get());
+        TInstanciaPropiedad* slot = o->AgregarPropiedad("", nuevas.back());
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->valor, "0");
+        EXPECT_EQ(o->AgregarPropiedad("", nuevas.back()), slot) << "a value is added once";
+    }
+    ASSERT_EQ(o->Propiedades.size(), 7u);
+    EXPECT_EQ(o->Propiedades[0].get(), edad);
+    EXPECT_EQ(o->Propiedades[1].get(), alta);
+    EXPECT_EQ(edad->valor, "41");
+
+    std::vector<std::string> enOrden;
+    for (const auto slot : o->Propiedades)
+        enOrden.push_back(slot->miPropiedad->Nombre);
+    EXPECT_EQ(enOrden,
+              (std::vector<std::string>{"edad", "alta", "cuota", "activo", "nota", "codigo", "saldo"}));
+    for (std::size_t i = 0; i < nuevas.size(); ++i) {
+        EXPECT_EQ(o->Propiedades[i + 2]->miPropiedad, nuevas[i]);
+        EXPECT_EQ(o->buscarPropiedades(nuevas[i]), o->Propiedades[i + 2].get());
+    }
+
+    // A value added late takes part in verification and undo like the others.
+    TInstanciaPropiedad* saldo = o->Propiedades[6].get();
+    act->AgregarModificacionPropiedad(o, saldo, "mucho");
+    EXPECT_FALSE(act->Verificar());
+    act->DeshacerUltimaAccion();
+    EXPECT_EQ(saldo->valor, "0");
+    EXPECT_TRUE(act->Verificar());
+    act->DeshacerUltimaAccion();
+    EXPECT_EQ(edad->valor, "0");
+}
+
+TEST_F(Socios, LinkRolesReadTheSameWhetherTheyAreTheAssociationsOwnOrNot) {
+    TObjeto* a = act->AgregarCreacionObjeto(socio)->ObjetoCreado;
+    TObjeto* b = act->AgregarCreacionObjeto(socio)->ObjetoCreado;
+    struct Caso {
+        std::string origen, destino;
+    };
+    for (const Caso& caso : {Caso{"avalista", "avalados"}, Caso{"avalados", "avalista"},
+                             Caso{"avalista", "otro"}, Caso{"", "avalados"}}) {
+        TinstanciaRelacion* l = act->AgregarCreacionEnlace(a, caso.origen, b, caso.destino, avala)->EnLace;
+        EXPECT_EQ(l->Rolorigen, caso.origen);
+        EXPECT_EQ(l->roldestino, caso.destino);
+        EXPECT_EQ(static_cast<const std::string&>(l->Rolorigen), caso.origen);
+    }
+    // A link on no association keeps what it was given.
+    auto suelto = TinstanciaRelacion::Crear(a, "uno", "dos", b, nullptr);
+    EXPECT_EQ(suelto->Rolorigen, "uno");
+    EXPECT_EQ(suelto->roldestino, "dos");
+    EXPECT_FALSE(suelto->Rolorigen == suelto->roldestino);
+    suelto->Destruir();
+}
+
+TEST_F(Socios, ACreationKeepsTheNameItGaveAfterTheObjectIsRenamed) {
+    TCreacionObjeto* creacion = act->AgregarCreacionObjeto(socio);
+    TObjeto* o = creacion->ObjetoCreado;
+    act->AgregarModificacionPropiedad(o, nullptr, "Ana");
+    EXPECT_EQ(o->Nombre, "Ana");
+    EXPECT_EQ(creacion->nombreOriginal(), "Socio1");
+    act->DeshacerUltimaAccion();
+    EXPECT_EQ(o->Nombre, "Socio1");
+}
+
+TEST(ListaCorta, KeepsOrderInPlaceAndOnTheHeap) {
+    int valores[5] = {};
+    ListaCorta<int> lista;
+    std::vector<int*> esperada;
+    for (int& v : valores) {
+        lista.push_back(&v);
+        esperada.push_back(&v);
+        EXPECT_TRUE(lista == esperada);
+        EXPECT_EQ(lista.size(), esperada.size());
+        EXPECT_EQ(lista[esperada.size() - 1], &v);
+    }
+    lista.clear();
+    EXPECT_TRUE(lista.empty());
+    lista.push_back(&valores[4]);
+    EXPECT_TRUE(lista == std::vector<int*>{&valores[4]});
+}
+
+} // namespace
+} // namespace orvex::space
