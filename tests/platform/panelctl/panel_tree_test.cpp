@@ -302,9 +302,6 @@ TEST_F(PanelTree, TheControlIsCreatedByProgIdAndHandedTheCommunicator) {
     EXPECT_EQ(component.panel(), nullptr); // released with its tab
 }
 
-} // namespace
-} // namespace orvex::panelctl
-
 TEST_F(PanelTree, JournalThatKeepsNoCallsStillTellsListeners) {
     compiled();
     auto c = component.communicator();
@@ -334,3 +331,6 @@ TEST_F(PanelTree, ModelStateIsTheLastEntryOfThatRoot) {
     for (const auto& m : c->snapshot().models)
         if (m.rootPackageId == 12) EXPECT_EQ(m.state, "ERRONEO");
 }
+
+} // namespace
+} // namespace orvex::panelctl
