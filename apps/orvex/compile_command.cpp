@@ -12,8 +12,8 @@
 #include "session.hpp"
 
 #include <algorithm>
+#include <ostream>
 #include <set>
-#include <sstream>
 #include <unistd.h>
 
 namespace orvex::app {
@@ -222,7 +222,7 @@ int runCompile(const CompileRequest& request, const SessionOptions& options, std
         return copy ? replaceAll(text, copy->file().string(), request.repo.string()) : text;
     };
 
-    std::ostringstream discarded;
+    std::ostream discarded(nullptr); // the text transcript is not shown: only its events are used
     Transcript transcript(json ? out : discarded, json ? TranscriptFormat::Json : TranscriptFormat::Text);
     std::vector<CollectedDiagnostic> diagnostics;
     std::set<std::int64_t> stamped; // the diagrams the compilation stamped (each reloaded once stamped)
@@ -273,19 +273,31 @@ int runCompile(const CompileRequest& request, const SessionOptions& options, std
     // The add-in's models are looked up in its own state.
     {
         auto addinState = session.addin().activar();
+        // The paths are read in one transaction rather than one per row (nothing is written in it). A file
+        // that refuses it (damaged) is read as before, each diagnostic then failing on its own.
+        std::optional<host::GestureScope> together;
+        try {
+            together.emplace(repo);
+        } catch (const ea::HostError&) {
+        }
+        DiagnosticPlaces places(repo);
         for (auto& d : diagnostics) {
-            d.place = placeOfDiagnostic(repo, d.model, d.number);
+            d.place = places.place(d.model, d.number);
             if (d.kind == 0)
                 ++errors;
             else if (d.kind == 2 && !d.code.empty())
                 ++warnings;
         }
+        if (together) {
+            try {
+                together->end();
+            } catch (const ea::HostError&) {
+                // Nothing was written: a failed end of a read loses nothing.
+            }
+        }
     }
     // The model's state as the panel shows it.
-    std::string state;
-    const Json panelState = session.describePanel();
-    for (const auto& m : panelState["models"])
-        if (m["id"] == package->PackageID()) state = m["state"];
+    const std::string state = session.panelModelState(package->PackageID());
     session.close();
     int code = session.exitCode();
     const std::size_t stampedCount = stamped.size();

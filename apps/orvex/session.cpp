@@ -128,6 +128,8 @@ void Session::open(const std::filesystem::path& repo) {
     impl_->connected = true;
     impl_->communicator = impl_->panel.communicator();
     if (impl_->communicator) {
+        // The session hears each call as it is made and never reads them back.
+        impl_->communicator->journal().keepCalls(false);
         impl_->listener = impl_->communicator->addListener([this](const panelctl::PanelCall& call) {
             ++impl_->effects;
             if (call.message) {

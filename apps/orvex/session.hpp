@@ -100,6 +100,8 @@ public:
     Json describeDialog(const toolkit::Form* form) const;
     Json describeMessages();
     Json describePanel();
+    // The state the panel shows for the model of that root package ("" when it shows none).
+    std::string panelModelState(std::int32_t rootPackageId);
     Json describeDiagram(const std::string& path);
     Json describePackage(const std::string& path);
 

@@ -76,6 +76,10 @@ Json Session::describeMessages() {
     return Json{{"messages", list}};
 }
 
+std::string Session::panelModelState(std::int32_t rootPackageId) {
+    return impl_->communicator ? impl_->communicator->modelState(rootPackageId) : std::string();
+}
+
 Json Session::describePanel() {
     Json models = Json::array();
     if (!impl_->communicator) return Json{{"models", models}};

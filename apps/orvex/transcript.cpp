@@ -293,11 +293,14 @@ void Transcript::emit(const Json& event) {
     // Names read from the file can be of any length; the lines that show them shorten absurd ones.
     const Json shortened = shortenedTexts(event);
     const Json& ev = shortened.is_null() ? event : shortened;
-    if (format_ == TranscriptFormat::Json)
-        out_ << ev.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
-    else
-        out_ << renderText(ev) << "\n";
-    out_.flush();
+    // A stream without a buffer takes nothing: the events only go to the observer.
+    if (out_.rdbuf() != nullptr) {
+        if (format_ == TranscriptFormat::Json)
+            out_ << ev.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+        else
+            out_ << renderText(ev) << "\n";
+        out_.flush();
+    }
     if (observer) observer(ev);
 }
 

@@ -65,10 +65,16 @@ void Store::loadGroups(const Grouping& g, Groups& groups) {
         const std::int64_t order = sortBy >= 0 ? st.columnInt(sortBy) : 0;
         const auto n = static_cast<std::uint32_t>(groups.rows.size());
         groups.rows.push_back(Row::read(st, &arena));
-        groups.byKey.try_emplace(id, n);
+        groups.byKey.emplace_back(id, n);
         places.push_back({owner, order, n});
         if (other != owner) places.push_back({other, order, n});
     }
+    // Rows come in key order as a rule; sorted otherwise, the first read first among equal keys.
+    auto& keys = groups.byKey;
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
+               keys.end());
     std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
         if (a.owner != b.owner) return a.owner < b.owner;
         if (a.order != b.order) return a.order < b.order;
@@ -76,10 +82,9 @@ void Store::loadGroups(const Grouping& g, Groups& groups) {
     });
     groups.places.reserve(places.size());
     for (const Place& p : places) {
-        auto [range, first] =
-            groups.byOwner.try_emplace(p.owner, static_cast<std::uint32_t>(groups.places.size()), 0);
-        ++range->second.second;
-        (void)first;
+        if (groups.byOwner.empty() || groups.byOwner.back().owner != p.owner)
+            groups.byOwner.push_back({p.owner, static_cast<std::uint32_t>(groups.places.size()), 0});
+        ++groups.byOwner.back().count;
         groups.places.push_back(p.row);
     }
     groups.loaded = true;
@@ -101,12 +106,13 @@ std::vector<Row> Store::rowsOf(const Grouping& g, std::int64_t owner) {
         if (groups.lookups++ < direct) return select(g.ownerSql, {owner});
         loadGroups(g, groups);
     }
-    auto it = groups.byOwner.find(owner);
-    if (it == groups.byOwner.end()) return {};
+    auto it = std::lower_bound(groups.byOwner.begin(), groups.byOwner.end(), owner,
+                               [](const Groups::OwnerPlaces& p, std::int64_t o) { return p.owner < o; });
+    if (it == groups.byOwner.end() || it->owner != owner) return {};
     std::vector<Row> out;
-    out.reserve(it->second.second);
-    for (std::uint32_t k = 0; k < it->second.second; ++k)
-        out.push_back(groups.rows[groups.places[it->second.first + k]]);
+    out.reserve(it->count);
+    for (std::uint32_t k = 0; k < it->count; ++k)
+        out.push_back(groups.rows[groups.places[it->first + k]]);
     return out;
 }
 
@@ -116,8 +122,9 @@ std::optional<Row> Store::groupedRow(const TableInfo& t, std::int64_t id) {
     refreshGroups();
     for (const auto& [grouping, groups] : groups_) {
         if (grouping->table != &t || !groups.loaded) continue;
-        auto it = groups.byKey.find(id);
-        if (it != groups.byKey.end()) return groups.rows[it->second];
+        auto it = std::lower_bound(groups.byKey.begin(), groups.byKey.end(), id,
+                                   [](const auto& k, std::int64_t v) { return k.first < v; });
+        if (it != groups.byKey.end() && it->first == id) return groups.rows[it->second];
     }
     return std::nullopt;
 }

@@ -421,6 +421,14 @@ ea::DiagramPtr Repository::findDiagram(std::string_view path) {
     return found ? findDiagramById(static_cast<std::int32_t>(found->id)) : nullptr;
 }
 
+std::optional<std::pair<std::int32_t, std::int32_t>> Repository::connectorEnds(std::int32_t id) {
+    const auto rows = store_->db().rows(
+        "SELECT Start_Object_ID, End_Object_ID FROM t_connector WHERE Connector_ID = ?", {id});
+    if (rows.empty()) return std::nullopt;
+    return std::pair{static_cast<std::int32_t>(sqlInt(rows.front()[0])),
+                     static_cast<std::int32_t>(sqlInt(rows.front()[1]))};
+}
+
 std::string Repository::pathOfPackage(std::int32_t id) {
     std::vector<std::string> parts;
     bool missing = false;
@@ -428,13 +436,15 @@ std::string Repository::pathOfPackage(std::int32_t id) {
     base::chainUp(
         std::int64_t{id}, std::int64_t{0},
         [&](std::int64_t p) -> std::int64_t {
-            auto row = store_->rowById(kPackages, p);
-            if (!row) {
+            // Only the columns the path needs, not the whole row.
+            const auto rows =
+                store_->db().rows("SELECT Name, Parent_ID FROM t_package WHERE Package_ID = ?", {p});
+            if (rows.empty()) {
                 missing = true;
                 return 0;
             }
-            parts.push_back(row->text("Name"));
-            return row->num("Parent_ID");
+            parts.push_back(sqlText(rows.front()[0]));
+            return sqlInt(rows.front()[1]);
         },
         &looped);
     // A package whose parents loop has no path from the top.
@@ -453,14 +463,15 @@ std::string Repository::pathOfElement(std::int32_t id) {
     base::chainUp(
         std::int64_t{id}, std::int64_t{0},
         [&](std::int64_t e) -> std::int64_t {
-            auto row = store_->rowById(kObjects, e);
-            if (!row) {
+            const auto rows =
+                store_->db().rows("SELECT Name, Package_ID, ParentID FROM t_object WHERE Object_ID = ?", {e});
+            if (rows.empty()) {
                 missing = true;
                 return 0;
             }
-            parts.push_back(row->text("Name"));
-            pkg = row->num("Package_ID");
-            return row->num("ParentID");
+            parts.push_back(sqlText(rows.front()[0]));
+            pkg = sqlInt(rows.front()[1]);
+            return sqlInt(rows.front()[2]);
         },
         &looped);
     if (missing || looped) return {};

@@ -9,8 +9,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvex::host {
@@ -131,6 +133,8 @@ public:
     ea::AttributePtr findAttributeById(std::int32_t id);
     // The first connector (by id) from element `from` to element `to`, optionally of one type.
     ea::ConnectorPtr findConnector(std::int32_t from, std::int32_t to, const std::string& type = "");
+    // The ends of a connector (client, supplier), when it exists.
+    std::optional<std::pair<std::int32_t, std::int32_t>> connectorEnds(std::int32_t id);
     // The path of a package, element or diagram from the top of the tree ("" when unknown).
     std::string pathOfPackage(std::int32_t id);
     std::string pathOfElement(std::int32_t id);

@@ -108,10 +108,14 @@ private:
         // The rows in key order, and their places owner after owner (a row of two owners is there twice).
         std::vector<Row> rows;
         std::vector<std::uint32_t> places;
-        // An owner's places: the first, and how many.
-        std::unordered_map<std::int64_t, std::pair<std::uint32_t, std::uint32_t>> byOwner;
-        // A row by its key.
-        std::unordered_map<std::int64_t, std::uint32_t> byKey;
+        // Each owner's places (the first, and how many), by owner; flat and sorted, found by halving.
+        struct OwnerPlaces {
+            std::int64_t owner;
+            std::uint32_t first, count;
+        };
+        std::vector<OwnerPlaces> byOwner;
+        // The rows' keys, sorted (with the row of each; of equal keys the first read counts).
+        std::vector<std::pair<std::int64_t, std::uint32_t>> byKey;
         int lookups = 0;
         bool loaded = false;
     };

@@ -124,6 +124,13 @@ PanelSnapshot objetoEventos::snapshot() const {
     return s;
 }
 
+std::string objetoEventos::modelState(std::int32_t rootPackageId) const {
+    std::string state;
+    for (const auto& m : models_)
+        if (m->rootPackageId() == rootPackageId) state = m->state();
+    return state;
+}
+
 std::optional<std::int32_t> objetoEventos::modelId(std::string_view modelName) const {
     std::optional<std::int32_t> found;
     for (const auto& m : models_) {

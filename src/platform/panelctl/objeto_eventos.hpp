@@ -49,6 +49,8 @@ public:
     PanelEvents& events() { return events_; }
     com::ConnectionPoint& connectionPoint() { return *point_; }
 
+    // The state shown for the model of that root package (the last entry with that id); "" when none.
+    std::string modelState(std::int32_t rootPackageId) const;
     // Name -> id lookups, as the panel shows the names (letter case counts; the last match wins).
     std::optional<std::int32_t> modelId(std::string_view modelName) const;
     std::optional<ClassNode> findClass(std::int32_t modelId, std::string_view className) const;

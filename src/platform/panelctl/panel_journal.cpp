@@ -30,11 +30,12 @@ bool PanelJournal::removeListener(int id) {
 }
 
 void PanelJournal::record(PanelCall call) {
-    calls_.push_back(std::move(call));
+    if (keepCalls_) calls_.push_back(call);
     if (listeners_.empty()) return;
     // Listeners may change the list while they are told; tell the ones present now, skipping any removed.
-    // They are told of a copy, since they may record more calls (which moves the list's entries).
-    const PanelCall current = calls_.back();
+    // They are told of this call's own copy, since they may record more calls (which moves the list's
+    // entries).
+    const PanelCall& current = call;
     if (listeners_.size() == 1) {
         const auto listener = listeners_.front().second;
         if (*listener) (*listener)(current);

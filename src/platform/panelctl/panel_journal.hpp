@@ -35,7 +35,10 @@ public:
     int addListener(PanelListener listener);
     bool removeListener(int id);
     void record(PanelCall call);
+    // The calls kept so far. A front end that only listens turns keeping off (keepCalls(false)): the calls
+    // are then told to the listeners and not kept, so that a long run holds no record of every call.
     const std::vector<PanelCall>& calls() const { return calls_; }
+    void keepCalls(bool keep) { keepCalls_ = keep; }
     // The calls as text, one per entry (handy in tests).
     std::vector<std::string> callTexts() const;
     void clearCalls() { calls_.clear(); }
@@ -57,6 +60,7 @@ private:
     // Shared, so that telling them needs no copy of the functions.
     std::vector<std::pair<int, std::shared_ptr<const PanelListener>>> listeners_;
     int nextId_ = 1;
+    bool keepCalls_ = true;
     std::map<std::string, std::pair<com::HRESULT, std::string>> failures_;
 };
 

@@ -81,6 +81,7 @@ public:
 
     std::int32_t rootPackageId() const { return node_.rootPackageId; }
     const std::string& name() const { return node_.name; }
+    const std::string& state() const { return node_.state; }
     // Back to a new entry: name, state and root as given, nothing under it (CrearModelo on a shown id).
     void reset(const std::string& nombre, const std::string& estado, const std::string& nombrePaqueteRaiz);
     ModelNode snapshot() const;

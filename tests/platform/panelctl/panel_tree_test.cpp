@@ -302,5 +302,35 @@ TEST_F(PanelTree, TheControlIsCreatedByProgIdAndHandedTheCommunicator) {
     EXPECT_EQ(component.panel(), nullptr); // released with its tab
 }
 
+TEST_F(PanelTree, JournalThatKeepsNoCallsStillTellsListeners) {
+    compiled();
+    auto c = component.communicator();
+    const std::size_t kept = c->journal().calls().size();
+    ASSERT_GT(kept, 0u);
+    c->journal().keepCalls(false);
+    std::vector<std::string> heard;
+    c->addListener([&](const PanelCall& call) { heard.push_back(call.text()); });
+    comunicador->nuevomensaje(2, "Aviso \"x\"", "", 1, 12, 0, "CM0017");
+    comunicador->BuscarModelo("Ventas", 12)->CambiarEstado("ERRONEO");
+    EXPECT_EQ(c->journal().calls().size(), kept);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], "IModelo[12].CambiarEstado(\"ERRONEO\")");
+    c->journal().keepCalls(true);
+    comunicador->borrarMensajes();
+    EXPECT_EQ(c->journal().calls().size(), kept + 1);
+    EXPECT_EQ(heard.size(), 3u);
+}
+
+TEST_F(PanelTree, ModelStateIsTheLastEntryOfThatRoot) {
+    compiled();
+    auto c = component.communicator();
+    EXPECT_EQ(c->modelState(12), "COMPILADO");
+    EXPECT_EQ(c->modelState(99), "");
+    comunicador->BuscarModelo("Ventas", 12)->CambiarEstado("ERRONEO");
+    EXPECT_EQ(c->modelState(12), "ERRONEO");
+    for (const auto& m : c->snapshot().models)
+        if (m.rootPackageId == 12) EXPECT_EQ(m.state, "ERRONEO");
+}
+
 } // namespace
 } // namespace orvex::panelctl
