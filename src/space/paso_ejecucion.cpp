@@ -124,7 +124,7 @@ PasoEjecucion PasoEjecucion::guardar(const AvisoPaso& aviso, TextosPasos& textos
                 asociacion != nullptr && asociacion->Origen ? &asociacion->Origen->Rol : nullptr;
             const std::string* rolDestino =
                 asociacion != nullptr && asociacion->Destino ? &asociacion->Destino->Rol : nullptr;
-            const std::string* dados[2] = {&enlace->Rolorigen, &enlace->roldestino};
+            const std::string* dados[2] = {&enlace->Rolorigen.texto(), &enlace->roldestino.texto()};
             for (int cual = 0; cual < 2; ++cual) {
                 const std::string& rol = *dados[cual];
                 const std::string* primero = cual == 0 ? rolOrigen : rolDestino;

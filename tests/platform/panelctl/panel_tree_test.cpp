@@ -328,8 +328,11 @@ TEST_F(PanelTree, ModelStateIsTheLastEntryOfThatRoot) {
     EXPECT_EQ(c->modelState(99), "");
     comunicador->BuscarModelo("Ventas", 12)->CambiarEstado("ERRONEO");
     EXPECT_EQ(c->modelState(12), "ERRONEO");
-    for (const auto& m : c->snapshot().models)
-        if (m.rootPackageId == 12) EXPECT_EQ(m.state, "ERRONEO");
+    for (const auto& m : c->snapshot().models) {
+        if (m.rootPackageId == 12) {
+            EXPECT_EQ(m.state, "ERRONEO");
+        }
+    }
 }
 
 } // namespace
