@@ -181,7 +181,8 @@ TEST_F(RelayTest, EachProxyAsksANameOnce) {
 }
 
 TEST_F(RelayTest, TheServerLetsGoOfAnObjectWhenItsLastProxyGoes) {
-    EXPECT_EQ(relay->server().liveHandles(), 1u); // the root
+    call("Echo"); // a round trip: the server has registered the root by its answer
+    EXPECT_EQ(relay->server().liveHandles(), 1u);
     std::vector<std::shared_ptr<com::IDispatch>> children;
     for (int k = 0; k < 3; ++k)
         children.push_back(call("Child").asDispatch());
