@@ -78,10 +78,13 @@ TEST_F(HostSampleTest, ANewFileHasTheHostsColumnsTypesAndDefaults) {
 }
 
 TEST_F(HostSampleTest, ReadsPackagesElementsAndAttributes) {
+    // The sample's first model has a long name of the host's own; it is read from its row (package 9).
+    const std::string firstModel =
+        testutil::Peek(copy).text("SELECT Name FROM t_package WHERE Package_ID = 9");
+    ASSERT_FALSE(firstModel.empty());
     auto repo = Repository::open(copy);
     EXPECT_EQ(testutil::names<ea::IDualPackage>(repo->Models(), [](ea::IDualPackage& p) { return p.Name(); }),
-              (std::vector<std::string>{"MPMS Specification and Configuration", "SaltModel", "Documentation",
-                                        "Model"}));
+              (std::vector<std::string>{firstModel, "SaltModel", "Documentation", "Model"}));
     auto model = repo->GetPackageByID(1);
     EXPECT_EQ(
         testutil::names<ea::IDualPackage>(model->Packages(), [](ea::IDualPackage& p) { return p.Name(); }),
