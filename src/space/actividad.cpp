@@ -232,6 +232,7 @@ void Tactividad::Actualizar() {
         return;
     }
     Tsesion* sesion = EjecutadaEn != nullptr ? EjecutadaEn->sesionactiva.get() : nullptr;
+    if (sesion != nullptr) sesion->reservar(acciones.size());
     for (auto& accion : acciones) {
         if (!accion) continue;
         accion->Actualizar();

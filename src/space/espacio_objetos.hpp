@@ -4,6 +4,7 @@
 // execution commands, which call the display operations here with a panel IEspacio.
 #include "interfaces/panel.hpp"
 #include "model/records.hpp"
+#include "space/bloques.hpp"
 #include "space/indice_numeros.hpp"
 #include "space/nombre_rol.hpp"
 #include "space/valores_objeto.hpp"
@@ -38,7 +39,7 @@ public:
     std::int32_t idConector2 = 0;        // host id of the connector from the instance to the link
 };
 
-class TObjeto : public model::Nodo {
+class TObjeto : public model::Nodo, public EnBloques {
 public:
     // A new object of LaClase with its attribute slots; not yet registered in a space (number 0, no name).
     static std::unique_ptr<TObjeto> Crear(model::Clase* LaClase);
@@ -119,6 +120,8 @@ public:
 
     // Appends a committed action and takes it over.
     void agregarAccion(std::unique_ptr<TAccion> accion);
+    // Room for mas more actions (a commit of that many takes no more room than it needs).
+    void reservar(std::size_t mas);
     // Empties the action list (and frees the actions taken over).
     void vaciarAcciones();
 
