@@ -6,6 +6,7 @@
 #include "model/records.hpp"
 #include "space/bloques.hpp"
 #include "space/indice_numeros.hpp"
+#include "space/nombre_escrito.hpp"
 #include "space/nombre_rol.hpp"
 #include "space/valores_objeto.hpp"
 
@@ -65,13 +66,17 @@ public:
     bool esConsistente();
     // Whether linking this object as the part and objeto as the whole through asociacion closes a
     // composition cycle. Callers pass no visited list.
+    // The name last written to the host element: note the current one as written, or ask whether the
+    // current one is it.
+    void anotarNombreEnEA();
+    bool nombreEnEAAlDia() const;
     bool Comprobarautocontencion(TObjeto* objeto, const model::Asociacion* asociacion,
                                  std::vector<TObjeto*>* objetosprobados = nullptr);
 
     // IdNodo (inherited) is the object number and Nombre (inherited) its name. The small fields sit
     // together at the end, so that an object carries no padding.
     model::Clase* MiClase = nullptr;
-    std::string NombreEnEA; // the name last written to its host element
+    NombreEscrito NombreEnEA; // the name last written to its host element
     ValoresObjeto Propiedades;
     TinstanciaRelacion* RelacionAsociativa = nullptr; // owned by the space's asociaciones
     std::vector<TinstanciaRelacion*> relaciones;      // not owned; a self-link is listed once

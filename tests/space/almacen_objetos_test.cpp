@@ -98,6 +98,25 @@ TEST_F(Socios, ACreationKeepsTheNameItGaveAfterTheObjectIsRenamed) {
     EXPECT_EQ(o->Nombre, "Socio1");
 }
 
+TEST(NombreEscrito, ReadsBackTheNameLastWrittenWhetherGivenOrChosen) {
+    NombreEscrito escrito;
+    EXPECT_TRUE(escrito.es("", "Cliente", 1)) << "nothing written reads as an empty name";
+    EXPECT_FALSE(escrito.es("Cliente1", "Cliente", 1));
+    struct Caso {
+        std::string anotado;
+        std::vector<std::string> iguales, distintos;
+    };
+    for (const Caso& caso : {Caso{"Cliente1", {"Cliente1"}, {"Cliente2", "Cliente", "Cliente10", "Ana", ""}},
+                             Caso{"Ana", {"Ana"}, {"Cliente1", "", "Ana "}}, Caso{"Bea", {"Bea"}, {"Ana"}},
+                             Caso{"", {""}, {"Cliente1"}}, Caso{"Cliente1", {"Cliente1"}, {"Bea", ""}}}) {
+        escrito.anotar(caso.anotado, "Cliente", 1);
+        for (const std::string& n : caso.iguales)
+            EXPECT_TRUE(escrito.es(n, "Cliente", 1)) << caso.anotado << " / " << n;
+        for (const std::string& n : caso.distintos)
+            EXPECT_FALSE(escrito.es(n, "Cliente", 1)) << caso.anotado << " / " << n;
+    }
+}
+
 TEST(ListaCorta, KeepsOrderInPlaceAndOnTheHeap) {
     int valores[5] = {};
     ListaCorta<int> lista;
