@@ -23,40 +23,43 @@ public:
     void* tomar(std::size_t bytes) {
         const std::size_t clase = claseDe(bytes);
         std::lock_guard<std::mutex> cerrojo(mutex_);
-        Libre*& libres = libres_[clase];
-        if (libres == nullptr) rellenar(clase);
-        Libre* bloque = libres;
-        libres = bloque->siguiente;
+        Clase& c = clases_[clase];
+        if (c.libres != nullptr) {
+            Libre* bloque = c.libres;
+            c.libres = bloque->siguiente;
+            return bloque;
+        }
+        const std::size_t tamano = clase * kPaso;
+        if (c.cursor == nullptr || static_cast<std::size_t>(c.fin - c.cursor) < tamano) {
+            c.cursor = static_cast<char*>(::operator new(kBytesPorLosa));
+            c.fin = c.cursor + kBytesPorLosa;
+            losas_.push_back(c.cursor);
+        }
+        void* bloque = c.cursor;
+        c.cursor += tamano;
         return bloque;
     }
     void soltar(void* bloque, std::size_t bytes) noexcept {
         const std::size_t clase = claseDe(bytes);
         std::lock_guard<std::mutex> cerrojo(mutex_);
         auto* libre = static_cast<Libre*>(bloque);
-        libre->siguiente = libres_[clase];
-        libres_[clase] = libre;
+        libre->siguiente = clases_[clase].libres;
+        clases_[clase].libres = libre;
     }
 
 private:
     static std::size_t claseDe(std::size_t bytes) { return (bytes + kPaso - 1) / kPaso; }
 
-    // Cuts a new slab into blocks of the class's size and lists them free, in address order.
-    void rellenar(std::size_t clase) {
-        const std::size_t tamano = clase * kPaso;
-        auto* losa = static_cast<char*>(::operator new(kBytesPorLosa));
-        losas_.push_back(losa);
-        const std::size_t cuantos = kBytesPorLosa / tamano;
-        Libre* cabeza = nullptr;
-        for (std::size_t i = cuantos; i-- > 0;) {
-            auto* libre = reinterpret_cast<Libre*>(losa + i * tamano);
-            libre->siguiente = cabeza;
-            cabeza = libre;
-        }
-        libres_[clase] = cabeza;
-    }
+    // The blocks of one size: those given back, then the rest of the newest slab, cut as it is used (room
+    // is touched only when it is taken).
+    struct Clase {
+        Libre* libres = nullptr;
+        char* cursor = nullptr;
+        char* fin = nullptr;
+    };
 
     std::mutex mutex_;
-    std::array<Libre*, kMayor / kPaso + 1> libres_{};
+    std::array<Clase, kMayor / kPaso + 1> clases_{};
     std::vector<char*> losas_; // kept for the life of the process
 };
 
