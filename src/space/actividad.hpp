@@ -101,6 +101,8 @@ public:
     // The same, with the verdicts of the objects already evaluated in this pass: an object's verdict does
     // not change while an activity is verified, so each is evaluated once however many actions touch it.
     bool Verificar(std::unordered_map<const TObjeto*, bool>& vistos);
+    // The same within an activity's verification pass numbered pasada: the verdicts are kept on the objects.
+    bool Verificar(std::uint32_t pasada);
     bool estaobjetoAfectado(const TObjeto* Objeto) const;
     void destruir() {}
 
@@ -118,6 +120,8 @@ protected:
     TAccion(Tactividad* actividad, TAccion* causa);
     // This action's own undo, without its consequences.
     virtual void deshacerPropio() = 0;
+    // A value change is verified by its value alone.
+    virtual const TModificacionPropiedad* comoModificacion() const { return nullptr; }
     // Whether the own undo runs before the consequences' (a value change) or after them (the rest).
     virtual bool propioAntesQueHijos() const { return false; }
     // Undoes the tree under this action (itself included when incluirPropio) without recursion.
@@ -226,6 +230,7 @@ public:
 protected:
     void deshacerPropio() override;
     bool propioAntesQueHijos() const override { return true; }
+    const TModificacionPropiedad* comoModificacion() const override { return this; }
 };
 
 } // namespace orvex::space

@@ -86,6 +86,9 @@ public:
     TestadoMultiplicidad EstadoMutiplicidad = COMPLETO;
     bool EsInstanciaAsociativa = false;
     bool Eseliminado = false;
+    // The verdict of the activity verification pass numbered pasadaVerificada (see Tactividad::Verificar).
+    bool consistenteEnPasada = false;
+    std::uint32_t pasadaVerificada = 0;
 };
 
 class TinstanciaRelacion : public model::Conector {
