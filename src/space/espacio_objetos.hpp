@@ -82,13 +82,18 @@ public:
     bool Eseliminado = false;
 };
 
-class TinstanciaRelacion : public model::Conector {
+// A link. It stands apart from the model's connectors: the name and connector id it would inherit from one
+// are never used, and a link is the engine's most numerous record.
+class TinstanciaRelacion {
 public:
     // Adds itself to the relaciones of both ends (once when they are the same object).
     static std::unique_ptr<TinstanciaRelacion> Crear(TObjeto* Origen, const std::string& RolOrigen,
                                                      const std::string& RolDestino, TObjeto* Destino,
                                                      model::Asociacion* LaAsociacion);
-    ~TinstanciaRelacion() override;
+    TinstanciaRelacion() = default;
+    ~TinstanciaRelacion();
+    TinstanciaRelacion(const TinstanciaRelacion&) = delete;
+    TinstanciaRelacion& operator=(const TinstanciaRelacion&) = delete;
 
     void Eliminar() { estado = EnlaceEliminado; }
     void Revivir() { estado = EnlaceCreado; }
@@ -96,14 +101,14 @@ public:
     // Whether Origen plays the association's Origen end.
     bool estaenorden() const;
 
-    // The state first: it fills the room the connector leaves after its number.
-    testadoRelacion estado = EnlaceCreado;
+    // The words first and the numbers together at the end, so that a link carries no padding.
     model::Asociacion* MiRelacion = nullptr;
     std::unique_ptr<Parche> ParcheAsociativo;
     TObjeto* Origen = nullptr;
     NombreRol Rolorigen;
     TObjeto* Destino = nullptr;
     NombreRol roldestino;
+    testadoRelacion estado = EnlaceCreado;
     std::int32_t IdEA = 0;
     std::int32_t IdOrvex = 0;
 };
