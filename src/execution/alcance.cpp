@@ -28,7 +28,7 @@ std::vector<std::int32_t> diagramasDe(const space::EspacioObjetos& espacio) {
 // and its element has its name.
 bool alDia(const space::TObjeto& o) {
     return o.IdEA != 0 && !(o.Estado == space::ObjetoEliminado && !o.Eseliminado) &&
-           !(o.Estado == space::ObjetoCreado && !o.Eseliminado && o.Nombre != o.NombreEnEA);
+           !(o.Estado == space::ObjetoCreado && !o.Eseliminado && !o.nombreEnEAAlDia());
 }
 
 bool alDia(const space::TinstanciaRelacion& e) {

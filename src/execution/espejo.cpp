@@ -152,7 +152,7 @@ void TOrvex::CrearObjetoEnEA(model::ModeloDeClases* modelo, space::EspacioObjeto
         ea::ElementPtr elemento = repo.GetElementByID(objObjeto->IdEA);
         elemento->SetName(objObjeto->Nombre);
         elemento->Update();
-        objObjeto->NombreEnEA = objObjeto->Nombre;
+        objObjeto->anotarNombreEnEA();
     } else {
         ea::PackagePtr paquete = repo.GetPackageByID(d.espacio->PaqueteRaiz->IdNodo);
         auto elemento = como<ea::IDualElement>(paquete->Elements()->AddNew(objObjeto->Nombre, "Object"));
@@ -160,7 +160,7 @@ void TOrvex::CrearObjetoEnEA(model::ModeloDeClases* modelo, space::EspacioObjeto
         elemento->Update();
         paquete->Update();
         objObjeto->IdEA = elemento->ElementID();
-        objObjeto->NombreEnEA = objObjeto->Nombre;
+        objObjeto->anotarNombreEnEA();
         recienCreado = true;
     }
     ea::DiagramPtr diagrama = repo.GetDiagramByID(iddiagrama);

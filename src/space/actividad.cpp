@@ -9,6 +9,7 @@
 #include "space/paso_ejecucion.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 namespace orvex::space {
@@ -213,11 +214,14 @@ TModificacionPropiedad* Tactividad::AgregarModificacionPropiedad(TObjeto* Objeto
 }
 
 bool Tactividad::Verificar() {
+    // Each pass has its own number: an object's verdict is kept on it with the pass's number, and is
+    // evaluated at most once per pass.
+    static std::atomic<std::uint32_t> ultimaPasada{0};
+    std::uint32_t pasada = ++ultimaPasada;
+    if (pasada == 0) pasada = ++ultimaPasada; // 0 is the number of no pass
     bool todas = true;
-    std::unordered_map<const TObjeto*, bool> vistos;
-    vistos.reserve(acciones.size());
     for (const auto& accion : acciones) {
-        if (accion && !accion->Verificar(vistos)) {
+        if (accion && !accion->Verificar(pasada)) {
             todas = false;
             break;
         }
@@ -232,6 +236,7 @@ void Tactividad::Actualizar() {
         return;
     }
     Tsesion* sesion = EjecutadaEn != nullptr ? EjecutadaEn->sesionactiva.get() : nullptr;
+    if (sesion != nullptr) sesion->reservar(acciones.size());
     for (auto& accion : acciones) {
         if (!accion) continue;
         accion->Actualizar();
@@ -348,8 +353,25 @@ bool TAccion::Verificar() {
     return Verificar(vistos);
 }
 
+bool TAccion::Verificar(std::uint32_t pasada) {
+    if (const TModificacionPropiedad* modificacion = comoModificacion()) {
+        if (modificacion->Propiedad == nullptr || modificacion->Objeto == nullptr) return true;
+        return modificacion->Objeto->ComprobarPropiedad(modificacion->Propiedad);
+    }
+    bool todos = true;
+    for (TObjeto* objeto : ObjetosAfectados) {
+        if (objeto == nullptr) continue;
+        if (objeto->pasadaVerificada != pasada) {
+            objeto->consistenteEnPasada = objeto->esConsistente();
+            objeto->pasadaVerificada = pasada;
+        }
+        if (!objeto->consistenteEnPasada) todos = false;
+    }
+    return todos;
+}
+
 bool TAccion::Verificar(std::unordered_map<const TObjeto*, bool>& vistos) {
-    if (const auto* modificacion = dynamic_cast<const TModificacionPropiedad*>(this)) {
+    if (const TModificacionPropiedad* modificacion = comoModificacion()) {
         if (modificacion->Propiedad == nullptr || modificacion->Objeto == nullptr) return true;
         return modificacion->Objeto->ComprobarPropiedad(modificacion->Propiedad);
     }

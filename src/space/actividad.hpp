@@ -3,6 +3,7 @@
 // the activity is verified, undone from the newest root action, aborted, or committed into the running
 // session, which reports every action on the model's message list.
 #include "model/diagnostic.hpp"
+#include "space/bloques.hpp"
 #include "space/espacio_objetos.hpp"
 #include "space/lista_corta.hpp"
 
@@ -15,7 +16,7 @@
 namespace orvex::space {
 
 enum TestadoActividad : std::int32_t { ActividadAbierta = 0, ActividadActualizable = 1 };
-enum TestadoAccion : std::int32_t { AccionCreada = 0, acccionNoActualizable = 1, accionActualizable = 2 };
+enum TestadoAccion : std::uint8_t { AccionCreada = 0, acccionNoActualizable = 1, accionActualizable = 2 };
 
 struct AvisoPaso;
 class TCreacionObjeto;
@@ -79,7 +80,9 @@ private:
     void registrarConsecuencias(TAccion* eliminacion, TObjeto* objeto, bool asociativa);
 };
 
-class TAccion {
+// Actions are recorded by the hundred thousand in a long execution: each is kept in a block of its size
+// (see bloques.hpp) and its fields are laid out to leave no room unused.
+class TAccion : public EnBloques {
 public:
     virtual ~TAccion();
     TAccion(const TAccion&) = delete;
@@ -98,16 +101,17 @@ public:
     // The same, with the verdicts of the objects already evaluated in this pass: an object's verdict does
     // not change while an activity is verified, so each is evaluated once however many actions touch it.
     bool Verificar(std::unordered_map<const TObjeto*, bool>& vistos);
+    // The same within an activity's verification pass numbered pasada: the verdicts are kept on the objects.
+    bool Verificar(std::uint32_t pasada);
     bool estaobjetoAfectado(const TObjeto* Objeto) const;
     void destruir() {}
 
     // The small fields together at the end, so that an action carries no padding.
     Tactividad* Actividad = nullptr;
-    std::vector<TAccion*> Consecuencias;
+    ListaEscasa<TAccion> Consecuencias; // not owned; the activity's list (or the session's) owns them
     TAccion* Causa = nullptr;
     ListaCorta<TObjeto> ObjetosAfectados;
-    std::int32_t idDiagramaFoto = 0;
-    std::int32_t pozizqfoto = 0;
+    std::int32_t idDiagramaFoto = 0; // the snapshot diagram taken right after this action, if any
     TestadoAccion Estado = AccionCreada;
     bool esdeshacible = false;
 
@@ -116,6 +120,8 @@ protected:
     TAccion(Tactividad* actividad, TAccion* causa);
     // This action's own undo, without its consequences.
     virtual void deshacerPropio() = 0;
+    // A value change is verified by its value alone.
+    virtual const TModificacionPropiedad* comoModificacion() const { return nullptr; }
     // Whether the own undo runs before the consequences' (a value change) or after them (the rest).
     virtual bool propioAntesQueHijos() const { return false; }
     // Undoes the tree under this action (itself included when incluirPropio) without recursion.
@@ -224,6 +230,7 @@ public:
 protected:
     void deshacerPropio() override;
     bool propioAntesQueHijos() const override { return true; }
+    const TModificacionPropiedad* comoModificacion() const override { return this; }
 };
 
 } // namespace orvex::space

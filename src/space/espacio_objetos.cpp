@@ -35,6 +35,13 @@ void Tsesion::agregarAccion(std::unique_ptr<TAccion> accion) {
     (void)accion.release(); // the list holds it now
 }
 
+void Tsesion::reservar(std::size_t mas) {
+    const std::size_t necesarias = acciones.size() + mas;
+    if (necesarias <= acciones.capacity()) return;
+    // Exactly what one large commit needs, but at least half as much again for a run of small ones.
+    acciones.reserve(std::max(necesarias, acciones.capacity() + acciones.capacity() / 2));
+}
+
 void Tsesion::vaciarAcciones() {
     for (TAccion* accion : acciones)
         delete accion;

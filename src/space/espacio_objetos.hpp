@@ -4,7 +4,9 @@
 // execution commands, which call the display operations here with a panel IEspacio.
 #include "interfaces/panel.hpp"
 #include "model/records.hpp"
+#include "space/bloques.hpp"
 #include "space/indice_numeros.hpp"
+#include "space/nombre_escrito.hpp"
 #include "space/nombre_rol.hpp"
 #include "space/valores_objeto.hpp"
 
@@ -38,7 +40,7 @@ public:
     std::int32_t idConector2 = 0;        // host id of the connector from the instance to the link
 };
 
-class TObjeto : public model::Nodo {
+class TObjeto : public model::Nodo, public EnBloques {
 public:
     // A new object of LaClase with its attribute slots; not yet registered in a space (number 0, no name).
     static std::unique_ptr<TObjeto> Crear(model::Clase* LaClase);
@@ -64,13 +66,17 @@ public:
     bool esConsistente();
     // Whether linking this object as the part and objeto as the whole through asociacion closes a
     // composition cycle. Callers pass no visited list.
+    // The name last written to the host element: note the current one as written, or ask whether the
+    // current one is it.
+    void anotarNombreEnEA();
+    bool nombreEnEAAlDia() const;
     bool Comprobarautocontencion(TObjeto* objeto, const model::Asociacion* asociacion,
                                  std::vector<TObjeto*>* objetosprobados = nullptr);
 
     // IdNodo (inherited) is the object number and Nombre (inherited) its name. The small fields sit
     // together at the end, so that an object carries no padding.
     model::Clase* MiClase = nullptr;
-    std::string NombreEnEA; // the name last written to its host element
+    NombreEscrito NombreEnEA; // the name last written to its host element
     ValoresObjeto Propiedades;
     TinstanciaRelacion* RelacionAsociativa = nullptr; // owned by the space's asociaciones
     std::vector<TinstanciaRelacion*> relaciones;      // not owned; a self-link is listed once
@@ -80,6 +86,9 @@ public:
     TestadoMultiplicidad EstadoMutiplicidad = COMPLETO;
     bool EsInstanciaAsociativa = false;
     bool Eseliminado = false;
+    // The verdict of the activity verification pass numbered pasadaVerificada (see Tactividad::Verificar).
+    bool consistenteEnPasada = false;
+    std::uint32_t pasadaVerificada = 0;
 };
 
 // A link. It stands apart from the model's connectors: the name and connector id it would inherit from one
@@ -124,6 +133,8 @@ public:
 
     // Appends a committed action and takes it over.
     void agregarAccion(std::unique_ptr<TAccion> accion);
+    // Room for mas more actions (a commit of that many takes no more room than it needs).
+    void reservar(std::size_t mas);
     // Empties the action list (and frees the actions taken over).
     void vaciarAcciones();
 

@@ -100,6 +100,16 @@ void TObjeto::Destruir() {
     RelacionAsociativa = nullptr;
 }
 
+void TObjeto::anotarNombreEnEA() {
+    NombreEnEA.anotar(Nombre, MiClase != nullptr ? std::string_view(MiClase->Nombre) : std::string_view(),
+                      IdNodo);
+}
+
+bool TObjeto::nombreEnEAAlDia() const {
+    return NombreEnEA.es(Nombre, MiClase != nullptr ? std::string_view(MiClase->Nombre) : std::string_view(),
+                         IdNodo);
+}
+
 std::vector<model::Asociacion*> TObjeto::ObtenerRelaciones() const {
     std::vector<model::Asociacion*> lista;
     recogerRelaciones(MiClase, lista);

@@ -16,16 +16,6 @@ using messages::TMensaje;
 const std::string kVacio;
 const std::string kPalabraNombre = "Nombre";
 
-// Whether the name is the class name followed by the number, as objects are named when they are made.
-bool esNombreGenerado(const std::string& nombre, const std::string& clase, std::int32_t numero) {
-    if (numero < 0 || nombre.size() <= clase.size() || nombre.compare(0, clase.size(), clase) != 0)
-        return false;
-    char cifras[16];
-    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, numero).ptr;
-    return std::string_view(nombre).substr(clase.size()) ==
-           std::string_view(cifras, static_cast<std::size_t>(fin - cifras));
-}
-
 } // namespace
 
 // ----- Notices -------------------------------------------------------------------------------------------
@@ -97,7 +87,7 @@ void PasoEjecucion::referir(std::size_t i, const TObjeto* objeto, TextosPasos& t
         clases_[i] = c;
     else
         tercero_.clase = c;
-    if (esNombreGenerado(objeto->Nombre, c != nullptr ? c->Nombre : kVacio, objeto->IdNodo)) {
+    if (esNombreDado(objeto->Nombre, c != nullptr ? c->Nombre : kVacio, objeto->IdNodo)) {
         valores_[i] = objeto->IdNodo;
         marcas_ |= static_cast<std::uint8_t>(1U << i);
     } else {

@@ -1,10 +1,14 @@
 // How objects, links and actions keep what they hold: attribute values in blocks that never move, role
-// names referred to from the association or copied, short lists of affected objects.
+// names referred to from the association or copied, short lists of affected objects, blocks of room.
 #include "modelo_prueba.hpp"
 #include "space/actividad.hpp"
+#include "space/bloques.hpp"
 #include "space/lista_corta.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace orvex::space {
 namespace {
@@ -94,6 +98,25 @@ TEST_F(Socios, ACreationKeepsTheNameItGaveAfterTheObjectIsRenamed) {
     EXPECT_EQ(o->Nombre, "Socio1");
 }
 
+TEST(NombreEscrito, ReadsBackTheNameLastWrittenWhetherGivenOrChosen) {
+    NombreEscrito escrito;
+    EXPECT_TRUE(escrito.es("", "Cliente", 1)) << "nothing written reads as an empty name";
+    EXPECT_FALSE(escrito.es("Cliente1", "Cliente", 1));
+    struct Caso {
+        std::string anotado;
+        std::vector<std::string> iguales, distintos;
+    };
+    for (const Caso& caso : {Caso{"Cliente1", {"Cliente1"}, {"Cliente2", "Cliente", "Cliente10", "Ana", ""}},
+                             Caso{"Ana", {"Ana"}, {"Cliente1", "", "Ana "}}, Caso{"Bea", {"Bea"}, {"Ana"}},
+                             Caso{"", {""}, {"Cliente1"}}, Caso{"Cliente1", {"Cliente1"}, {"Bea", ""}}}) {
+        escrito.anotar(caso.anotado, "Cliente", 1);
+        for (const std::string& n : caso.iguales)
+            EXPECT_TRUE(escrito.es(n, "Cliente", 1)) << caso.anotado << " / " << n;
+        for (const std::string& n : caso.distintos)
+            EXPECT_FALSE(escrito.es(n, "Cliente", 1)) << caso.anotado << " / " << n;
+    }
+}
+
 TEST(ListaCorta, KeepsOrderInPlaceAndOnTheHeap) {
     int valores[5] = {};
     ListaCorta<int> lista;
@@ -109,6 +132,58 @@ TEST(ListaCorta, KeepsOrderInPlaceAndOnTheHeap) {
     EXPECT_TRUE(lista.empty());
     lista.push_back(&valores[4]);
     EXPECT_TRUE(lista == std::vector<int*>{&valores[4]});
+}
+
+TEST(ListaCorta, KeepsANullElementWhereverItComes) {
+    int a = 0, b = 0;
+    for (const std::vector<int*>& esperada :
+         {std::vector<int*>{nullptr}, std::vector<int*>{&a, nullptr}, std::vector<int*>{&a, nullptr, &b},
+          std::vector<int*>{&a, &b, nullptr}}) {
+        ListaCorta<int> lista;
+        for (int* p : esperada)
+            lista.push_back(p);
+        EXPECT_TRUE(lista == esperada);
+        EXPECT_EQ(lista.size(), esperada.size());
+        lista.clear();
+        EXPECT_TRUE(lista.empty());
+    }
+}
+
+TEST(ListaEscasa, ListsInOrderAndReadsEmptyWithoutRoom) {
+    int valores[3] = {};
+    ListaEscasa<int> lista;
+    EXPECT_TRUE(lista.empty());
+    EXPECT_TRUE(lista == std::vector<int*>{});
+    EXPECT_EQ(lista.begin(), lista.end());
+    for (int& v : valores)
+        lista.push_back(&v);
+    EXPECT_TRUE(lista == (std::vector<int*>{&valores[0], &valores[1], &valores[2]}));
+    EXPECT_EQ(*lista.rbegin(), &valores[2]);
+    EXPECT_EQ(lista[1], &valores[1]);
+}
+
+TEST(Bloques, BlocksOfEverySizeHoldTheirBytesApartAndAreTakenAgain) {
+    // Sizes around the block steps, the largest kept and one past it (which goes to the heap).
+    const std::vector<std::size_t> tamanos = {1, 8, 9, 16, 72, 80, 255, 256, 257, 1000};
+    std::vector<std::pair<unsigned char*, std::size_t>> tomados;
+    for (int vuelta = 0; vuelta < 3; ++vuelta)
+        for (std::size_t t : tamanos)
+            for (int i = 0; i < 1000; ++i)
+                tomados.emplace_back(static_cast<unsigned char*>(tomarBloque(t)), t);
+    for (std::size_t i = 0; i < tomados.size(); ++i)
+        std::fill_n(tomados[i].first, tomados[i].second, static_cast<unsigned char>(i * 7));
+    for (std::size_t i = 0; i < tomados.size(); ++i)
+        ASSERT_EQ(std::count(tomados[i].first, tomados[i].first + tomados[i].second,
+                             static_cast<unsigned char>(i * 7)),
+                  static_cast<std::ptrdiff_t>(tomados[i].second))
+            << "block " << i << " of " << tomados[i].second << " bytes overlaps another";
+    for (auto [bloque, t] : tomados)
+        soltarBloque(bloque, t);
+    // Room given back is taken again before any new slab: the last block given back comes first.
+    void* bloque = tomarBloque(80);
+    soltarBloque(bloque, 80);
+    EXPECT_EQ(tomarBloque(80), bloque);
+    soltarBloque(bloque, 80);
 }
 
 } // namespace
