@@ -6,6 +6,7 @@
 #include "model/records.hpp"
 #include "space/bloques.hpp"
 #include "space/indice_numeros.hpp"
+#include "space/lista_corta.hpp"
 #include "space/nombre_escrito.hpp"
 #include "space/nombre_rol.hpp"
 #include "space/valores_objeto.hpp"
@@ -79,7 +80,7 @@ public:
     NombreEscrito NombreEnEA; // the name last written to its host element
     ValoresObjeto Propiedades;
     TinstanciaRelacion* RelacionAsociativa = nullptr; // owned by the space's asociaciones
-    std::vector<TinstanciaRelacion*> relaciones;      // not owned; a self-link is listed once
+    ListaCorta<TinstanciaRelacion> relaciones;        // not owned; a self-link is listed once
     std::int32_t IdEA = 0;
     TEstadoObjetos Estado = ObjetoCreado;
     TEstadoAtributos EstADOaTRIBUTOS = Consistente;
@@ -92,8 +93,8 @@ public:
 };
 
 // A link. It stands apart from the model's connectors: the name and connector id it would inherit from one
-// are never used, and a link is the engine's most numerous record.
-class TinstanciaRelacion {
+// are never used, and a link is the engine's most numerous record (kept in a block of its size).
+class TinstanciaRelacion : public EnBloques {
 public:
     // Adds itself to the relaciones of both ends (once when they are the same object).
     static std::unique_ptr<TinstanciaRelacion> Crear(TObjeto* Origen, const std::string& RolOrigen,
