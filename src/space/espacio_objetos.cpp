@@ -215,7 +215,7 @@ TinstanciaRelacion* EspacioObjetos::estanrelacionadosporEA(const TObjeto* objeto
 
 TinstanciaRelacion* EspacioObjetos::BuscarRelacion(std::int32_t id) const {
     const auto* cubo = enlacesPorNumero_.buscar(id);
-    return cubo == nullptr ? nullptr : cubo->primero;
+    return cubo == nullptr ? nullptr : cubo->primero();
 }
 
 // ----- Physical removal ----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "model/records.hpp"
 #include "space/bloques.hpp"
 #include "space/indice_numeros.hpp"
+#include "space/lista_corta.hpp"
 #include "space/nombre_escrito.hpp"
 #include "space/nombre_rol.hpp"
 #include "space/valores_objeto.hpp"
@@ -79,7 +80,7 @@ public:
     NombreEscrito NombreEnEA; // the name last written to its host element
     ValoresObjeto Propiedades;
     TinstanciaRelacion* RelacionAsociativa = nullptr; // owned by the space's asociaciones
-    std::vector<TinstanciaRelacion*> relaciones;      // not owned; a self-link is listed once
+    ListaCorta<TinstanciaRelacion> relaciones;        // not owned; a self-link is listed once
     std::int32_t IdEA = 0;
     // The verdict of the activity verification pass numbered pasadaVerificada (see Tactividad::Verificar).
     std::uint32_t pasadaVerificada = 0;
@@ -91,13 +92,18 @@ public:
     bool consistenteEnPasada = false;
 };
 
-class TinstanciaRelacion : public model::Conector {
+// A link. It stands apart from the model's connectors: the name and connector id it would inherit from one
+// are never used, and a link is the engine's most numerous record (kept in a block of its size).
+class TinstanciaRelacion : public EnBloques {
 public:
     // Adds itself to the relaciones of both ends (once when they are the same object).
     static std::unique_ptr<TinstanciaRelacion> Crear(TObjeto* Origen, const std::string& RolOrigen,
                                                      const std::string& RolDestino, TObjeto* Destino,
                                                      model::Asociacion* LaAsociacion);
-    ~TinstanciaRelacion() override;
+    TinstanciaRelacion() = default;
+    ~TinstanciaRelacion();
+    TinstanciaRelacion(const TinstanciaRelacion&) = delete;
+    TinstanciaRelacion& operator=(const TinstanciaRelacion&) = delete;
 
     void Eliminar() { estado = EnlaceEliminado; }
     void Revivir() { estado = EnlaceCreado; }
@@ -105,14 +111,14 @@ public:
     // Whether Origen plays the association's Origen end.
     bool estaenorden() const;
 
-    // The state first: it fills the room the connector leaves after its number.
-    testadoRelacion estado = EnlaceCreado;
+    // The words first and the numbers together at the end, so that a link carries no padding.
     model::Asociacion* MiRelacion = nullptr;
     std::unique_ptr<Parche> ParcheAsociativo;
     TObjeto* Origen = nullptr;
     NombreRol Rolorigen;
     TObjeto* Destino = nullptr;
     NombreRol roldestino;
+    testadoRelacion estado = EnlaceCreado;
     std::int32_t IdEA = 0;
     std::int32_t IdOrvex = 0;
 };

@@ -1,58 +1,90 @@
 #pragma once
 // Elements of an object space by number. Numbers are handed out from 1 upwards, so they are kept in a
 // plain array by number; a number far from the others (set by hand) goes to a hash map until the array
-// reaches it. Several elements may carry one number: each number keeps them in list order, the first in
-// place and the others (rare) in a list of their own.
+// reaches it. Several elements may carry one number: each number keeps them in list order. A number's
+// entries take one word: its only element (the usual case), or, with the lowest bit set, a list of them.
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orvex::space {
 
 template <class T> class IndicePorNumero {
-public:
-    struct Cubo {
-        T* primero = nullptr;
-        std::unique_ptr<std::vector<T*>> resto;
+    static_assert(alignof(T) >= 2, "the lowest bit of an element's address tells a list apart");
 
-        T* ultimo() const { return resto && !resto->empty() ? resto->back() : primero; }
+public:
+    class Cubo {
+    public:
+        Cubo() = default;
+        Cubo(Cubo&& otro) noexcept : palabra_(std::exchange(otro.palabra_, 0)) {}
+        Cubo& operator=(Cubo&& otro) noexcept {
+            if (this != &otro) {
+                soltar();
+                palabra_ = std::exchange(otro.palabra_, 0);
+            }
+            return *this;
+        }
+        ~Cubo() { soltar(); }
+
+        T* primero() const { return esLista() ? lista()->front() : solo(); }
+        T* ultimo() const { return esLista() ? lista()->back() : solo(); }
+        bool vacio() const { return palabra_ == 0; }
+
+    private:
+        friend class IndicePorNumero;
+        static constexpr std::uintptr_t kLista = 1;
+
+        bool esLista() const { return (palabra_ & kLista) != 0; }
+        T* solo() const { return reinterpret_cast<T*>(palabra_); }
+        std::vector<T*>* lista() const { return reinterpret_cast<std::vector<T*>*>(palabra_ & ~kLista); }
+        void soltar() {
+            if (esLista()) delete lista();
+            palabra_ = 0;
+        }
+
+        void agregar(T* elemento) {
+            if (palabra_ == 0) {
+                palabra_ = reinterpret_cast<std::uintptr_t>(elemento);
+                return;
+            }
+            if (!esLista()) palabra_ = reinterpret_cast<std::uintptr_t>(new std::vector<T*>{solo()}) | kLista;
+            lista()->push_back(elemento);
+        }
+        // Removes the last entry of elemento; false when it is not there.
+        bool quitar(const T* elemento) {
+            if (!esLista()) {
+                if (solo() != elemento) return false;
+                palabra_ = 0;
+                return true;
+            }
+            std::vector<T*>& l = *lista();
+            auto it = std::find(l.rbegin(), l.rend(), elemento);
+            if (it == l.rend()) return false;
+            l.erase(std::next(it).base());
+            if (l.size() == 1) {
+                T* queda = l.front();
+                soltar();
+                palabra_ = reinterpret_cast<std::uintptr_t>(queda);
+            }
+            return true;
+        }
+
+        std::uintptr_t palabra_ = 0;
     };
 
     // Appends elemento to its number's entries.
-    void agregar(std::int32_t numero, T* elemento) {
-        Cubo& cubo = entrada(numero);
-        if (cubo.primero == nullptr) {
-            cubo.primero = elemento;
-            return;
-        }
-        if (!cubo.resto) cubo.resto = std::make_unique<std::vector<T*>>();
-        cubo.resto->push_back(elemento);
-    }
+    void agregar(std::int32_t numero, T* elemento) { entrada(numero).agregar(elemento); }
 
     // Removes the last entry of elemento under its number; nothing happens when it is not there.
     void quitar(std::int32_t numero, const T* elemento) {
-        Cubo* cubo = buscarCubo(numero);
-        if (cubo == nullptr) return;
-        if (cubo->resto) {
-            auto it = std::find(cubo->resto->rbegin(), cubo->resto->rend(), elemento);
-            if (it != cubo->resto->rend()) {
-                cubo->resto->erase(std::next(it).base());
-                return;
-            }
-        }
-        if (cubo->primero != elemento) return;
-        if (cubo->resto && !cubo->resto->empty()) {
-            cubo->primero = cubo->resto->front();
-            cubo->resto->erase(cubo->resto->begin());
+        if (enArreglo(numero)) {
+            porNumero_[static_cast<std::size_t>(numero) - 1].quitar(elemento);
             return;
         }
-        if (enArreglo(numero)) {
-            *cubo = Cubo{};
-        } else {
-            otros_.erase(numero);
-        }
+        auto it = otros_.find(numero);
+        if (it != otros_.end() && it->second.quitar(elemento) && it->second.vacio()) otros_.erase(it);
     }
 
     // The entries of a number, or none when it has none.
@@ -63,7 +95,7 @@ public:
         } else if (auto it = otros_.find(numero); it != otros_.end()) {
             cubo = &it->second;
         }
-        return cubo != nullptr && cubo->primero != nullptr ? cubo : nullptr;
+        return cubo != nullptr && !cubo->vacio() ? cubo : nullptr;
     }
 
     void clear() {
@@ -74,12 +106,6 @@ public:
 private:
     bool enArreglo(std::int32_t numero) const {
         return numero >= 1 && static_cast<std::size_t>(numero) <= porNumero_.size();
-    }
-
-    Cubo* buscarCubo(std::int32_t numero) {
-        if (enArreglo(numero)) return &porNumero_[static_cast<std::size_t>(numero) - 1];
-        auto it = otros_.find(numero);
-        return it == otros_.end() ? nullptr : &it->second;
     }
 
     Cubo& entrada(std::int32_t numero) {

@@ -12,22 +12,24 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 namespace orvex::space {
 
 template <class T> class ListaCorta {
-    static_assert(alignof(T) >= 2, "the lowest bit of a pointer to T marks the heap form");
-
 public:
     using value_type = T*;
     using iterator = T* const*;
     using const_iterator = T* const*;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
     using size_type = std::size_t;
 
     ListaCorta() = default;
     ~ListaCorta() {
+        // Here rather than on the class, so that a list may be declared while T is still incomplete.
+        static_assert(alignof(T) >= 2, "the lowest bit of a pointer to T marks the heap form");
         if (enMonton()) delete[] monton();
     }
     ListaCorta(const ListaCorta&) = delete;
@@ -66,6 +68,35 @@ public:
     T* operator[](std::size_t i) const { return begin()[i]; }
     const_iterator begin() const { return enMonton() ? monton() : palabras_; }
     const_iterator end() const { return begin() + size(); }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+    T* front() const { return *begin(); }
+    T* back() const { return end()[-1]; }
+
+    // Removes the last entry of elemento, keeping the others in order; false when it is not there.
+    bool quitarUltima(const T* elemento) {
+        if (!enMonton()) {
+            if (elemento == nullptr) return false;
+            if (palabras_[1] == elemento) {
+                palabras_[1] = nullptr;
+            } else if (palabras_[0] == elemento) {
+                palabras_[0] = palabras_[1];
+                palabras_[1] = nullptr;
+            } else {
+                return false;
+            }
+            return true;
+        }
+        T** d = monton();
+        const std::size_t n = size();
+        for (std::size_t i = n; i-- > 0;) {
+            if (d[i] != elemento) continue;
+            std::copy(d + i + 1, d + n, d + i);
+            fijar(d, n - 1, capacidad());
+            return true;
+        }
+        return false;
+    }
 
     friend bool operator==(const ListaCorta& a, const std::vector<T*>& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());

@@ -12,13 +12,6 @@ namespace orvex::space {
 
 namespace {
 
-// Removes one entry, searching from the end: links are entered once and are usually removed newest
-// first, which keeps undoing many links of one object linear.
-void quitarUna(std::vector<TinstanciaRelacion*>& lista, const TinstanciaRelacion* enlace) {
-    auto it = std::find(lista.rbegin(), lista.rend(), enlace);
-    if (it != lista.rend()) lista.erase(std::next(it).base());
-}
-
 // The associations of a class and of its ancestors, depth first; a cyclic hierarchy is walked once.
 void recogerRelaciones(const model::Clase* clase, std::vector<model::Asociacion*>& lista) {
     if (clase == nullptr) return;
@@ -63,7 +56,9 @@ void TObjeto::AgregarRelacion(TinstanciaRelacion* Enlace) {
 }
 
 void TObjeto::eliminarConexion(TinstanciaRelacion* COnexion) {
-    quitarUna(relaciones, COnexion);
+    // From the end: links are entered once and are usually removed newest first, which keeps undoing
+    // many links of one object linear.
+    relaciones.quitarUltima(COnexion);
 }
 
 void TObjeto::eliminar() {

@@ -171,6 +171,44 @@ TEST(ListaCorta, KeepsANullElementWhereverItComes) {
     }
 }
 
+TEST(ListaCorta, RemovesTheLastEntryOfAnElementKeepingTheOrder) {
+    int v[4] = {};
+    struct Caso {
+        std::vector<int*> antes;
+        int* quitado;
+        std::vector<int*> despues;
+        bool estaba;
+    };
+    const Caso casos[] = {
+        {{&v[0]}, &v[0], {}, true},                                         // in place, alone
+        {{&v[0], &v[1]}, &v[0], {&v[1]}, true},                             // in place, the first
+        {{&v[0], &v[1]}, &v[1], {&v[0]}, true},                             // in place, the second
+        {{&v[0], &v[0]}, &v[0], {&v[0]}, true},                             // in place, twice
+        {{&v[0], &v[1], &v[0]}, &v[0], {&v[0], &v[1]}, true},               // on the heap, the later one
+        {{&v[0], &v[1], &v[2], &v[3]}, &v[1], {&v[0], &v[2], &v[3]}, true}, // on the heap, in the middle
+        {{&v[0], nullptr, &v[1]}, nullptr, {&v[0], &v[1]}, true},           // a null element
+        {{&v[0], &v[1]}, &v[3], {&v[0], &v[1]}, false},                     // not there, in place
+        {{&v[0], &v[1], &v[2]}, &v[3], {&v[0], &v[1], &v[2]}, false},       // not there, on the heap
+    };
+    for (const Caso& caso : casos) {
+        ListaCorta<int> lista;
+        for (int* p : caso.antes)
+            lista.push_back(p);
+        EXPECT_EQ(lista.quitarUltima(caso.quitado), caso.estaba);
+        EXPECT_TRUE(lista == caso.despues);
+        EXPECT_EQ(lista.size(), caso.despues.size());
+        EXPECT_EQ(std::vector<int*>(lista.rbegin(), lista.rend()),
+                  std::vector<int*>(caso.despues.rbegin(), caso.despues.rend()));
+        if (!caso.despues.empty()) {
+            EXPECT_EQ(lista.front(), caso.despues.front());
+            EXPECT_EQ(lista.back(), caso.despues.back());
+        }
+        lista.push_back(&v[2]); // the list goes on taking elements after it
+        EXPECT_EQ(lista.back(), &v[2]);
+        EXPECT_EQ(lista.size(), caso.despues.size() + 1);
+    }
+}
+
 TEST(ListaEscasa, ListsInOrderAndReadsEmptyWithoutRoom) {
     int valores[3] = {};
     ListaEscasa<int> lista;

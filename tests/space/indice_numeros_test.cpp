@@ -14,7 +14,7 @@ struct IndiceNumeros : ::testing::Test {
 
     int* primero(std::int32_t n) const {
         const auto* c = indice.buscar(n);
-        return c != nullptr ? c->primero : nullptr;
+        return c != nullptr ? c->primero() : nullptr;
     }
     int* ultimo(std::int32_t n) const {
         const auto* c = indice.buscar(n);
@@ -53,15 +53,15 @@ TEST_F(IndiceNumeros, RemovalTakesTheLastEntryOfTheElementAndFreesAnEmptyNumber)
         ASSERT_NE(i.buscar(caso.numero), nullptr) << caso.numero;
         EXPECT_EQ(i.buscar(caso.numero)->ultimo(), &e[0]) << caso.numero;
         i.quitar(caso.numero, &e[0]); // the last entry of e[0] goes: [e0, e1]
-        EXPECT_EQ(i.buscar(caso.numero)->primero, &e[0]) << caso.numero;
+        EXPECT_EQ(i.buscar(caso.numero)->primero(), &e[0]) << caso.numero;
         EXPECT_EQ(i.buscar(caso.numero)->ultimo(), &e[1]) << caso.numero;
         i.quitar(caso.numero, &e[0]); // [e1]
-        EXPECT_EQ(i.buscar(caso.numero)->primero, &e[1]) << caso.numero;
+        EXPECT_EQ(i.buscar(caso.numero)->primero(), &e[1]) << caso.numero;
         EXPECT_EQ(i.buscar(caso.numero)->ultimo(), &e[1]) << caso.numero;
         i.quitar(caso.numero, &e[1]);
         EXPECT_EQ(i.buscar(caso.numero), nullptr) << caso.numero;
         i.agregar(caso.numero, &e[3]); // a freed number can be used again
-        EXPECT_EQ(i.buscar(caso.numero)->primero, &e[3]) << caso.numero;
+        EXPECT_EQ(i.buscar(caso.numero)->primero(), &e[3]) << caso.numero;
     }
 }
 
