@@ -214,11 +214,7 @@ TModificacionPropiedad* Tactividad::AgregarModificacionPropiedad(TObjeto* Objeto
 }
 
 bool Tactividad::Verificar() {
-    // Each pass has its own number: an object's verdict is kept on it with the pass's number, and is
-    // evaluated at most once per pass.
-    static std::atomic<std::uint32_t> ultimaPasada{0};
-    std::uint32_t pasada = ++ultimaPasada;
-    if (pasada == 0) pasada = ++ultimaPasada; // 0 is the number of no pass
+    const std::uint32_t pasada = TAccion::nuevaPasada();
     bool todas = true;
     for (const auto& accion : acciones) {
         if (accion && !accion->Verificar(pasada)) {
@@ -349,8 +345,14 @@ void TAccion::deshacerArbol(bool incluirPropio) {
 }
 
 bool TAccion::Verificar() {
-    std::unordered_map<const TObjeto*, bool> vistos;
-    return Verificar(vistos);
+    return Verificar(nuevaPasada());
+}
+
+std::uint32_t TAccion::nuevaPasada() {
+    static std::atomic<std::uint32_t> ultima{0};
+    std::uint32_t pasada = ++ultima;
+    if (pasada == 0) pasada = ++ultima; // 0 is the number of no pass
+    return pasada;
 }
 
 bool TAccion::Verificar(std::uint32_t pasada) {
@@ -366,21 +368,6 @@ bool TAccion::Verificar(std::uint32_t pasada) {
             objeto->pasadaVerificada = pasada;
         }
         if (!objeto->consistenteEnPasada) todos = false;
-    }
-    return todos;
-}
-
-bool TAccion::Verificar(std::unordered_map<const TObjeto*, bool>& vistos) {
-    if (const TModificacionPropiedad* modificacion = comoModificacion()) {
-        if (modificacion->Propiedad == nullptr || modificacion->Objeto == nullptr) return true;
-        return modificacion->Objeto->ComprobarPropiedad(modificacion->Propiedad);
-    }
-    bool todos = true;
-    for (TObjeto* objeto : ObjetosAfectados) {
-        if (objeto == nullptr) continue;
-        auto [veredicto, nuevo] = vistos.try_emplace(objeto, true);
-        if (nuevo) veredicto->second = objeto->esConsistente();
-        if (!veredicto->second) todos = false;
     }
     return todos;
 }

@@ -98,11 +98,12 @@ public:
     // A value change answers whether the new value is well formed (always for a name); any other action
     // answers whether every affected object is consistent (all are re-evaluated).
     bool Verificar();
-    // The same, with the verdicts of the objects already evaluated in this pass: an object's verdict does
-    // not change while an activity is verified, so each is evaluated once however many actions touch it.
-    bool Verificar(std::unordered_map<const TObjeto*, bool>& vistos);
-    // The same within an activity's verification pass numbered pasada: the verdicts are kept on the objects.
+    // The same within a verification pass (see nuevaPasada): an object's verdict does not change while an
+    // activity is verified, so each is evaluated once per pass however many actions touch it, and kept on
+    // the object with the pass's number.
     bool Verificar(std::uint32_t pasada);
+    // A number for a new verification pass, never 0 (the number of no pass).
+    static std::uint32_t nuevaPasada();
     bool estaobjetoAfectado(const TObjeto* Objeto) const;
     void destruir() {}
 
