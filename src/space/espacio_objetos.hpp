@@ -29,9 +29,9 @@ class TinstanciaRelacion;
 class TAccion;
 class Tactividad;
 
-enum TEstadoObjetos : std::int32_t { ObjetoCreado = 0, ObjetoEliminado = 1 };
-enum TEstadoAtributos : std::int32_t { Consistente = 0, NoConsistente = 1 };
-enum TestadoMultiplicidad : std::int32_t { COMPLETO = 0, SOBRECOMPLETO = 1, INCOMPLETO = 2 };
+enum TEstadoObjetos : std::uint8_t { ObjetoCreado = 0, ObjetoEliminado = 1 };
+enum TEstadoAtributos : std::uint8_t { Consistente = 0, NoConsistente = 1 };
+enum TestadoMultiplicidad : std::uint8_t { COMPLETO = 0, SOBRECOMPLETO = 1, INCOMPLETO = 2 };
 enum testadoRelacion : std::int32_t { EnlaceCreado = 0, EnlaceEliminado = 1 };
 
 // The back reference from the link of an association-class instance to that instance.
@@ -82,14 +82,14 @@ public:
     TinstanciaRelacion* RelacionAsociativa = nullptr; // owned by the space's asociaciones
     ListaCorta<TinstanciaRelacion> relaciones;        // not owned; a self-link is listed once
     std::int32_t IdEA = 0;
+    // The verdict of the activity verification pass numbered pasadaVerificada (see Tactividad::Verificar).
+    std::uint32_t pasadaVerificada = 0;
     TEstadoObjetos Estado = ObjetoCreado;
     TEstadoAtributos EstADOaTRIBUTOS = Consistente;
     TestadoMultiplicidad EstadoMutiplicidad = COMPLETO;
     bool EsInstanciaAsociativa = false;
     bool Eseliminado = false;
-    // The verdict of the activity verification pass numbered pasadaVerificada (see Tactividad::Verificar).
     bool consistenteEnPasada = false;
-    std::uint32_t pasadaVerificada = 0;
 };
 
 // A link. It stands apart from the model's connectors: the name and connector id it would inherit from one

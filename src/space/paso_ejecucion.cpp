@@ -5,7 +5,9 @@
 #include "space/codigos_ejecucion.hpp"
 #include "space/espacio_objetos.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace orvex::space {
 
@@ -70,23 +72,37 @@ std::string_view TextosPasos::leer(std::int32_t numero) const {
     return std::string_view(datos_).substr(inicio, fines_[i] - inicio);
 }
 
+std::uint32_t TextosPasos::referir(const void* registro) {
+    if (registro == nullptr) return 0;
+    for (std::size_t i = 0; i < kRecientes; ++i)
+        if (recientes_[i] == registro) return numerosRecientes_[i];
+    auto [it, nuevo] = numeros_.try_emplace(registro, static_cast<std::uint32_t>(registros_.size() + 1));
+    if (nuevo) registros_.push_back(registro);
+    recientes_[proximoReciente_] = registro;
+    numerosRecientes_[proximoReciente_] = it->second;
+    proximoReciente_ = (proximoReciente_ + 1) % kRecientes;
+    return it->second;
+}
+
 void TextosPasos::clear() {
     datos_ = std::string();
     fines_ = std::vector<std::size_t>();
+    registros_ = std::vector<const void*>();
+    numeros_ = std::unordered_map<const void*, std::uint32_t>();
+    std::fill(std::begin(recientes_), std::end(recientes_), nullptr);
+    std::fill(std::begin(numerosRecientes_), std::end(numerosRecientes_), 0);
+    proximoReciente_ = 0;
 }
 
 // One is kept per committed action.
-static_assert(sizeof(PasoEjecucion) <= 40);
+static_assert(sizeof(PasoEjecucion) <= 28);
 
 // ----- Steps ---------------------------------------------------------------------------------------------
 
 void PasoEjecucion::referir(std::size_t i, const TObjeto* objeto, TextosPasos& textos) {
     if (objeto == nullptr) return; // no object: no name and no class
     const model::Clase* c = objeto->MiClase;
-    if (i < 2)
-        clases_[i] = c;
-    else
-        tercero_.clase = c;
+    registros_[i] = textos.referir(c);
     if (esNombreDado(objeto->Nombre, c != nullptr ? c->Nombre : kVacio, objeto->IdNodo)) {
         valores_[i] = objeto->IdNodo;
         marcas_ |= static_cast<std::uint8_t>(1U << i);
@@ -107,7 +123,7 @@ PasoEjecucion PasoEjecucion::guardar(const AvisoPaso& aviso, TextosPasos& textos
             p.referir(0, enlace->Origen, textos);
             p.referir(1, enlace->Destino, textos);
             const model::Asociacion* asociacion = enlace->MiRelacion;
-            p.tercero_.asociacion = asociacion;
+            p.registros_[2] = textos.referir(asociacion);
             // A role the association knows is read from it (a link may play its ends in either order); any
             // other is kept, the origin's before the destination's.
             const std::string* rolOrigen =
@@ -139,7 +155,8 @@ PasoEjecucion PasoEjecucion::guardar(const AvisoPaso& aviso, TextosPasos& textos
             p.referir(i, aviso.objetos[i], textos);
         break;
     case model::modificacion_atributo:
-        p.tercero_.atributo = aviso.nombreAtributo != nullptr ? aviso.nombreAtributo : &kPalabraNombre;
+        p.registros_[2] =
+            textos.referir(aviso.nombreAtributo != nullptr ? aviso.nombreAtributo : &kPalabraNombre);
         p.referir(0, aviso.objetos[0], textos);
         if (aviso.valor != nullptr) p.valores_[2] = textos.guardar(*aviso.valor);
         break;
@@ -161,17 +178,17 @@ const std::string& PasoEjecucion::codigo() const {
 }
 
 std::string PasoEjecucion::nombreObjeto(std::size_t i, const TextosPasos& textos) const {
-    if ((marcas_ & (1U << i)) != 0) return nombreClase(i) + std::to_string(valores_[i]);
+    if ((marcas_ & (1U << i)) != 0) return nombreClase(i, textos) + std::to_string(valores_[i]);
     return std::string(textos.leer(valores_[i]));
 }
 
-std::string PasoEjecucion::nombreClase(std::size_t i) const {
-    const model::Clase* c = clase(i);
+std::string PasoEjecucion::nombreClase(std::size_t i, const TextosPasos& textos) const {
+    const model::Clase* c = clase(i, textos);
     return c != nullptr ? c->Nombre : kVacio;
 }
 
 std::string PasoEjecucion::textoRol(int cual, const TextosPasos& textos) const {
-    const model::Asociacion* asociacion = tercero_.asociacion;
+    const model::Asociacion* asociacion = this->asociacion(textos);
     switch (rol(cual)) {
     case kRolDeOrigen:
         return asociacion != nullptr && asociacion->Origen ? asociacion->Origen->Rol : kVacio;
@@ -188,10 +205,11 @@ std::string PasoEjecucion::textoRol(int cual, const TextosPasos& textos) const {
 std::string PasoEjecucion::texto(const TextosPasos& textos) const {
     const std::string analista = TMensaje::nombreAnalista();
     auto nombre = [&](std::size_t i) { return nombreObjeto(i, textos); };
-    auto clase = [&](std::size_t i) { return nombreClase(i); };
+    auto clase = [&](std::size_t i) { return nombreClase(i, textos); };
     // The association's name (links only).
-    auto relacion = [this]() -> const std::string& {
-        return tercero_.asociacion != nullptr ? tercero_.asociacion->Nombre : kVacio;
+    auto relacion = [&]() -> const std::string& {
+        const model::Asociacion* a = asociacion(textos);
+        return a != nullptr ? a->Nombre : kVacio;
     };
     switch (tipo()) {
     case model::creacion_Objeto:
@@ -211,7 +229,7 @@ std::string PasoEjecucion::texto(const TextosPasos& textos) const {
         return TMensaje::ejecucioneliminacionobjetoasociativo(analista, nombre(0), clase(0), nombre(1),
                                                               clase(1), nombre(2), clase(2));
     case model::modificacion_atributo:
-        return TMensaje::ejecucionmodificacionatributo(analista, *tercero_.atributo, nombre(0),
+        return TMensaje::ejecucionmodificacionatributo(analista, *atributo(textos), nombre(0),
                                                        std::string(textos.leer(valores_[2])));
     default:
         return std::string();

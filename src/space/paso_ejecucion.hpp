@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orvex::model {
@@ -46,17 +47,31 @@ struct AvisoPaso {
     const std::string* valor = nullptr;
 };
 
-// The texts steps keep of their own (names objects were given, values, roles the model does not know),
-// one after the other in one block, each read by its number.
+// What steps keep of their own: the texts (names objects were given, values, roles the model does not
+// know), one after the other in one block, each read by its number; and the model's records they speak of
+// (classes, associations, attribute names), each listed once and read by its number, so that a step refers
+// to one in 4 bytes.
 class TextosPasos {
 public:
     std::int32_t guardar(std::string_view texto);
     std::string_view leer(std::int32_t numero) const;
+    // The number of a record (0 for none), listing it the first time.
+    std::uint32_t referir(const void* registro);
+    const void* referido(std::uint32_t numero) const {
+        return numero == 0 || numero > registros_.size() ? nullptr : registros_[numero - 1];
+    }
     void clear();
 
 private:
     std::string datos_;
     std::vector<std::size_t> fines_;
+    std::vector<const void*> registros_;
+    std::unordered_map<const void*, std::uint32_t> numeros_;
+    // The records referred to last, with their numbers: steps in a row mostly speak of the same few.
+    static constexpr std::size_t kRecientes = 4;
+    const void* recientes_[kRecientes] = {};
+    std::uint32_t numerosRecientes_[kRecientes] = {};
+    std::size_t proximoReciente_ = 0;
 };
 
 class PasoEjecucion {
@@ -76,20 +91,23 @@ private:
     enum Rol : std::uint8_t { kRolGuardado = 0, kRolDeOrigen = 1, kRolDeDestino = 2, kSinRol = 3 };
 
     void referir(std::size_t i, const TObjeto* objeto, TextosPasos& textos);
-    const model::Clase* clase(std::size_t i) const { return i < 2 ? clases_[i] : tercero_.clase; }
+    const model::Clase* clase(std::size_t i, const TextosPasos& textos) const {
+        return static_cast<const model::Clase*>(textos.referido(registros_[i]));
+    }
+    const model::Asociacion* asociacion(const TextosPasos& textos) const {
+        return static_cast<const model::Asociacion*>(textos.referido(registros_[2]));
+    }
+    const std::string* atributo(const TextosPasos& textos) const {
+        return static_cast<const std::string*>(textos.referido(registros_[2]));
+    }
     std::string nombreObjeto(std::size_t i, const TextosPasos& textos) const;
-    std::string nombreClase(std::size_t i) const;
+    std::string nombreClase(std::size_t i, const TextosPasos& textos) const;
     Rol rol(int cual) const { return static_cast<Rol>((marcas_ >> (kPrimerRol + 2 * cual)) & 3); }
     std::string textoRol(int cual, const TextosPasos& textos) const;
 
-    // The classes of the objects the step speaks of; in place of the third, the link's association or the
-    // attribute's name.
-    const model::Clase* clases_[2] = {nullptr, nullptr};
-    union {
-        const model::Clase* clase;
-        const model::Asociacion* asociacion;
-        const std::string* atributo;
-    } tercero_{nullptr};
+    // The records of the classes of the objects the step speaks of; in place of the third, the link's
+    // association or the attribute's name (numbers of TextosPasos::referir).
+    std::uint32_t registros_[3] = {0, 0, 0};
     // For each object, its number (a name as it was given) or its name among the texts kept (-1: none); in
     // place of the third, the first role a link keeps (the second follows it) or the value given.
     std::int32_t valores_[3] = {-1, -1, -1};

@@ -4,6 +4,7 @@
 #include "space/actividad.hpp"
 #include "space/bloques.hpp"
 #include "space/lista_corta.hpp"
+#include "space/paso_ejecucion.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -115,6 +116,27 @@ TEST(NombreEscrito, ReadsBackTheNameLastWrittenWhetherGivenOrChosen) {
         for (const std::string& n : caso.distintos)
             EXPECT_FALSE(escrito.es(n, "Cliente", 1)) << caso.anotado << " / " << n;
     }
+}
+
+TEST(TextosPasos, ARecordReferredToAgainKeepsItsNumberHoweverLongAgo) {
+    int registros[10] = {};
+    TextosPasos textos;
+    EXPECT_EQ(textos.referir(nullptr), 0u);
+    EXPECT_EQ(textos.referido(0), nullptr);
+    std::vector<std::uint32_t> numeros;
+    for (int& r : registros)
+        numeros.push_back(textos.referir(&r));
+    // Back and forth, near and far: the few remembered last and the rest.
+    for (std::size_t i : {9u, 0u, 9u, 5u, 1u, 8u, 2u, 3u, 4u, 0u})
+        EXPECT_EQ(textos.referir(&registros[i]), numeros[i]) << i;
+    for (std::size_t i = 0; i < numeros.size(); ++i) {
+        EXPECT_EQ(textos.referido(numeros[i]), &registros[i]);
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(numeros[i], numeros[j]);
+    }
+    textos.clear();
+    EXPECT_EQ(textos.referido(numeros[0]), nullptr);
+    EXPECT_EQ(textos.referido(textos.referir(&registros[3])), &registros[3]);
 }
 
 TEST(ListaCorta, KeepsOrderInPlaceAndOnTheHeap) {
