@@ -5,6 +5,9 @@
 #include <mutex>
 #include <new>
 #include <vector>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace orvex::space {
 
@@ -17,6 +20,20 @@ constexpr std::size_t kBytesPorLosa = 64 * 1024;
 struct Libre {
     Libre* siguiente;
 };
+
+// A slab is cut from its start as records are made, so all of it is about to be written: on Linux its pages
+// are mapped at once, which costs far less than faulting them in one by one as each is first touched
+// (they were a large share of the CPU of filling a large space).
+void* nuevaLosa() {
+#if defined(__linux__)
+    void* losa = mmap(nullptr, kBytesPorLosa, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (losa == MAP_FAILED) throw std::bad_alloc();
+    return losa;
+#else
+    return ::operator new(kBytesPorLosa);
+#endif
+}
 
 class Bloques {
 public:
@@ -31,7 +48,7 @@ public:
         }
         const std::size_t tamano = clase * kPaso;
         if (c.cursor == nullptr || static_cast<std::size_t>(c.fin - c.cursor) < tamano) {
-            c.cursor = static_cast<char*>(::operator new(kBytesPorLosa));
+            c.cursor = static_cast<char*>(nuevaLosa());
             c.fin = c.cursor + kBytesPorLosa;
             losas_.push_back(c.cursor);
         }
@@ -50,8 +67,7 @@ public:
 private:
     static std::size_t claseDe(std::size_t bytes) { return (bytes + kPaso - 1) / kPaso; }
 
-    // The blocks of one size: those given back, then the rest of the newest slab, cut as it is used (room
-    // is touched only when it is taken).
+    // The blocks of one size: those given back, then the rest of the newest slab, cut as it is used.
     struct Clase {
         Libre* libres = nullptr;
         char* cursor = nullptr;
