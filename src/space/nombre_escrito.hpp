@@ -27,9 +27,9 @@ public:
 
     // Notes nombre as written, for an object of that class name and number.
     void anotar(const std::string& nombre, std::string_view clase, std::int32_t numero) {
-        if (esNombreDado(nombre, clase, numero)) {
+        if (nombre.empty() || esNombreDado(nombre, clase, numero)) {
             delete propio();
-            palabra_ = kDado;
+            palabra_ = nombre.empty() ? kNada : kDado;
         } else if (std::string* copia = propio()) {
             *copia = nombre;
         } else {
