@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Plays each gesture script twice on a fresh copy of the same starting repository, once plainly and once with
-# the given options (for the add-in in another process: --addin-process "timeout 120 wine …/orvex_addin_host.exe"),
+# Plays each gesture script twice on a fresh copy of the same starting repository, once plainly and once
+# with the given options (the add-in in another process: --addin-process "timeout 120 wine …/orvex_addin_host.exe"),
 # and compares the exit codes and the transcripts line for line, line ends aside. Prints one line per script
-# and, for a difference, the first line that differs (<none> past the end); the exit code is the number of scripts that differ.
+# and, for a difference, the first line that differs (<none> past the end); the exit code is the number of
+# scripts that differ.
 # Usage: compare-transcripts.sh ORVEX FIXTURE WORK_DIR SCRIPT... -- OPTION...
-#   ORVEX    the Linux program;   FIXTURE  the repository every run starts from (`orvex repo import` reads it)
-#   WORK_DIR a folder of its own (emptied first);   ORVEX_COMPARE_TIMEOUT  seconds per run (default 300)
+#   ORVEX     the Linux program
+#   FIXTURE   the repository every run starts from (what `orvex repo import` reads)
+#   WORK_DIR  a folder of its own (emptied first)
+#   ORVEX_COMPARE_TIMEOUT  seconds per run (default 300)
 set -uo pipefail
 if [ $# -lt 4 ]; then
   echo "usage: compare-transcripts.sh ORVEX FIXTURE WORK_DIR SCRIPT... -- OPTION..." >&2
@@ -63,7 +66,8 @@ for script in "${scripts[@]}"; do
   fi
   differ=$((differ + 1))
   if [ "$lines" -eq 0 ]; then
-    echo "DIFFERENT: $base: the plain run wrote no transcript (exit $plain_code): $(head -c 400 "$work/$base.plain.err")"
+    echo "DIFFERENT: $base: the plain run wrote no transcript (exit $plain_code):" \
+      "$(head -c 400 "$work/$base.plain.err")"
   elif [ -n "$first" ]; then
     echo "DIFFERENT: $base, line $first:"
     echo "  plain: $(lineOf "$work/$base.plain.out" "$first")"
