@@ -57,7 +57,8 @@ host::Repository& Session::repository() {
     return *impl_->repo;
 }
 addin::TOrvex& Session::addin() {
-    if (!impl_->localAddin) throw UserError("this command needs the add-in in this process, not in another one");
+    if (!impl_->localAddin)
+        throw UserError("this command needs the add-in in this process, not in another one");
     return *impl_->localAddin;
 }
 
