@@ -1,9 +1,7 @@
 // The session's side of the panel relay: each member of the table called on the panel's own objects.
 #include "platform/com/error_info.hpp"
 #include "platform/panel_relay/panel_relay.hpp"
-
-#include <map>
-#include <mutex>
+#include "platform/panel_relay/same_wrapper.hpp"
 
 namespace orvex::panel_relay {
 
@@ -179,17 +177,7 @@ private:
 } // namespace
 
 std::shared_ptr<com::IDispatch> expose(const std::shared_ptr<com::IUnknown>& object) {
-    if (!object) return nullptr;
-    static std::mutex mutex;
-    static std::map<const com::IUnknown*, std::weak_ptr<Exposed>> made;
-    std::lock_guard lock(mutex);
-    for (auto it = made.begin(); it != made.end();)
-        it = it->second.expired() ? made.erase(it) : std::next(it);
-    auto& entry = made[object.get()];
-    if (auto alive = entry.lock(); alive && alive->target() == object) return alive;
-    auto wrapper = std::make_shared<Exposed>(object);
-    entry = wrapper;
-    return wrapper;
+    return sameWrapper<Exposed>(object);
 }
 
 } // namespace orvex::panel_relay

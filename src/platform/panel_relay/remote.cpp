@@ -2,9 +2,7 @@
 #include "platform/com/connection_point.hpp"
 #include "platform/com/error_info.hpp"
 #include "platform/panel_relay/panel_relay.hpp"
-
-#include <map>
-#include <mutex>
+#include "platform/panel_relay/same_wrapper.hpp"
 
 namespace orvex::panel_relay {
 
@@ -67,19 +65,8 @@ private:
     std::shared_ptr<com::IDispatch> target_;
 };
 
-// The same remote object for the same proxy while it lives: the add-in may compare what it is given.
 template <class Remote> std::shared_ptr<Remote> remoteOf(const std::shared_ptr<com::IDispatch>& proxy) {
-    if (!proxy) return nullptr;
-    static std::mutex mutex;
-    static std::map<const com::IDispatch*, std::weak_ptr<Remote>> made;
-    std::lock_guard lock(mutex);
-    for (auto it = made.begin(); it != made.end();)
-        it = it->second.expired() ? made.erase(it) : std::next(it);
-    auto& entry = made[proxy.get()];
-    if (auto alive = entry.lock(); alive && alive->target() == proxy) return alive;
-    auto remote = std::make_shared<Remote>(proxy);
-    entry = remote;
-    return remote;
+    return sameWrapper<Remote>(proxy);
 }
 
 Variant spaceArg(const panel::EspacioPtr& espacio) {
