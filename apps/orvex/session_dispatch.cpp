@@ -59,6 +59,7 @@ void Session::perform(const Gesture& g) {
     } catch (const std::exception& e) {
         saveError = e.what();
     }
+    if (impl_->addinProcess && impl_->addinProcess->lost()) addinProcessLost();
     if (saveError.empty() && impl_->repo) saveError = impl_->repo->takeGestureError();
     if (!saveError.empty()) {
         const std::string text = "the repository could not save this gesture: " + saveError;
