@@ -32,6 +32,9 @@ rm -rf "$WINEPREFIX"
 cleanup() { timeout 60 wineserver -k >/dev/null 2>&1 || true; }
 trap cleanup EXIT
 timeout 180 wineboot -i >/dev/null 2>&1
+# Wine's null display driver: no X server is needed, and nothing the checks run opens a window of its own.
+timeout 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+timeout 120 wineserver -w || true
 
 dll=$(timeout 60 winepath -w "$build/src/platform/win32/Orvex_Addin.dll" 2>/dev/null | tr -d '\r')
 tests="$build/src/platform/win32/orvex_wine_tests.exe"
@@ -113,5 +116,41 @@ relay_check() {
 }
 relay_check
 # ---- end of host relay -------------------------------------------------------------------------------------
+# ---- the add-in in a Windows process -----------------------------------------------------------------------
+# The Linux session plays scripts of tests/platform/win32/scripts with the add-in served by
+# orvex_addin_host.exe (the registered DLL created by its ProgID), and each transcript must equal the plain
+# Linux run's. Needs the Linux program, like the relay check.
+addin_process() {
+  local orvex=${ORVEX_LINUX_PROGRAM:-}
+  if [ -z "$orvex" ] || [ ! -x "$orvex" ]; then
+    echo "skipped: the add-in in a Windows process (ORVEX_LINUX_PROGRAM is not set)"
+    return 0
+  fi
+  if ! cmake --build "$build" -j "${ORVEX_WINE_BUILD_JOBS:-2}" --target orvex_addin_host >/dev/null; then
+    echo "FAILED: building orvex_addin_host.exe"
+    failed=1
+    return 0
+  fi
+  local built
+  built=$(timeout 60 winepath -w "$build/src/platform/win32/Orvex_Addin.dll" 2>/dev/null | tr -d '\r')
+  step "regsvr32 registers the DLL for the add-in host" regsvr32 /s "$built"
+  # One Wine server for every run of the comparison, stopped after it.
+  timeout 60 wineserver -p >/dev/null 2>&1 || true
+  # The scripts without dialogs; those with dialogs join once the dialogs cross the process boundary.
+  local dir="$src/tests/platform/win32/scripts"
+  local scripts=("$dir/menus.orvexs" "$dir/seleccion.orvexs")
+  local rc=0
+  bash "$src/tests/platform/win32/compare-transcripts.sh" "$orvex" "$src/examples/tienda/tienda.orvex" \
+    "$work/addin-process" "${scripts[@]}" \
+    -- --addin-process "timeout 120 wine $build/src/platform/win32/orvex_addin_host.exe" || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "FAILED: $rc script(s) give another transcript with the add-in in a Windows process"
+    failed=1
+  fi
+  step "regsvr32 /u removes it again" regsvr32 /s /u "$built"
+  timeout 60 wineserver -k >/dev/null 2>&1 || true
+}
+addin_process
+# ---- end of the add-in in a Windows process ----------------------------------------------------------------
 timeout 120 wineserver -w || true
 exit "$failed"
