@@ -3,7 +3,6 @@
 
 #include "platform/com/hresult.hpp"
 #include "platform/host_relay/client.hpp"
-#include "platform/session_services/attach.hpp"
 #include "platform/win32/bridge/abi_dispatch.hpp"
 #include "platform/win32/bridge/abi_variant.hpp"
 #include "platform/win32/bridge/wine_path.hpp"
@@ -72,6 +71,19 @@ DllLink dllLink(const CLSID& clsid) {
     return link;
 }
 
+// Tells the session this end is set up (its services' Ready, called by name): the session then calls the
+// add-in.
+void sayReady(com::IDispatch& services) {
+    com::DispId id = 0;
+    com::Variant none;
+    com::ExcepInfo excep;
+    com::HRESULT hr = services.GetIDsOfNames("Ready", id);
+    if (com::Succeeded(hr)) hr = services.Invoke(id, com::DispParams::positional({}), &none, &excep);
+    if (com::Failed(hr))
+        throw std::runtime_error("the session did not take Ready: " +
+                                 (excep.description.empty() ? com::hresultToString(hr) : excep.description));
+}
+
 CLSID addinClass() {
     CLSID clsid;
     const HRESULT hr = CLSIDFromProgID(kAddinProgId, &clsid);
@@ -122,7 +134,7 @@ void serveAddin(const std::wstring& readyFile) {
 
     std::string failure;
     try {
-        session_services::sayReady(*services);
+        sayReady(*services);
         client->serve();
     } catch (const std::exception& e) {
         failure = e.what();
