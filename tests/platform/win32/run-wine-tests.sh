@@ -84,17 +84,22 @@ step "checks after the per-user removal" "$tests" user-unregistered
 # A Windows program reaches the SQLite host served by the Linux `orvex host-relay` on a copy of the example
 # repository, and calls it through a real ::IDispatch. It needs the Linux program (ORVEX_LINUX_PROGRAM, set by
 # ctest) and is skipped with a message without it.
-relay_check() {
-  local orvex=${ORVEX_LINUX_PROGRAM:-}
-  if [ -z "$orvex" ] || [ ! -x "$orvex" ]; then
-    echo "skipped: the host relay check (ORVEX_LINUX_PROGRAM is not set)"
-    return 0
+# Whether a check that needs the Linux program can run: the program is there and the Windows target builds
+# (a message otherwise). Usage: can_run WHAT TARGET
+can_run() {
+  if [ -z "${ORVEX_LINUX_PROGRAM:-}" ] || [ ! -x "$ORVEX_LINUX_PROGRAM" ]; then
+    echo "skipped: $1 (ORVEX_LINUX_PROGRAM is not set)"
+    return 1
   fi
-  if ! cmake --build "$build" -j "${ORVEX_WINE_BUILD_JOBS:-2}" --target orvex_relay_check >/dev/null; then
-    echo "FAILED: building the host relay check"
+  if ! cmake --build "$build" -j "${ORVEX_WINE_BUILD_JOBS:-2}" --target "$2" >/dev/null; then
+    echo "FAILED: building $2 for $1"
     failed=1
-    return 0
+    return 1
   fi
+}
+relay_check() {
+  can_run "the host relay check" orvex_relay_check || return 0
+  local orvex=$ORVEX_LINUX_PROGRAM
   local dir="$work/relay" rc=0 server endpoint
   rm -rf "$dir"
   mkdir -m 700 -p "$dir"
@@ -121,17 +126,8 @@ relay_check
 # orvex_addin_host.exe (the registered DLL created by its ProgID), and each transcript must equal the plain
 # Linux run's. Needs the Linux program, like the relay check.
 addin_process() {
-  local orvex=${ORVEX_LINUX_PROGRAM:-}
-  if [ -z "$orvex" ] || [ ! -x "$orvex" ]; then
-    echo "skipped: the add-in in a Windows process (ORVEX_LINUX_PROGRAM is not set)"
-    return 0
-  fi
-  if ! cmake --build "$build" -j "${ORVEX_WINE_BUILD_JOBS:-2}" --target orvex_addin_host >/dev/null; then
-    echo "FAILED: building orvex_addin_host.exe"
-    failed=1
-    return 0
-  fi
-  local built
+  can_run "the add-in in a Windows process" orvex_addin_host || return 0
+  local orvex=$ORVEX_LINUX_PROGRAM built
   built=$(timeout 60 winepath -w "$build/src/platform/win32/Orvex_Addin.dll" 2>/dev/null | tr -d '\r')
   step "regsvr32 registers the DLL for the add-in host" regsvr32 /s "$built"
   # One Wine server for every run of the comparison, stopped after it.

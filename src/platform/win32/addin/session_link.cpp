@@ -26,8 +26,6 @@ namespace orvex::win32 {
 
 namespace {
 
-constexpr const char* kLinkSource = "Orvex_Addin.Runner";
-
 // What the session handed over, installed while this module serves it.
 std::shared_ptr<void>& attached() {
     static std::shared_ptr<void> current;
@@ -55,11 +53,6 @@ void detach() {
     help::setModulePath(std::filesystem::path(modulePathW()));
 }
 
-HRESULT failed(HRESULT hr, const std::string& why) {
-    setWindowsErrorInfo(why, kLinkSource, GUID_NULL);
-    return hr;
-}
-
 } // namespace
 
 } // namespace orvex::win32
@@ -80,7 +73,7 @@ extern "C" HRESULT STDAPICALLTYPE OrvexRunnerAttach(::IDispatch* services) {
         return S_OK;
     } catch (const std::exception& e) {
         win32::detach();
-        return win32::failed(E_FAIL, e.what());
+        return win32::runnerFailure(E_FAIL, e.what());
     }
 }
 
@@ -98,7 +91,7 @@ extern "C" HRESULT STDAPICALLTYPE OrvexRunnerCreate(LPCWSTR progId, ::IDispatch*
         *object = win32::exposeDispatch(made);
         return S_OK;
     } catch (const std::exception& e) {
-        return win32::failed(E_FAIL, e.what());
+        return win32::runnerFailure(E_FAIL, e.what());
     }
 }
 
@@ -108,6 +101,6 @@ extern "C" HRESULT STDAPICALLTYPE OrvexRunnerDetach() {
         win32::detach();
         return S_OK;
     } catch (const std::exception& e) {
-        return win32::failed(E_FAIL, e.what());
+        return win32::runnerFailure(E_FAIL, e.what());
     }
 }
