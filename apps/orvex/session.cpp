@@ -115,8 +115,7 @@ void Session::open(const std::filesystem::path& repo) {
         impl_->hostForAddin = host_dispatch::adaptRepository(impl_->relay->root());
     }
     impl_->repo->onWindowCall = [this](const host::WindowCall& c) { reportWindowCall(c); };
-    impl_->driverScope.emplace(static_cast<toolkit::Driver&>(*this));
-    impl_->observerScope.emplace(static_cast<toolkit::Observer&>(*this));
+    installDialogs();
 
     // The host creates the add-in from its ProgID, as loading the add-in made it creatable.
     addin::registrarFabrica(com::classFactory());
@@ -165,6 +164,10 @@ void Session::close() {
     impl_->addin.reset();
     impl_->observerScope.reset();
     impl_->driverScope.reset();
+    impl_->localDriver.reset();
+    impl_->forwarding.reset();
+    if (impl_->dialogDriver) impl_->dialogDriver->detach();
+    impl_->forms.reset();
     impl_->panel.unregisterFrom();
     addin::desregistrarFabrica(com::classFactory());
     help::setHelpViewer(nullptr);
