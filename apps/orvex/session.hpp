@@ -140,6 +140,8 @@ private:
     com::HRESULT firePanelEvent(const Gesture& g);
     com::HRESULT fireLinkEvent(const Gesture& g);
 
+    // The add-in's process went away: reported once, and the run ends.
+    void addinProcessLost();
     // Refuses the gesture in progress: reported, and in a script the run ends.
     void refuse(const std::string& why);
     void noteProblem(const std::string& text);

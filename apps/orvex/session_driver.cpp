@@ -21,12 +21,14 @@ std::string dialogName(const toolkit_relay::Dialog& form) {
 } // namespace
 
 void Session::installDialogs() {
-    if (options_.forwardedDialogs) {
-        // The add-in's side of the forwarding is installed here too, reached only through the driver object.
+    if (options_.forwardedDialogs || !options_.addinProcess.empty()) {
+        // The add-in's process installs a forwarding driver to the session's driver object (offered to it
+        // with the session's services); with --forwarded-dialogs alone that process is this one, reaching the
+        // session only through the driver object too.
         impl_->dialogDriver =
             std::make_shared<toolkit_relay::SessionDriver>(static_cast<toolkit_relay::DialogHost&>(*this));
         impl_->forms = impl_->dialogDriver;
-        impl_->forwarding.emplace(impl_->dialogDriver);
+        if (options_.addinProcess.empty()) impl_->forwarding.emplace(impl_->dialogDriver);
         return;
     }
     impl_->forms = toolkit_relay::localForms();

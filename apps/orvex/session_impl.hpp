@@ -2,6 +2,7 @@
 // The parts of a session that its source files share: the host, the add-in and the panel component, and the
 // exception that unwinds a stopped session.
 #include "addin/controller/orvex.hpp"
+#include "addin_process.hpp"
 #include "help_event.hpp"
 #include "installation.hpp"
 #include "platform/help/help_viewer.hpp"
@@ -27,7 +28,11 @@ struct Session::Impl {
     // The repository as the add-in receives it: repo itself, or with --late-bound repo published under the
     // host's automation names and reached through them.
     std::shared_ptr<com::IDispatch> hostForAddin;
-    std::shared_ptr<addin::TOrvex> addin;
+    // What every call of the add-in goes to: the add-in itself, or with --addin-process the proxy of the
+    // add-in served by that process.
+    std::shared_ptr<com::IDispatch> addin;
+    // The add-in when it runs in this process (null with --addin-process).
+    std::shared_ptr<addin::TOrvex> localAddin;
     panelctl::PanelComponent panel;
     std::shared_ptr<panelctl::objetoEventos> communicator;
     int listener = 0;
@@ -48,6 +53,11 @@ struct Session::Impl {
     std::optional<HelpShown> lastHelp; // the last help the add-in opened, for `show help`
     // With --relayed, the relay between repo (its server side) and hostForAddin (its client side).
     std::unique_ptr<host_relay::LoopbackRelay> relay;
+    // With --addin-process: what the session offers that process (settings, help, the panel's communicator,
+    // objects by name: offer them before the process starts), and the process itself.
+    std::shared_ptr<session_services::SessionServices> services;
+    std::unique_ptr<AddinProcess> addinProcess;
+    bool addinLost = false; // the add-in's process went away during the run
     bool connected = false;
     bool fileOpen = false;
     std::size_t effects = 0; // transcript events and panel calls, to tell whether a click did anything

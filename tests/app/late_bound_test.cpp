@@ -227,13 +227,47 @@ TEST_P(LateBoundTest, DialogScriptsGiveTheSameTranscriptAndRows) {
         expectSameAsDirect(s.what, s.text, s.exitCode);
 }
 
+// The last: the add-in in a process of its own (`orvex addin-host`), its dialogs played over the relay.
 INSTANTIATE_TEST_SUITE_P(Flags, LateBoundTest,
-                         ::testing::Values("--late-bound", "--relayed", "--forwarded-dialogs"),
+                         ::testing::Values(std::string("--late-bound"), std::string("--relayed"),
+                                           std::string("--forwarded-dialogs"),
+                                           std::string("--addin-process=\"") + ORVEX_PROGRAM +
+                                               "\" addin-host"),
                          [](const auto& flag) -> std::string {
                              if (flag.param == "--relayed") return "Relayed";
                              if (flag.param == "--forwarded-dialogs") return "ForwardedDialogs";
+                             if (flag.param.rfind("--addin-process", 0) == 0) return "AddinProcess";
                              return "LateBound";
                          });
+
+// `orvex run --addin-process "orvex addin-host"`: the add-in in a process of its own, reached over the relay
+// both ways (the host, the panel's communicator and the help viewer stay in the session).
+class AddinProcessTest : public LateBoundTest {};
+
+TEST_P(AddinProcessTest, ScriptsWithoutDialogsGiveTheSameTranscriptAndRows) {
+    const std::string looks = "select package Tienda\n"
+                              "menustate TreeView Orvexia\n"
+                              "menustate TreeView Orvexia Compilación\n"
+                              "menustate MainMenu Orvexia Ayuda\n"
+                              "menu MainMenu Orvexia Ayuda Ayuda...\n"
+                              "show help\n"
+                              "context package Tienda/Ventas\n"
+                              "menustate TreeView Orvexia Ejecución\n"
+                              "show package Tienda\n"
+                              "show panel\n"
+                              "show messages\n";
+    expectSameAsDirect("menus, help and the project tree", looks, kExitOk);
+    expectSameAsDirect("menus, help and the project tree, JSON", looks, kExitOk, {"--json"});
+    expectSameAsDirect("in English, on a given day", looks, kExitOk,
+                       {"--locale", "en", "--today", "2024-02-29"});
+    expectSameAsDirect("a refused gesture", "select package Tienda\nselect package Nadie\nshow panel\n",
+                       kExitRefused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Process, AddinProcessTest,
+                         ::testing::Values(std::string("--addin-process=\"") + ORVEX_PROGRAM +
+                                           "\" addin-host"),
+                         [](const auto&) { return "AddinHost"; });
 
 TEST_F(AppTest, TheDiagnosticFlagsAndCommandsAreLeftOutOfTheHelp) {
     auto r = cli({"run", "--help"});
@@ -241,9 +275,11 @@ TEST_F(AppTest, TheDiagnosticFlagsAndCommandsAreLeftOutOfTheHelp) {
     EXPECT_EQ(r.out.find("--late-bound"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("--relayed"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("--forwarded-dialogs"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("--addin-process"), std::string::npos) << r.out;
     r = cli({"--help"});
     EXPECT_NE(r.out.find("compile"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("host-relay"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("addin-host"), std::string::npos) << r.out;
 }
 
 } // namespace

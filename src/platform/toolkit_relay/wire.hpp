@@ -15,6 +15,9 @@
 
 namespace orvex::toolkit_relay {
 
+// The name under which a session offers its driver object to the add-in's process.
+inline constexpr const char* kDialogsObjectName = "dialogs";
+
 // The session's driver object ("SessionDriver").
 namespace driver_member {
 constexpr com::DispId Attach = 1;     // (forms: object or empty) -- the add-in side's forms object
