@@ -9,6 +9,8 @@
 #include "platform/host_relay/client.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
 #include "platform/session_services/attach.hpp"
+#include "platform/toolkit_relay/forwarding.hpp"
+#include "platform/toolkit_relay/wire.hpp"
 
 #include <optional>
 #include <ostream>
@@ -82,19 +84,26 @@ int runAddinHost(const std::filesystem::path& readyFile, std::ostream& err) {
         std::optional<AddinInstallation> installation;
         installAsTheSession(*services, installation);
         std::shared_ptr<void> attached = session_services::attachSessionServices(services, factory);
-        // (The dialogs' forwarding driver is installed here, from the session's Object("dialogs").)
+        // The add-in's dialogs, message boxes, popups and pickers are played by the session.
+        if (auto dialogs =
+                session_services::callSession(*services, session_services::kObject,
+                                              {com::Variant::fromString(toolkit_relay::kDialogsObjectName)})
+                    .asDispatch())
+            toolkit_relay::installForwarding(std::move(dialogs));
         session_services::sayReady(*services);
         try {
             client->serve();
         } catch (const host_relay::RelayError& e) {
             failure = e.what();
         }
+        toolkit_relay::removeForwarding();
         client->close();
         attached.reset();
         installation.reset();
     } catch (const std::exception& e) {
         failure = e.what();
     }
+    toolkit_relay::removeForwarding();
     panel.unregisterFrom(factory);
     addin::desregistrarFabrica(factory);
     if (!failure.empty()) {

@@ -39,6 +39,9 @@ void addSessionOptions(CLI::App& cmd, SessionOptions& o, InstallationOptions& in
         ->group("");
     cmd.add_flag("--relayed", o.relayed, "reach the host through the host relay, served in this process")
         ->group("");
+    cmd.add_flag("--forwarded-dialogs", o.forwardedDialogs,
+                 "play the add-in's dialogs through the forwarding driver, late-bound")
+        ->group("");
     cmd.add_option("--addin-process", o.addinProcess,
                    "run the add-in in another process: this command, given --ready-file PATH")
         ->group("");

@@ -14,6 +14,7 @@
 #include "platform/host_dispatch/exposer.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
 #include "platform/toolkit/gestures.hpp"
+#include "platform/toolkit_relay/wire.hpp"
 #include "session_impl.hpp"
 #include "space/locale_settings.hpp"
 
@@ -117,8 +118,7 @@ void Session::open(const std::filesystem::path& repo) {
         impl_->hostForAddin = host_dispatch::adaptRepository(impl_->relay->root());
     }
     impl_->repo->onWindowCall = [this](const host::WindowCall& c) { reportWindowCall(c); };
-    impl_->driverScope.emplace(static_cast<toolkit::Driver&>(*this));
-    impl_->observerScope.emplace(static_cast<toolkit::Observer&>(*this));
+    installDialogs();
 
     if (!options_.addinProcess.empty()) {
         // The add-in in another process reaches the host late-bound, and the tab's control is made there.
@@ -128,6 +128,7 @@ void Session::open(const std::filesystem::path& repo) {
         });
         impl_->services =
             std::make_shared<session_services::SessionServices>(addinSettings(options_, impl_->locale));
+        impl_->services->offer(toolkit_relay::kDialogsObjectName, impl_->dialogDriver);
         impl_->addinProcess = std::make_unique<AddinProcess>(options_.addinProcess, impl_->services,
                                                              std::chrono::seconds(options_.addinWaitSeconds));
         impl_->addin = impl_->addinProcess->addin();
@@ -188,6 +189,10 @@ void Session::close() {
     }
     impl_->observerScope.reset();
     impl_->driverScope.reset();
+    impl_->localDriver.reset();
+    impl_->forwarding.reset();
+    if (impl_->dialogDriver) impl_->dialogDriver->detach();
+    impl_->forms.reset();
     impl_->panel.unregisterFrom();
     addin::desregistrarFabrica(com::classFactory());
     help::setHelpViewer(nullptr);

@@ -69,7 +69,16 @@ void Session::perform(const Gesture& g) {
     // A damaged page or index met during the gesture ends the session: the gesture was rolled back, and
     // nothing more may be written to the file.
     if (impl_->repo && impl_->repo->isOpen() && impl_->repo->damaged()) stopped_ = true;
-    source_.dialogChanged(toolkit::topForm());
+    if (impl_->addinLost) return;
+    try {
+        source_.dialogChanged(topDialog().get());
+    } catch (const std::exception& e) {
+        // Only an add-in in another process that stopped answering fails here.
+        if (!stopped_) {
+            transcript_.error(e.what());
+            noteProblem(e.what());
+        }
+    }
 }
 
 } // namespace orvex::app

@@ -10,6 +10,9 @@
 #include "platform/host_relay/loopback.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
 #include "platform/toolkit/driver.hpp"
+#include "platform/toolkit_relay/dialog_host.hpp"
+#include "platform/toolkit_relay/forwarding.hpp"
+#include "platform/toolkit_relay/session_driver.hpp"
 #include "session.hpp"
 #include "space/locale_settings.hpp"
 
@@ -35,8 +38,16 @@ struct Session::Impl {
     int listener = 0;
     space::LocaleSettings locale;
     std::optional<space::ScopedLocaleSettings> localeScope;
+    // The add-in's forms in this process: the session drives them through the toolkit's driver and observer.
+    std::optional<toolkit_relay::LocalDriver> localDriver;
     std::optional<toolkit::ScopedDriver> driverScope;
     std::optional<toolkit::ScopedObserver> observerScope;
+    // The add-in's forms in its own process: the session's driver object, which its forwarding driver calls.
+    std::shared_ptr<toolkit_relay::SessionDriver> dialogDriver;
+    // With --forwarded-dialogs, the add-in's side of that forwarding, installed in this process.
+    std::optional<toolkit_relay::ScopedForwarding> forwarding;
+    // Where the session finds the dialog on top.
+    std::shared_ptr<toolkit_relay::Forms> forms;
     std::shared_ptr<help::RecordingHelpViewer> help;
     std::optional<AddinInstallation> installation;
     std::optional<HelpShown> lastHelp; // the last help the add-in opened, for `show help`
@@ -52,10 +63,9 @@ struct Session::Impl {
     std::size_t effects = 0; // transcript events and panel calls, to tell whether a click did anything
 };
 
-// Unwinds the add-in's code after a refusal inside a dialog or a message box; never reported as an error.
-struct SessionStopped : std::runtime_error {
-    SessionStopped() : std::runtime_error("the session stopped") {}
-};
+// Unwinds the add-in's code after a refusal inside a dialog or a message box; never reported as an error. The
+// same exception unwinds an add-in that shows its dialogs in another process.
+using SessionStopped = toolkit_relay::SessionStopped;
 
 // An HRESULT as the transcript prints it: "0x80004005".
 std::string hresultHex(com::HRESULT hr);
