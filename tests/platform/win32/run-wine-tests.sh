@@ -132,9 +132,12 @@ addin_process() {
   step "regsvr32 registers the DLL for the add-in host" regsvr32 /s "$built"
   # One Wine server for every run of the comparison, stopped after it.
   timeout 60 wineserver -p >/dev/null 2>&1 || true
-  # The scripts without dialogs; those with dialogs join once the dialogs cross the process boundary.
+  # The scripts identical today: menus and help, compile and the panel, dialogs over dialogs, refusals. The
+  # example session and ejecutar.orvexs join once a panel's drop answer (a by-reference boolean of the
+  # add-in's event sink) comes back through the Windows process as it does in process.
   local dir="$src/tests/platform/win32/scripts"
-  local scripts=("$dir/menus.orvexs" "$dir/seleccion.orvexs")
+  local scripts=("$dir/menus.orvexs" "$dir/seleccion.orvexs" "$dir/compilar.orvexs" "$dir/diagnostico.orvexs"
+    "$dir/rechazo.orvexs")
   local rc=0
   bash "$src/tests/platform/win32/compare-transcripts.sh" "$orvex" "$src/examples/tienda/tienda.orvex" \
     "$work/addin-process" "${scripts[@]}" \

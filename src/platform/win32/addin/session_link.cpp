@@ -11,6 +11,8 @@
 #include "platform/help/language_module.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
 #include "platform/session_services/attach.hpp"
+#include "platform/toolkit_relay/forwarding.hpp"
+#include "platform/toolkit_relay/wire.hpp"
 #include "platform/win32/addin/module.hpp"
 #include "platform/win32/bridge/abi_dispatch.hpp"
 #include "platform/win32/bridge/abi_variant.hpp"
@@ -44,7 +46,17 @@ void installAsSession(com::IDispatch& services) {
     help::setModulePath(std::filesystem::path(windowsPath(server)));
 }
 
+// The dialogs the add-in opens are played by the session when it offers its driver: this module's toolkit
+// forwards them there.
+void forwardDialogs(com::IDispatch& services) {
+    auto driver = session_services::callSession(services, session_services::kObject,
+                                                {com::Variant::fromString(toolkit_relay::kDialogsObjectName)})
+                      .asDispatch();
+    if (driver) toolkit_relay::installForwarding(std::move(driver));
+}
+
 void detach() {
+    toolkit_relay::removeForwarding();
     if (!attached()) return;
     attached().reset();
     // The communicator's class, the registry and the module path are this module's own again.
@@ -60,7 +72,8 @@ void detach() {
 using namespace orvex;
 
 // Installs the services of the session this module's add-in serves (`services`, the session's object): its
-// locale settings, its help viewer, its panel's communicator and the server path it registered. Until
+// locale settings, its help viewer, its panel's communicator, the server path it registered and its
+// dialogs' driver. Until
 // OrvexRunnerDetach the add-in uses them; the caller then tells the session it is ready.
 extern "C" HRESULT STDAPICALLTYPE OrvexRunnerAttach(::IDispatch* services) {
     if (!services) return E_POINTER;
@@ -70,6 +83,7 @@ extern "C" HRESULT STDAPICALLTYPE OrvexRunnerAttach(::IDispatch* services) {
         auto session = win32::wrapDispatch(services);
         win32::attached() = session_services::attachSessionServices(session);
         win32::installAsSession(*session);
+        win32::forwardDialogs(*session);
         return S_OK;
     } catch (const std::exception& e) {
         win32::detach();
