@@ -1,5 +1,6 @@
 #include "cli.hpp"
 
+#include "addin_process.hpp"
 #include "base/nearest.hpp"
 #include "diagram_command.hpp"
 #include "gesture_help.hpp"
@@ -37,6 +38,14 @@ void addSessionOptions(CLI::App& cmd, SessionOptions& o, InstallationOptions& in
     cmd.add_flag("--late-bound", o.lateBound, "reach the host only late-bound, by its automation names")
         ->group("");
     cmd.add_flag("--relayed", o.relayed, "reach the host through the host relay, served in this process")
+        ->group("");
+    cmd.add_flag("--forwarded-dialogs", o.forwardedDialogs,
+                 "play the add-in's dialogs through the forwarding driver, late-bound")
+        ->group("");
+    cmd.add_option("--addin-process", o.addinProcess,
+                   "run the add-in in another process: this command, given --ready-file PATH")
+        ->group("");
+    cmd.add_option("--addin-wait", o.addinWaitSeconds, "how long the add-in's process may take to connect")
         ->group("");
 }
 
@@ -154,6 +163,12 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     hostRelay->add_option("--wait", relay.waitSeconds, "how long to wait for the client, in seconds");
     hostRelay->add_option("--library-version", relay.libraryVersion, "the host's LibraryVersion");
 
+    // Diagnostic, left out of the help: the add-in in a process of its own, for `run --addin-process`.
+    std::filesystem::path addinReadyFile;
+    auto* addinHost = app.add_subcommand("addin-host", "serve the add-in to a session in another process");
+    addinHost->group("");
+    addinHost->add_option("--ready-file", addinReadyFile, "the session's endpoint file")->required();
+
     bool markdown = false;
     auto* codes = app.add_subcommand("codes", "list every diagnostic and execution code with its text");
     codes->add_flag("--markdown", markdown, "as a Markdown table (the README's reference)");
@@ -227,6 +242,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (*diag) return runDiagram(diagram, out);
         if (*codes) return printCodes(markdown, out);
         if (*hostRelay) return runHostRelay(relay, err);
+        if (*addinHost) return runAddinHost(addinReadyFile, err);
         if (*rnew) {
             repoNew(file);
             return kExitOk;

@@ -57,6 +57,14 @@ struct SessionOptions {
     // The add-in reaches the host through the relay, served on a thread of this process (a check that the
     // relay changes nothing).
     bool relayed = false;
+    // The add-in's dialogs reach the session only through the forwarding driver and the session's driver
+    // object, late-bound, as they do from an add-in in another process (a check that forwarding changes
+    // nothing).
+    bool forwardedDialogs = false;
+    // The add-in runs in another process: this command, started with `--ready-file PATH` appended, serves
+    // it over the relay (`orvex addin-host`, or a Windows host of the DLL); empty for the add-in in process.
+    std::string addinProcess;
+    int addinWaitSeconds = 60; // how long that process may take to connect and set itself up
 };
 
 // Runs the command line; out and err receive what the command prints. in is read by `shell`.

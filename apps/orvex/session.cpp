@@ -14,6 +14,7 @@
 #include "platform/host_dispatch/exposer.hpp"
 #include "platform/panelctl/orvex_panel.hpp"
 #include "platform/toolkit/gestures.hpp"
+#include "platform/toolkit_relay/wire.hpp"
 #include "session_impl.hpp"
 #include "space/locale_settings.hpp"
 
@@ -57,7 +58,9 @@ host::Repository& Session::repository() {
     return *impl_->repo;
 }
 addin::TOrvex& Session::addin() {
-    return *impl_->addin;
+    if (!impl_->localAddin)
+        throw UserError("this command needs the add-in in this process, not in another one");
+    return *impl_->localAddin;
 }
 
 // The add-in is installed the way its setup would (installation.hpp).
@@ -115,14 +118,29 @@ void Session::open(const std::filesystem::path& repo) {
         impl_->hostForAddin = host_dispatch::adaptRepository(impl_->relay->root());
     }
     impl_->repo->onWindowCall = [this](const host::WindowCall& c) { reportWindowCall(c); };
-    impl_->driverScope.emplace(static_cast<toolkit::Driver&>(*this));
-    impl_->observerScope.emplace(static_cast<toolkit::Observer&>(*this));
+    installDialogs();
 
-    // The host creates the add-in from its ProgID, as loading the add-in made it creatable.
-    addin::registrarFabrica(com::classFactory());
-    impl_->addin = com::queryInterface<addin::TOrvex>(com::classFactory().create(addin::kOrvexProgId));
-    if (!impl_->addin)
-        throw UserError(std::string("the add-in \"") + addin::kOrvexProgId + "\" could not be created");
+    if (!options_.addinProcess.empty()) {
+        // The add-in in another process reaches the host late-bound, and the tab's control is made there.
+        impl_->hostForAddin = host_dispatch::expose(impl_->repo);
+        impl_->repo->setControlFactory([this](const std::string& progId) -> std::shared_ptr<com::IUnknown> {
+            return impl_->addinProcess ? impl_->addinProcess->connection().createOnPeer(progId) : nullptr;
+        });
+        impl_->services =
+            std::make_shared<session_services::SessionServices>(addinSettings(options_, impl_->locale));
+        impl_->services->offer(toolkit_relay::kDialogsObjectName, impl_->dialogDriver);
+        impl_->addinProcess = std::make_unique<AddinProcess>(options_.addinProcess, impl_->services,
+                                                             std::chrono::seconds(options_.addinWaitSeconds));
+        impl_->addin = impl_->addinProcess->addin();
+    } else {
+        // The host creates the add-in from its ProgID, as loading the add-in made it creatable.
+        addin::registrarFabrica(com::classFactory());
+        impl_->localAddin =
+            com::queryInterface<addin::TOrvex>(com::classFactory().create(addin::kOrvexProgId));
+        if (!impl_->localAddin)
+            throw UserError(std::string("the add-in \"") + addin::kOrvexProgId + "\" could not be created");
+        impl_->addin = impl_->localAddin;
+    }
     com::Variant none;
     callAddin("EA_Connect", addin::kDispEA_Connect, {com::Variant::fromDispatch(impl_->hostForAddin)}, &none);
     impl_->connected = true;
@@ -149,6 +167,7 @@ void Session::open(const std::filesystem::path& repo) {
 void Session::close() {
     if (!open_) return;
     open_ = false;
+    if (impl_->addinLost) impl_->fileOpen = impl_->connected = false; // nothing left to call
     if (impl_->fileOpen) {
         std::optional<host::GestureScope> scope;
         if (!impl_->repo->damaged()) scope.emplace(*impl_->repo);
@@ -163,8 +182,17 @@ void Session::close() {
     if (impl_->communicator && impl_->listener) impl_->communicator->removeListener(impl_->listener);
     impl_->communicator.reset();
     impl_->addin.reset();
+    impl_->localAddin.reset();
+    if (impl_->addinProcess) {
+        impl_->addinProcess->finish();
+        impl_->repo->setControlFactory(nullptr);
+    }
     impl_->observerScope.reset();
     impl_->driverScope.reset();
+    impl_->localDriver.reset();
+    impl_->forwarding.reset();
+    if (impl_->dialogDriver) impl_->dialogDriver->detach();
+    impl_->forms.reset();
     impl_->panel.unregisterFrom();
     addin::desregistrarFabrica(com::classFactory());
     help::setHelpViewer(nullptr);
@@ -178,6 +206,7 @@ void Session::close() {
 }
 
 int Session::exitCode() const {
+    if (impl_->addinLost) return kExitToolFailed;
     if (transcript_.refusedCount > 0 || stopped_) return kExitRefused;
     if (transcript_.errorCount > 0) return kExitAddinFailed;
     if (transcript_.failedExpectCount > 0) return kExitExpectFailed;
@@ -188,6 +217,16 @@ void Session::noteProblem(const std::string& text) {
     if (firstProblem_.empty())
         firstProblem_ =
             (currentLine_ > 0 ? "line " + std::to_string(currentLine_) + ": " : std::string()) + text;
+}
+
+void Session::addinProcessLost() {
+    if (!impl_->addinLost) {
+        impl_->addinLost = true;
+        const std::string text = "the add-in's process is gone: " + impl_->addinProcess->lostReason();
+        transcript_.error(text);
+        noteProblem(text);
+    }
+    stopped_ = true;
 }
 
 void Session::refuse(const std::string& why) {
@@ -203,6 +242,10 @@ bool Session::callAddin(const std::string& method, int dispId, std::vector<com::
     const com::HRESULT hr =
         impl_->addin->Invoke(dispId, com::DispParams::positional(std::move(args)), result, &excep);
     if (com::Succeeded(hr)) return true;
+    if (impl_->addinProcess && impl_->addinProcess->lost()) {
+        addinProcessLost();
+        return false;
+    }
     if (stopped_) return false; // the failure is the unwinding of a refused gesture, already reported
     std::string text = method + " failed (" + hresultHex(hr) + ")";
     if (!excep.description.empty()) text += ": " + excep.description;

@@ -15,6 +15,7 @@
 #include "platform/com/hresult.hpp"
 #include "platform/com/variant.hpp"
 #include "platform/toolkit/driver.hpp"
+#include "platform/toolkit_relay/dialog_host.hpp"
 #include "script.hpp"
 #include "transcript.hpp"
 
@@ -44,7 +45,7 @@ public:
     // At the keyboard a refused gesture is reported and the person tries again; in a script it ends the run.
     virtual bool interactive() const { return false; }
     // The dialog on top opened, changed or closed (null when none is open): the shell redraws it.
-    virtual void dialogChanged(const toolkit::Form* /*top*/) {}
+    virtual void dialogChanged(const toolkit_relay::Dialog* /*top*/) {}
 };
 
 class ScriptSource : public GestureSource {
@@ -58,7 +59,7 @@ private:
     std::size_t next_ = 0;
 };
 
-class Session : private toolkit::Driver, private toolkit::Observer {
+class Session : private toolkit_relay::DialogHost {
 public:
     Session(const SessionOptions& options, Transcript& transcript, GestureSource& source);
     ~Session() override;
@@ -86,18 +87,22 @@ public:
     // One gesture of each family, as perform() dispatches it: not echoed, no transaction of its own, and a
     // refusal thrown as toolkit::GestureRefused. `modal` is the dialog being driven, for the moment before it
     // is on top; null outside a dialog.
-    void performHost(const Gesture& g);                         // session_host.cpp, session_menu.cpp
-    void performPanel(const Gesture& g);                        // session_panel.cpp
-    void performDialog(const Gesture& g, toolkit::Form* modal); // session_dialog.cpp
-    void performReply(const Gesture& g, toolkit::Form* modal);  // session_dialog.cpp
-    void performShow(const Gesture& g);                         // session_show.cpp
+    void performHost(const Gesture& g);                                 // session_host.cpp, session_menu.cpp
+    void performPanel(const Gesture& g);                                // session_panel.cpp
+    void performDialog(const Gesture& g, toolkit_relay::Dialog* modal); // session_dialog.cpp
+    void performReply(const Gesture& g, toolkit_relay::Dialog* modal);  // session_dialog.cpp
+    void performShow(const Gesture& g);                                 // session_show.cpp
 
     host::Repository& repository();
     addin::TOrvex& addin();
     Transcript& transcript() { return transcript_; }
 
+    // The dialog on top, wherever the add-in shows its forms (in this process or in the add-in's); null when
+    // none is open.
+    std::shared_ptr<toolkit_relay::Dialog> topDialog();
+
     // State as data, as `show` prints it.
-    Json describeDialog(const toolkit::Form* form) const;
+    Json describeDialog(const toolkit_relay::Dialog* dialog) const;
     Json describeMessages();
     Json describePanel();
     // The state the panel shows for the model of that root package ("" when it shows none).
@@ -135,33 +140,39 @@ private:
     com::HRESULT firePanelEvent(const Gesture& g);
     com::HRESULT fireLinkEvent(const Gesture& g);
 
+    // The add-in's process went away: reported once, and the run ends.
+    void addinProcessLost();
     // Refuses the gesture in progress: reported, and in a script the run ends.
     void refuse(const std::string& why);
     void noteProblem(const std::string& text);
-    [[noreturn]] void unwind(const toolkit::Form& form);
+    [[noreturn]] void unwind(const toolkit_relay::Dialog& form);
     // While `form` is modal: echoes and performs one gesture on it (host and panel gestures are refused).
-    void performInDialog(const Gesture& g, toolkit::Form& form);
+    void performInDialog(const Gesture& g, toolkit_relay::Dialog& form);
     // The gestures ended with `form` still open: refused in a script, cancelled at the keyboard.
-    [[noreturn]] void endInDialog(const toolkit::Form& form);
-    toolkit::Form* dialogFor(const Gesture& g, toolkit::Form* modal);
-    void checkExpectation(const toolkit::Form& form, const Gesture& g);
+    [[noreturn]] void endInDialog(const toolkit_relay::Dialog& form);
+    std::shared_ptr<toolkit_relay::Dialog> dialogFor(const Gesture& g, toolkit_relay::Dialog* modal);
+    void checkExpectation(const toolkit_relay::Dialog& form, const Gesture& g);
+    // Where the add-in's forms are: this process's toolkit, or the add-in's process through its forwarding
+    // driver.
+    void installDialogs();
     // The gesture that answers a picker (answer or cancelpick), taken and echoed; none when the script does
     // not answer it (refused) or the answer is cancelpick.
     std::optional<Gesture> takePickAnswer(GestureKind answer, const std::string& refusal);
 
-    // toolkit::Driver
-    void runModal(toolkit::Form& form) override;
+    // toolkit_relay::DialogHost: the toolkit's driver and observer, for forms of this process or of the
+    // add-in's.
+    void runModal(toolkit_relay::Dialog& form) override;
     toolkit::MsgDlgBtn messageBox(const toolkit::MessageBoxRequest& request) override;
-    std::optional<std::size_t> showPopup(const toolkit::PopupMenu& menu, int x, int y) override;
+    std::optional<std::size_t> showPopup(const std::vector<toolkit::PopupItemInfo>& items, int x,
+                                         int y) override;
     std::optional<toolkit::Date> pickDate(const toolkit::DatePickRequest& request) override;
     std::optional<std::string> pickFile(const toolkit::FilePickRequest& request) override;
     void processMessages() override {}
-
-    // toolkit::Observer
-    void formOpened(const toolkit::Form& form) override;
-    void formClosed(const toolkit::Form& form, toolkit::ModalResult result) override;
+    void formOpened(const std::string& caption, const std::string& className) override;
+    void formClosed(const std::string& caption, const std::string& className,
+                    toolkit::ModalResult result) override;
     void messageBoxShown(const toolkit::MessageBoxRecord& box) override;
-    void keyPressed(const toolkit::Form& form, toolkit::KeyCode key,
+    void keyPressed(const std::string& caption, const std::string& className, toolkit::KeyCode key,
                     const std::optional<std::string>& pressed) override;
 
     SessionOptions options_;

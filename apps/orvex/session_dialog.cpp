@@ -9,75 +9,76 @@
 
 namespace orvex::app {
 
-toolkit::Form* Session::dialogFor(const Gesture& g, toolkit::Form* modal) {
-    toolkit::Form* top = toolkit::topForm();
-    if (top == nullptr) top = modal;
+std::shared_ptr<toolkit_relay::Dialog> Session::dialogFor(const Gesture& g, toolkit_relay::Dialog* modal) {
+    std::shared_ptr<toolkit_relay::Dialog> top = topDialog();
+    if (top == nullptr && modal != nullptr) top = std::shared_ptr<toolkit_relay::Dialog>(top, modal);
     if (top == nullptr) throw toolkit::GestureRefused("no dialog is open");
-    if (!g.dialog.empty() && top->Caption() != g.dialog && top->ClassName() != g.dialog)
-        throw toolkit::GestureRefused("the dialog on top is \"" + top->Caption() + "\" (" + top->ClassName() +
-                                      "), not \"" + g.dialog + "\"");
+    if (!g.dialog.empty()) {
+        const std::string caption = top->caption(), className = top->className();
+        if (caption != g.dialog && className != g.dialog)
+            throw toolkit::GestureRefused("the dialog on top is \"" + caption + "\" (" + className +
+                                          "), not \"" + g.dialog + "\"");
+    }
     return top;
 }
 
-void Session::performDialog(const Gesture& g, toolkit::Form* modal) {
-    toolkit::Form& form = *dialogFor(g, modal);
-    switch (g.kind) {
+namespace {
+
+// The verb a dialog gesture performs on its form (toolkit_relay::performGesture).
+const char* verbOf(GestureKind kind) {
+    switch (kind) {
     case GestureKind::Type:
-        toolkit::typeText(form, g.args[0], g.args[1]);
-        break;
+        return "type";
     case GestureKind::Click:
-        toolkit::clickControl(form, g.args[0]);
-        break;
+        return "click";
     case GestureKind::Tick:
+        return "tick";
     case GestureKind::Untick:
-        toolkit::setTick(form, g.args[0], g.kind == GestureKind::Tick);
-        break;
+        return "untick";
     case GestureKind::Choose:
-        toolkit::chooseItem(form, g.args[0], g.args[1]);
-        break;
+        return "choose";
     case GestureKind::Key:
-        toolkit::pressKey(form, toolkit::keyFromName(g.args[0]));
-        break;
-    case GestureKind::Expect:
-        checkExpectation(form, g);
-        break;
+        return "key";
     case GestureKind::Row:
-        toolkit::selectRow(form, g.args[0], g.args[1]);
-        break;
+        return "row";
     case GestureKind::CheckRow:
+        return "checkrow";
     case GestureKind::UncheckRow:
-        toolkit::checkRow(form, g.args[0], g.args[1], g.kind == GestureKind::CheckRow);
-        break;
+        return "uncheckrow";
     case GestureKind::DblClick:
-        toolkit::dblClickRow(form, g.args[0], g.args[1]);
-        break;
+        return "dblclick";
     case GestureKind::Node:
-        toolkit::selectNode(form, g.args[0], std::vector<std::string>(g.args.begin() + 1, g.args.end()));
-        break;
+        return "node";
     case GestureKind::Edit:
-        toolkit::editInPlace(form, g.args[0]);
-        break;
+        return "edit";
     case GestureKind::Cell:
-        toolkit::setCell(form, g.args[0], g.args[1], g.args[2]);
-        break;
+        return "cell";
     case GestureKind::Ellipsis:
-        toolkit::pressEllipsis(form, g.args[0], g.args[1]);
-        break;
+        return "ellipsis";
     default:
-        break;
+        return nullptr;
     }
 }
 
+} // namespace
+
+void Session::performDialog(const Gesture& g, toolkit_relay::Dialog* modal) {
+    const auto form = dialogFor(g, modal);
+    if (g.kind == GestureKind::Expect) {
+        checkExpectation(*form, g);
+        return;
+    }
+    if (const char* verb = verbOf(g.kind)) form->perform(verb, g.args);
+}
+
 // An expectation is reported, pass or fail; a failed one is a problem but does not end the run.
-void Session::checkExpectation(const toolkit::Form& form, const Gesture& g) {
-    const auto outcome = g.sub == "value" ? toolkit::expectValue(form, g.args[0], g.args[1])
-                         : g.sub == "row" ? toolkit::expectRowState(form, g.args[0], g.args[1], g.args[2])
-                                          : toolkit::expectState(form, g.args[0], g.sub);
+void Session::checkExpectation(const toolkit_relay::Dialog& form, const Gesture& g) {
+    const auto outcome = form.expect(g.sub, g.args);
     transcript_.expect(g.args[0], outcome.ok, outcome.actual);
     if (!outcome.ok) noteProblem("expect " + g.args[0] + " failed: actual \"" + outcome.actual + "\"");
 }
 
-void Session::performReply(const Gesture& g, toolkit::Form* modal) {
+void Session::performReply(const Gesture& g, toolkit_relay::Dialog* modal) {
     switch (g.kind) {
     case GestureKind::Answer:
         pendingAnswer_ = g.args[0];
@@ -85,15 +86,13 @@ void Session::performReply(const Gesture& g, toolkit::Form* modal) {
     case GestureKind::PickDate:
     case GestureKind::CancelPick: {
         // A date picker shown as a form is answered on its form.
-        toolkit::Form* top = toolkit::topForm();
-        if (top == nullptr) top = modal;
+        std::shared_ptr<toolkit_relay::Dialog> top = topDialog();
+        if (top == nullptr && modal != nullptr) top = std::shared_ptr<toolkit_relay::Dialog>(top, modal);
         if (top != nullptr) {
-            if (g.kind == GestureKind::CancelPick) {
-                top->Close();
-            } else {
-                auto d = toolkit::parseIsoDate(g.args[0]);
-                toolkit::pickDateOnForm(*top, *d);
-            }
+            if (g.kind == GestureKind::CancelPick)
+                top->perform("close", {});
+            else
+                top->perform("pickdate", {g.args[0]});
             return;
         }
         throw toolkit::GestureRefused("no date picker or file chooser is waiting for an answer");

@@ -59,6 +59,7 @@ void Session::perform(const Gesture& g) {
     } catch (const std::exception& e) {
         saveError = e.what();
     }
+    if (impl_->addinProcess && impl_->addinProcess->lost()) addinProcessLost();
     if (saveError.empty() && impl_->repo) saveError = impl_->repo->takeGestureError();
     if (!saveError.empty()) {
         const std::string text = "the repository could not save this gesture: " + saveError;
@@ -68,7 +69,16 @@ void Session::perform(const Gesture& g) {
     // A damaged page or index met during the gesture ends the session: the gesture was rolled back, and
     // nothing more may be written to the file.
     if (impl_->repo && impl_->repo->isOpen() && impl_->repo->damaged()) stopped_ = true;
-    source_.dialogChanged(toolkit::topForm());
+    if (impl_->addinLost) return;
+    try {
+        source_.dialogChanged(topDialog().get());
+    } catch (const std::exception& e) {
+        // Only an add-in in another process that stopped answering fails here.
+        if (!stopped_) {
+            transcript_.error(e.what());
+            noteProblem(e.what());
+        }
+    }
 }
 
 } // namespace orvex::app

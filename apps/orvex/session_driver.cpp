@@ -15,25 +15,46 @@
 namespace orvex::app {
 
 namespace {
-std::string dialogName(const toolkit::Form& form) {
-    return "\"" + form.Caption() + "\" (" + form.ClassName() + ")";
+std::string dialogName(const toolkit_relay::Dialog& form) {
+    return "\"" + form.caption() + "\" (" + form.className() + ")";
 }
 } // namespace
 
-void Session::unwind(const toolkit::Form& form) {
-    throw toolkit::DialogLeftOpen(form.Caption(), form.ClassName());
+void Session::installDialogs() {
+    if (options_.forwardedDialogs || !options_.addinProcess.empty()) {
+        // The add-in's process installs a forwarding driver to the session's driver object (offered to it
+        // with the session's services); with --forwarded-dialogs alone that process is this one, reaching the
+        // session only through the driver object too.
+        impl_->dialogDriver =
+            std::make_shared<toolkit_relay::SessionDriver>(static_cast<toolkit_relay::DialogHost&>(*this));
+        impl_->forms = impl_->dialogDriver;
+        if (options_.addinProcess.empty()) impl_->forwarding.emplace(impl_->dialogDriver);
+        return;
+    }
+    impl_->forms = toolkit_relay::localForms();
+    impl_->localDriver.emplace(static_cast<toolkit_relay::DialogHost&>(*this));
+    impl_->driverScope.emplace(*impl_->localDriver);
+    impl_->observerScope.emplace(*impl_->localDriver);
 }
 
-void Session::runModal(toolkit::Form& form) {
+std::shared_ptr<toolkit_relay::Dialog> Session::topDialog() {
+    return impl_->forms ? impl_->forms->top() : nullptr;
+}
+
+void Session::unwind(const toolkit_relay::Dialog& form) {
+    throw toolkit::DialogLeftOpen(form.caption(), form.className());
+}
+
+void Session::runModal(toolkit_relay::Dialog& form) {
     if (stopped_) unwind(form);
     source_.dialogChanged(&form);
-    while (form.IsModal()) {
+    while (form.isModal()) {
         if (source_.peek() == nullptr) endInDialog(form);
         performInDialog(source_.take(), form);
     }
 }
 
-void Session::endInDialog(const toolkit::Form& form) {
+void Session::endInDialog(const toolkit_relay::Dialog& form) {
     currentLine_ = 0;
     // A person who leaves the shell with a dialog open has cancelled it; a script that ends there is wrong.
     if (source_.interactive())
@@ -46,7 +67,7 @@ void Session::endInDialog(const toolkit::Form& form) {
     unwind(form);
 }
 
-void Session::performInDialog(const Gesture& g, toolkit::Form& form) {
+void Session::performInDialog(const Gesture& g, toolkit_relay::Dialog& form) {
     currentLine_ = g.line;
     transcript_.gesture(g.line, g.text);
     if (g.family == GestureFamily::Host || g.family == GestureFamily::Panel) {
@@ -65,7 +86,7 @@ void Session::performInDialog(const Gesture& g, toolkit::Form& form) {
         refuse(e.what());
     }
     if (stopped_) unwind(form);
-    source_.dialogChanged(toolkit::topForm());
+    source_.dialogChanged(topDialog().get());
 }
 
 toolkit::MsgDlgBtn Session::messageBox(const toolkit::MessageBoxRequest& request) {
@@ -99,10 +120,10 @@ toolkit::MsgDlgBtn Session::messageBox(const toolkit::MessageBoxRequest& request
     return *button;
 }
 
-std::optional<std::size_t> Session::showPopup(const toolkit::PopupMenu& menu, int, int) {
+std::optional<std::size_t> Session::showPopup(const std::vector<toolkit::PopupItemInfo>& all, int, int) {
     std::vector<Transcript::PopupItem> items;
-    for (const auto& info : menu.Describe())
-        items.push_back({info.caption, info.enabled, info.isDefault});
+    for (const auto& info : all)
+        if (info.visible) items.push_back({info.caption, info.enabled, info.isDefault});
     transcript_.popup(items);
     if (stopped_) return std::nullopt;
     const Gesture* next = source_.peek();
@@ -112,11 +133,10 @@ std::optional<std::size_t> Session::showPopup(const toolkit::PopupMenu& menu, in
     currentLine_ = g.line;
     transcript_.gesture(g.line, g.text);
     if (g.sub == "none") return std::nullopt;
-    const auto& all = menu.Items();
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const auto& item = *all[i];
-        if (!item.Visible() || !captionMatches(item.Caption(), g.args[0])) continue;
-        if (!item.Enabled()) {
+        const auto& item = all[i];
+        if (!item.visible || !captionMatches(item.caption, g.args[0])) continue;
+        if (!item.enabled) {
             refuse("the popup item \"" + g.args[0] + "\" is disabled");
             return std::nullopt;
         }
@@ -159,19 +179,20 @@ std::optional<std::string> Session::pickFile(const toolkit::FilePickRequest& req
 
 // ---- observers ---------------------------------------------------------------------------------------
 
-void Session::formOpened(const toolkit::Form& form) {
-    transcript_.dialogOpened(form.Caption(), form.ClassName());
+void Session::formOpened(const std::string& caption, const std::string& className) {
+    transcript_.dialogOpened(caption, className);
 }
 
-void Session::formClosed(const toolkit::Form& form, toolkit::ModalResult result) {
-    transcript_.dialogClosed(form.Caption(), form.ClassName(), toolkit::modalResultName(result));
+void Session::formClosed(const std::string& caption, const std::string& className,
+                         toolkit::ModalResult result) {
+    transcript_.dialogClosed(caption, className, toolkit::modalResultName(result));
 }
 
 void Session::messageBoxShown(const toolkit::MessageBoxRecord& box) {
     transcript_.msgbox(box.text, box.answer);
 }
 
-void Session::keyPressed(const toolkit::Form&, toolkit::KeyCode key,
+void Session::keyPressed(const std::string&, const std::string&, toolkit::KeyCode key,
                          const std::optional<std::string>& pressed) {
     transcript_.key(toolkit::keyName(key), pressed);
 }

@@ -44,7 +44,7 @@ Json controlJson(const toolkit::ControlDescription& c) {
 
 } // namespace
 
-Json Session::describeDialog(const toolkit::Form* form) const {
+Json Session::describeDialog(const toolkit_relay::Dialog* form) const {
     Json state;
     if (form == nullptr) {
         state["caption"] = nullptr;
@@ -52,7 +52,7 @@ Json Session::describeDialog(const toolkit::Form* form) const {
         state["controls"] = Json::array();
         return state;
     }
-    const auto d = toolkit::describe(*form);
+    const auto d = form->describe();
     state["caption"] = d.caption;
     state["form"] = d.className;
     Json controls = Json::array();
@@ -217,7 +217,7 @@ Json Session::describePackage(const std::string& path) {
 
 void Session::performShow(const Gesture& g) {
     if (g.sub == "dialog")
-        transcript_.show("dialog", describeDialog(toolkit::topForm()));
+        transcript_.show("dialog", describeDialog(topDialog().get()));
     else if (g.sub == "messages")
         transcript_.show("messages", describeMessages());
     else if (g.sub == "panel")

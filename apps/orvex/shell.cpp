@@ -77,7 +77,7 @@ public:
     bool interactive() const override { return true; }
 
     // Draws the dialog on top whenever what it shows changed.
-    void dialogChanged(const toolkit::Form* top) override {
+    void dialogChanged(const toolkit_relay::Dialog* top) override {
         if (session_ == nullptr) return;
         std::string drawing;
         if (top != nullptr) {
@@ -88,14 +88,14 @@ public:
             drawing = renderText(ev);
             // "  show dialog" is the transcript's heading; the shell frames the dialog instead.
             const auto nl = drawing.find('\n');
-            const std::string title = "[ " + top->Caption() + " ]  (" + top->ClassName() + ")";
+            const std::string title = "[ " + top->caption() + " ]  (" + top->className() + ")";
             drawing = title + (nl == std::string::npos ? std::string() : drawing.substr(nl));
         }
         if (drawing == lastDrawing_) return;
         lastDrawing_ = drawing;
         if (!drawing.empty()) out_ << drawing << "\n";
         out_.flush();
-        caption_ = top ? top->Caption() : "";
+        caption_ = top ? top->caption() : "";
     }
 
 private:

@@ -1,7 +1,9 @@
 // `orvex run --late-bound`: the add-in reaches the host only through IDispatch and the host's automation
 // names (the repository published by the exposer and called through the adapter); `orvex run --relayed`:
-// the same calls go through the host relay as well, served on a thread. Every script must give the same
-// transcript, exit code and repository rows as the direct run.
+// the same calls go through the host relay as well, served on a thread; `orvex run --forwarded-dialogs`: the
+// add-in's dialogs, message boxes, popups and pickers reach the session only through the forwarding driver
+// and the session's driver object, late-bound. Every script must give the same transcript, exit code and
+// repository rows as the direct run.
 #include "app_test_support.hpp"
 #include "platform/host/sqlite_db.hpp"
 
@@ -152,19 +154,132 @@ TEST_P(LateBoundTest, ExecutionScriptsGiveTheSameTranscriptAndRows) {
         expectSameAsDirect(s.what, s.text, s.exitCode, s.options);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, LateBoundTest, ::testing::Values("--late-bound", "--relayed"),
-                         [](const auto& flag) {
-                             return flag.param == "--relayed" ? "Relayed" : "LateBound";
+// Dialogs of every kind: nested modal forms, the date picker form and the file chooser, message boxes
+// answered well and badly, popups, keys, in-place edits, expectations that pass and fail, `show dialog`, and
+// the ways a run ends inside a dialog (a refused gesture, the script ending while it is open).
+TEST_P(LateBoundTest, DialogScriptsGiveTheSameTranscriptAndRows) {
+    const std::string producto =
+        std::string(kCompileTienda) + kIniciarEspacio1 + kProductoSinCategoria + kProductoEnlazado;
+    // Another package compiled under a model name in use: a message box, and the dialog stays open.
+    const std::string compilarOtro = std::string(kCompileTienda) +
+                                     "select package Tienda/Catalogo\n"
+                                     "menu TreeView Orvexia Compilación \"Nueva Compilacion...\"\n";
+    struct Script {
+        const char* what;
+        std::string text;
+        int exitCode;
+    };
+    const Script scripts[] = {
+        {"pickers from a grid's ellipsis, a date and a file, one cancelled; show and expect on the way",
+         producto + "panel rightclick object Producto2 in Espacio1 of Tienda\n"
+                    "popup Atributos\n"
+                    "ellipsis Propiedades \"fechaAlta (date )\"\n"
+                    "show dialog\n"
+                    "pickdate 2024-02-29\n"
+                    "ellipsis Propiedades \"imagen (file )\"\n"
+                    "pickfile /datos/fotos/libro.png\n"
+                    "ellipsis Propiedades \"imagen (file )\"\n"
+                    "cancelpick\n"
+                    "expect Guardar enabled\n"
+                    "show dialog\n"
+                    "click Guardar\n"
+                    "panel rightclick object Producto2 in Espacio1 of Tienda\n"
+                    "popup none\n"
+                    "show panel\n",
+         kExitOk},
+        {"an edit in place ended by a key, then cancelled dialog by dialog",
+         producto + kCodigoMalFormado +
+             "edit 1\n"
+             "key Escape\n"
+             "key Tab\n"
+             "click Cancelar\n"
+             "click Cerrar\n"
+             "click Cancelar\n",
+         kExitOk},
+        {"a message box answered",
+         compilarOtro + "type nombreModelo tienda\n"
+                        "click Compilar\n"
+                        "answer Aceptar\n"
+                        "expect Compilar disabled\n"
+                        "click Cancelar\n",
+         kExitOk},
+        {"a message box left to its default button",
+         compilarOtro + "type nombreModelo tienda\n"
+                        "click Compilar\n"
+                        "click Cancelar\n",
+         kExitOk},
+        {"a message box answered with a button it has not",
+         compilarOtro + "type nombreModelo tienda\n"
+                        "click Compilar\n"
+                        "answer Quizás\n"
+                        "click Cancelar\n",
+         kExitRefused},
+        {"a failed expectation",
+         compilarOtro + "expect Compilar disabled\n"
+                        "expect Compilar enabled\n"
+                        "click Cancelar\n",
+         kExitExpectFailed},
+        {"a refused gesture inside a dialog", compilarOtro + "click Nadie\n", kExitRefused},
+        {"a host gesture while a dialog is open", compilarOtro + "select package Tienda\n", kExitRefused},
+        {"the script ends while a dialog is open", compilarOtro, kExitRefused},
+    };
+    for (const auto& s : scripts)
+        expectSameAsDirect(s.what, s.text, s.exitCode);
+}
+
+// The last: the add-in in a process of its own (`orvex addin-host`), its dialogs played over the relay.
+INSTANTIATE_TEST_SUITE_P(Flags, LateBoundTest,
+                         ::testing::Values(std::string("--late-bound"), std::string("--relayed"),
+                                           std::string("--forwarded-dialogs"),
+                                           std::string("--addin-process=\"") + ORVEX_PROGRAM +
+                                               "\" addin-host"),
+                         [](const auto& flag) -> std::string {
+                             if (flag.param == "--relayed") return "Relayed";
+                             if (flag.param == "--forwarded-dialogs") return "ForwardedDialogs";
+                             if (flag.param.rfind("--addin-process", 0) == 0) return "AddinProcess";
+                             return "LateBound";
                          });
+
+// `orvex run --addin-process "orvex addin-host"`: the add-in in a process of its own, reached over the relay
+// both ways (the host, the panel's communicator and the help viewer stay in the session).
+class AddinProcessTest : public LateBoundTest {};
+
+TEST_P(AddinProcessTest, ScriptsWithoutDialogsGiveTheSameTranscriptAndRows) {
+    const std::string looks = "select package Tienda\n"
+                              "menustate TreeView Orvexia\n"
+                              "menustate TreeView Orvexia Compilación\n"
+                              "menustate MainMenu Orvexia Ayuda\n"
+                              "menu MainMenu Orvexia Ayuda Ayuda...\n"
+                              "show help\n"
+                              "context package Tienda/Ventas\n"
+                              "menustate TreeView Orvexia Ejecución\n"
+                              "show package Tienda\n"
+                              "show panel\n"
+                              "show messages\n";
+    expectSameAsDirect("menus, help and the project tree", looks, kExitOk);
+    expectSameAsDirect("menus, help and the project tree, JSON", looks, kExitOk, {"--json"});
+    expectSameAsDirect("in English, on a given day", looks, kExitOk,
+                       {"--locale", "en", "--today", "2024-02-29"});
+    expectSameAsDirect("a refused gesture", "select package Tienda\nselect package Nadie\nshow panel\n",
+                       kExitRefused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Process, AddinProcessTest,
+                         ::testing::Values(std::string("--addin-process=\"") + ORVEX_PROGRAM +
+                                           "\" addin-host"),
+                         [](const auto&) { return "AddinHost"; });
 
 TEST_F(AppTest, TheDiagnosticFlagsAndCommandsAreLeftOutOfTheHelp) {
     auto r = cli({"run", "--help"});
     EXPECT_NE(r.out.find("--library-version"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("--late-bound"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("--relayed"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("--forwarded-dialogs"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("--addin-process"), std::string::npos) << r.out;
     r = cli({"--help"});
     EXPECT_NE(r.out.find("compile"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("host-relay"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("addin-host"), std::string::npos) << r.out;
 }
 
 } // namespace

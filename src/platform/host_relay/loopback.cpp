@@ -2,7 +2,8 @@
 
 namespace orvex::host_relay {
 
-LoopbackRelay::LoopbackRelay(std::shared_ptr<com::IDispatch> root) : server_(std::move(root)) {
+LoopbackRelay::LoopbackRelay(std::shared_ptr<com::IDispatch> root, std::shared_ptr<com::IDispatch> clientRoot)
+    : server_(std::move(root)) {
     auto listener = std::make_shared<Listener>();
     const Endpoint endpoint = listener->endpoint();
     thread_ = std::thread([this, listener] {
@@ -13,7 +14,7 @@ LoopbackRelay::LoopbackRelay(std::shared_ptr<com::IDispatch> root) : server_(std
         }
     });
     try {
-        client_ = Client::connect(endpoint);
+        client_ = Client::connect(endpoint, std::move(clientRoot));
     } catch (...) {
         // The listener gives up after its wait; the thread ends then.
         thread_.join();

@@ -12,7 +12,9 @@ namespace orvex::host_relay {
 
 class LoopbackRelay {
 public:
-    explicit LoopbackRelay(std::shared_ptr<com::IDispatch> root);
+    // `clientRoot` is what the client offers the server as its own root (none by default).
+    explicit LoopbackRelay(std::shared_ptr<com::IDispatch> root,
+                           std::shared_ptr<com::IDispatch> clientRoot = {});
     ~LoopbackRelay();
     LoopbackRelay(const LoopbackRelay&) = delete;
     LoopbackRelay& operator=(const LoopbackRelay&) = delete;

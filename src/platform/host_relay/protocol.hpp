@@ -4,13 +4,13 @@
 // units followed by the units, and a Variant is a one-byte tag followed by its value. Objects travel as
 // handles: a side (none, the server's table, the client's table) and a number.
 //
-//   client -> server                         server -> client
-//   Hello   token                            Welcome
+// The client opens with Hello and the server answers Welcome; after that either end sends requests and
+// the other answers them (connection.hpp):
 //   Names   handle name                      NamesReply   hresult dispid
 //   Invoke  handle dispid wantResult         InvokeReply  hresult result excep(source description scode)
 //           named-dispids args                            the final value of every by-reference argument
-//   Release handle                           (no reply)
-//   Created hresult object                   Create       progId  (only while an Invoke is being served)
+//   Create  progId                           Created      hresult object
+//   Release handle references                (no answer)
 #include "platform/com/dispatch.hpp"
 #include "platform/host_relay/socket.hpp"
 

@@ -2,10 +2,8 @@
 // The serving end of the relay: a listener on the loopback address that admits only a peer that knows its
 // token, and a server that runs the peer's late-bound calls on a root com::IDispatch.
 //
-// Objects the root hands out (results and by-reference arguments) go into a table and travel as handles;
-// the peer's Release takes them out again. Objects the peer passes in are its own proxies (turned back
-// into the objects they stand for) or the peer's local objects, which the server may hold and hand back
-// but not call.
+// The connection is symmetric (connection.hpp): the root's callers may pass objects of their own, which the
+// server's side calls back through proxies while the call that brought them is served.
 #include "platform/com/dispatch.hpp"
 #include "platform/host_relay/socket.hpp"
 
@@ -58,6 +56,8 @@ public:
     // While a call is being served: asks the peer to create the object of `progId` on its side (the way a
     // host creates a tab's control in the add-in's process). Null when it cannot.
     std::shared_ptr<com::IDispatch> createOnClient(const std::string& progId);
+    // While a call is being served: the proxy of the client's root (null when there is no connection).
+    std::shared_ptr<com::IDispatch> clientRoot();
     // Objects of the table (the root included) the peer has not released.
     std::size_t liveHandles() const;
 

@@ -32,6 +32,9 @@ rm -rf "$WINEPREFIX"
 cleanup() { timeout 60 wineserver -k >/dev/null 2>&1 || true; }
 trap cleanup EXIT
 timeout 180 wineboot -i >/dev/null 2>&1
+# Wine's null display driver: no X server is needed, and nothing the checks run opens a window of its own.
+timeout 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+timeout 120 wineserver -w || true
 
 dll=$(timeout 60 winepath -w "$build/src/platform/win32/Orvex_Addin.dll" 2>/dev/null | tr -d '\r')
 tests="$build/src/platform/win32/orvex_wine_tests.exe"
@@ -81,17 +84,22 @@ step "checks after the per-user removal" "$tests" user-unregistered
 # A Windows program reaches the SQLite host served by the Linux `orvex host-relay` on a copy of the example
 # repository, and calls it through a real ::IDispatch. It needs the Linux program (ORVEX_LINUX_PROGRAM, set by
 # ctest) and is skipped with a message without it.
-relay_check() {
-  local orvex=${ORVEX_LINUX_PROGRAM:-}
-  if [ -z "$orvex" ] || [ ! -x "$orvex" ]; then
-    echo "skipped: the host relay check (ORVEX_LINUX_PROGRAM is not set)"
-    return 0
+# Whether a check that needs the Linux program can run: the program is there and the Windows target builds
+# (a message otherwise). Usage: can_run WHAT TARGET
+can_run() {
+  if [ -z "${ORVEX_LINUX_PROGRAM:-}" ] || [ ! -x "$ORVEX_LINUX_PROGRAM" ]; then
+    echo "skipped: $1 (ORVEX_LINUX_PROGRAM is not set)"
+    return 1
   fi
-  if ! cmake --build "$build" -j "${ORVEX_WINE_BUILD_JOBS:-2}" --target orvex_relay_check >/dev/null; then
-    echo "FAILED: building the host relay check"
+  if ! cmake --build "$build" -j "${ORVEX_WINE_BUILD_JOBS:-2}" --target "$2" >/dev/null; then
+    echo "FAILED: building $2 for $1"
     failed=1
-    return 0
+    return 1
   fi
+}
+relay_check() {
+  can_run "the host relay check" orvex_relay_check || return 0
+  local orvex=$ORVEX_LINUX_PROGRAM
   local dir="$work/relay" rc=0 server endpoint
   rm -rf "$dir"
   mkdir -m 700 -p "$dir"
@@ -113,5 +121,35 @@ relay_check() {
 }
 relay_check
 # ---- end of host relay -------------------------------------------------------------------------------------
+# ---- the add-in in a Windows process -----------------------------------------------------------------------
+# The Linux session plays scripts of tests/platform/win32/scripts with the add-in served by
+# orvex_addin_host.exe (the registered DLL created by its ProgID), and each transcript must equal the plain
+# Linux run's. Needs the Linux program, like the relay check.
+addin_process() {
+  can_run "the add-in in a Windows process" orvex_addin_host || return 0
+  local orvex=$ORVEX_LINUX_PROGRAM built
+  built=$(timeout 60 winepath -w "$build/src/platform/win32/Orvex_Addin.dll" 2>/dev/null | tr -d '\r')
+  step "regsvr32 registers the DLL for the add-in host" regsvr32 /s "$built"
+  # One Wine server for every run of the comparison, stopped after it.
+  timeout 60 wineserver -p >/dev/null 2>&1 || true
+  # The scripts identical today: menus and help, compile and the panel, dialogs over dialogs, refusals. The
+  # example session and ejecutar.orvexs join once a panel's drop answer (a by-reference boolean of the
+  # add-in's event sink) comes back through the Windows process as it does in process.
+  local dir="$src/tests/platform/win32/scripts"
+  local scripts=("$dir/menus.orvexs" "$dir/seleccion.orvexs" "$dir/compilar.orvexs" "$dir/diagnostico.orvexs"
+    "$dir/rechazo.orvexs")
+  local rc=0
+  bash "$src/tests/platform/win32/compare-transcripts.sh" "$orvex" "$src/examples/tienda/tienda.orvex" \
+    "$work/addin-process" "${scripts[@]}" \
+    -- --addin-process "timeout 120 wine $build/src/platform/win32/orvex_addin_host.exe" || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "FAILED: $rc script(s) give another transcript with the add-in in a Windows process"
+    failed=1
+  fi
+  step "regsvr32 /u removes it again" regsvr32 /s /u "$built"
+  timeout 60 wineserver -k >/dev/null 2>&1 || true
+}
+addin_process
+# ---- end of the add-in in a Windows process ----------------------------------------------------------------
 timeout 120 wineserver -w || true
 exit "$failed"

@@ -25,4 +25,8 @@ void initialiseModule();
 const EventHost& eventHost();
 panelctl::PanelComponent& panelComponent();
 
+// The failure of a runner's entry point: `why` in the thread's error info (source "Orvex_Addin.Runner"), and
+// `hr` returned.
+HRESULT runnerFailure(HRESULT hr, const std::string& why);
+
 } // namespace orvex::win32

@@ -28,12 +28,12 @@ toolkit::ScriptedDriver& runnerDriver() {
     return driver;
 }
 
-HRESULT failed(HRESULT hr, const std::string& why) {
+} // namespace
+
+HRESULT runnerFailure(HRESULT hr, const std::string& why) {
     setWindowsErrorInfo(why, kRunnerSource, GUID_NULL);
     return hr;
 }
-
-} // namespace
 
 } // namespace orvex::win32
 
@@ -49,9 +49,9 @@ extern "C" HRESULT STDAPICALLTYPE OrvexRunnerDialogs(LPCWSTR gestures) {
         win32::queueGestures(win32::runnerDriver(), com::fromWide(com::WideString(text.begin(), text.end())));
         return S_OK;
     } catch (const win32::ScriptError& e) {
-        return win32::failed(E_INVALIDARG, e.what());
+        return win32::runnerFailure(E_INVALIDARG, e.what());
     } catch (const std::exception& e) {
-        return win32::failed(E_UNEXPECTED, e.what());
+        return win32::runnerFailure(E_UNEXPECTED, e.what());
     }
 }
 
@@ -71,7 +71,7 @@ extern "C" HRESULT STDAPICALLTYPE OrvexRunnerPanel(BSTR* calls) {
         *calls = win32::toBstr(text);
         return *calls || text.empty() ? S_OK : E_OUTOFMEMORY;
     } catch (const std::exception& e) {
-        return win32::failed(E_UNEXPECTED, e.what());
+        return win32::runnerFailure(E_UNEXPECTED, e.what());
     }
 }
 
