@@ -83,7 +83,9 @@ public:
 };
 
 // A Windows object written against the ABI alone: Pick(byref object) puts itself in the slot and answers 5;
-// Count is a property whose put must come as DISPATCH_PROPERTYPUT with the DISPID_PROPERTYPUT value.
+// Count is a property whose put must come as DISPATCH_PROPERTYPUT with the DISPID_PROPERTYPUT value;
+// Answer(byref bool, byref int) fills both slots in and declines the call with DISP_E_MEMBERNOTFOUND, as an
+// event sink answers a panel's question.
 class WinPicker final : public ::IDispatch {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -107,6 +109,8 @@ public:
             *ids = 1;
         else if (lstrcmpiW(names[0], L"Count") == 0)
             *ids = 2;
+        else if (lstrcmpiW(names[0], L"Answer") == 0)
+            *ids = 3;
         else
             return DISP_E_UNKNOWNNAME;
         return S_OK;
@@ -135,6 +139,15 @@ public:
             if (FAILED(VariantChangeType(&n, &dp->rgvarg[0], 0, VT_I4))) return DISP_E_TYPEMISMATCH;
             count = V_I4(&n);
             return S_OK;
+        }
+        if (id == 3) {
+            // rgvarg holds the arguments last first.
+            if (dp->cArgs != 2 || V_VT(&dp->rgvarg[1]) != (VT_BYREF | VT_BOOL) ||
+                V_VT(&dp->rgvarg[0]) != (VT_BYREF | VT_I4))
+                return DISP_E_TYPEMISMATCH;
+            *V_BOOLREF(&dp->rgvarg[1]) = VARIANT_TRUE;
+            *V_I4REF(&dp->rgvarg[0]) = 7;
+            return DISP_E_MEMBERNOTFOUND;
         }
         if (id == 2 && (flags & DISPATCH_PROPERTYGET)) {
             if (result) {
@@ -368,6 +381,18 @@ void windowsSlotsFromSystem() {
               L"sent as DISPATCH_PROPERTYPUT");
         CHECK(w->Invoke(count, com::DispParams(), &r, nullptr) == 0 && r.asInt() == 12,
               L"the put value read back");
+        // The slots come back even when the call itself is declined.
+        com::DispId answer = 0;
+        CHECK(w->GetIDsOfNames("Answer", answer) == 0, L"answer's name");
+        com::VariantBool allowed = VARIANT_FALSE;
+        std::int32_t code = 0;
+        const HRESULT declined = static_cast<HRESULT>(w->Invoke(
+            answer,
+            com::DispParams::positional({com::Variant::byRefBool(&allowed), com::Variant::byRefInt(&code)}),
+            nullptr, nullptr));
+        CHECK(declined == DISP_E_MEMBERNOTFOUND, L"the callee's own answer: " + hex(declined));
+        CHECK(allowed == VARIANT_TRUE, L"a by-reference boolean filled in by a declined call");
+        CHECK(code == 7, L"a by-reference integer filled in by a declined call");
     }
     CHECK(picker.refs == 1,
           L"every reference the bridge took was released, refs " + std::to_wstring(picker.refs));

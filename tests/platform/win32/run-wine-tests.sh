@@ -132,12 +132,11 @@ addin_process() {
   step "regsvr32 registers the DLL for the add-in host" regsvr32 /s "$built"
   # One Wine server for every run of the comparison, stopped after it.
   timeout 60 wineserver -p >/dev/null 2>&1 || true
-  # The scripts identical today: menus and help, compile and the panel, dialogs over dialogs, refusals. The
-  # example session and ejecutar.orvexs join once a panel's drop answer (a by-reference boolean of the
-  # add-in's event sink) comes back through the Windows process as it does in process.
+  # The example session, then menus and help, compile and the panel, dialogs over dialogs, refusals, and a
+  # run whose panel links ask the add-in's event sink whether a drop is allowed.
   local dir="$src/tests/platform/win32/scripts"
-  local scripts=("$dir/menus.orvexs" "$dir/seleccion.orvexs" "$dir/compilar.orvexs" "$dir/diagnostico.orvexs"
-    "$dir/rechazo.orvexs")
+  local scripts=("$src/examples/tienda/sesion.orvexs" "$dir/menus.orvexs" "$dir/seleccion.orvexs"
+    "$dir/compilar.orvexs" "$dir/diagnostico.orvexs" "$dir/rechazo.orvexs" "$dir/ejecutar.orvexs")
   local rc=0
   bash "$src/tests/platform/win32/compare-transcripts.sh" "$orvex" "$src/examples/tienda/tienda.orvex" \
     "$work/addin-process" "${scripts[@]}" \

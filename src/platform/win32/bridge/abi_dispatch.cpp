@@ -64,8 +64,11 @@ public:
         UINT argErr = 0;
         hr = p_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, args.get(),
                         flags == DISPATCH_PROPERTYPUT ? nullptr : &res, &ei, &argErr);
+        // What the callee left in a by-reference slot is the caller's whatever the call answers: an event
+        // sink fills in its answer and declines the event (DISP_E_MEMBERNOTFOUND), as an in-process callee
+        // writing straight into the caller's storage would.
+        args.writeBack();
         if (SUCCEEDED(hr)) {
-            args.writeBack();
             if (result) hr = fromVariant(res, *result);
         } else if (hr == DISP_E_EXCEPTION) {
             if (ei.pfnDeferredFillIn) ei.pfnDeferredFillIn(&ei);
